@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    engine::setLogEcho(false);  // tests read the log ring; stderr stays for failures
+    return RUN_ALL_TESTS();
+}
