@@ -1,0 +1,52 @@
+#pragma once
+// Display: where frames go. The `sdl` backend opens a resizable window with an accelerated renderer;
+// the `headless` backend draws with SDL's software renderer into an off-screen surface and advances
+// time by a fixed step per frame, so runs are repeatable and need no display.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+class Engine;
+struct EngineConfig;
+
+/// Thrown when the chosen backend cannot start (no display, no renderer); the text says why.
+struct DisplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Display {
+public:
+    static std::unique_ptr<Display> create(const EngineConfig& config);
+    virtual ~Display();
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// Drawable size in pixels, as of the last event poll.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool headless() const { return window_ == nullptr; }
+
+    /// Moves this frame's window events into the engine's input; a close asks the engine to quit.
+    virtual void pollEvents(Engine& engine) = 0;
+    /// Shows the drawn frame.
+    virtual void present() = 0;
+    /// Seconds since the previous call (headless: the fixed frame time).
+    virtual double frameSeconds() = 0;
+    /// Writes the last drawn frame as a PNG; false (and a log line) when that fails.
+    bool saveScreenshot(const std::string& path);
+
+protected:
+    Display() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine
