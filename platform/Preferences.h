@@ -1,0 +1,78 @@
+#pragma once
+// The key-value preference store: the player's settings and progress outside the level file. Values are
+// typed (int, float, string) and live in memory; save() writes them all to a SQLite database in one
+// transaction, so a crash loses at most the changes since the last save, never the file. The engine
+// calls preferences().save() on a clean exit.
+//
+// A damaged or unreadable database never stops the game: the store starts empty, the bad file is moved
+// aside (kept, not deleted) as "<name>.corrupt-<UTC yyyymmddThhmmssZ>", and the next save writes a
+// fresh database.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class Preferences {
+public:
+    /// An in-memory store with no file behind it; save() keeps nothing and reports success.
+    Preferences();
+    /// A store backed by the SQLite database at `databasePath`, loaded now. A missing file means an empty
+    /// store (the file is created by the first save); a damaged one is moved aside and logged.
+    explicit Preferences(std::filesystem::path databasePath);
+    virtual ~Preferences();
+
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    /// The value stored under `key`, or `defaultValue` when the key is absent or holds another type.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    /// Stores `value` under `key` in memory, replacing any value of any type. Reaches the file on save().
+    /// Virtual so a test or tool can observe the writes of a subsystem by wrapping the store.
+    virtual void setInt(std::string_view key, int value);
+    virtual void setFloat(std::string_view key, float value);
+    virtual void setString(std::string_view key, std::string_view value);
+
+    /// Whether `key` holds a value of any type.
+    bool hasKey(std::string_view key) const;
+    /// Removes `key` (nothing when absent) / every key. Reaches the file on save().
+    virtual void deleteKey(std::string_view key);
+    virtual void deleteAll();
+
+    /// Writes every value to the database in one transaction, replacing what the file held. Returns false
+    /// (and logs why) when the file could not be written; the values stay in memory for a later try.
+    bool save();
+
+    /// The database file, empty for an in-memory store.
+    const std::filesystem::path& databasePath() const { return path_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    bool openDatabase(bool create, std::string& why);
+    void closeDatabase();
+    bool loadRows(std::string& why);
+    bool writeRows(std::string& why);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+/// The store the game reads and writes. Process-wide, main thread only. Until installPreferences() is
+/// called it is an in-memory store.
+Preferences& preferences();
+
+/// Makes `store` the process-wide store, destroying the previous one without saving it (save first if
+/// that is wanted). A null `store` installs a fresh in-memory store.
+void installPreferences(std::unique_ptr<Preferences> store);
+
+}  // namespace engine
