@@ -20,15 +20,10 @@ def main():
             if th != 3:
                 out(f"themes/{th}/outline-{t}.svg", pieces.outline(th, t))
     out("themes/3/outline-1.svg", pieces.outline_shared())
-    for name in ("fx", "ui"):
-        mod = __import__(f"art.{name}", fromlist=["build"]) if os.path.exists(
-            os.path.join(os.path.dirname(os.path.abspath(__file__)), "art", name + ".py")) else None
-        if mod:
-            mod.build(out)
-    if os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "art", "scenery.py")):
-        from art import scenery
-        scenery.build(out)
-
+    import importlib
+    for name in ("fx", "ui", "scenery"):
+        if os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "art", name + ".py")):
+            importlib.import_module("art." + name).build(out)
 
 if __name__ == "__main__":
     main()
