@@ -61,10 +61,9 @@ def frozen_shine():
 
 def select_glow():
     g = Svg(256, 256)
-    g.circle(128, 132, 124, fill=g.rad([(0, "#fffbe0", 0.95), (0.45, "#fff3a8", 0.55), (0.8, "#ffd84a", 0.18),
-                                      (1, "#ffd84a", 0)]))
-    g.circle(128, 132, 104, fill="none", stroke="#ffffff", stroke_width=6, stroke_opacity=0.85)
-    g.circle(128, 132, 112, fill="none", stroke="#ffe27a", stroke_width=4, stroke_opacity=0.6)
+    g.circle(128, 132, 124, fill=g.rad([(0, "#fff6b0", 0.9), (0.55, "#ffd23a", 0.6), (0.85, "#ffb020", 0.25),
+                                      (1, "#ff9a1a", 0)]))
+    g.circle(128, 132, 110, fill="none", stroke="#fff3a0", stroke_width=4, stroke_opacity=0.9)
     for i in range(8):
         a = math.radians(i * 45 + 22.5)
         g.path(sparkle(128 + 112 * math.cos(a), 132 + 112 * math.sin(a), 10 if i % 2 else 7), fill="#ffffff")

@@ -158,15 +158,15 @@ def style_gold(g, t, c):
     _shadow(g, "#3a1400", 0.32)
     gold = g.lin([(0, "#fff4b8"), (0.35, "#ffd45a"), (0.7, "#e89a22"), (1, "#a2560e")], 0, 0, 0.6, 1)
     g.path(_star(), fill=gold, stroke="#7a3e08", stroke_width=4, stroke_linejoin="round")
-    g.path(_star(0.76, dy=2), fill=g.rad([(0, c["light"]), (0.5, c["base"]), (1, c["deep"])], 0.38, 0.32, 0.78),
+    g.path(_star(0.81, dy=2), fill=g.rad([(0, c["light"]), (0.5, c["base"]), (1, c["deep"])], 0.38, 0.32, 0.78),
            stroke="#8a4a0a", stroke_width=3, stroke_linejoin="round")
     gl = g.lin([(0, "#ffffff", 0.75), (1, "#ffffff", 0)], 0, 0, 0.3, 1)
     g.ellipse(CX - 16, CY - 34, 26, 13, fill=gl, transform=f"rotate(-28 {CX - 16} {CY - 34})")
     # gold rivets at the inner valleys
-    for i, (px, py) in enumerate(star_points(CX, CY + 2, R * 0.76, R * 0.76 * RI / R)):
+    for i, (px, py) in enumerate(star_points(CX, CY + 2, R * 0.81, R * 0.81 * RI / R)):
         if i % 2:
             g.circle(px, py, 4, fill="#fff1a0", stroke="#9a5a10", stroke_width=1.5)
-    _symbol(g, t, c, scale=28, dy=6)
+    _symbol(g, t, c, scale=31, dy=6)
     g.path(sparkle(CX - 46, CY - 76, 15), fill="#ffffff")
 
 
@@ -187,7 +187,7 @@ def outline(theme, t):
     for w, op in ((30, 0.12), (20, 0.2), (12, 0.35)):
         g.path(_star(), fill="none", stroke=glow, stroke_width=w, stroke_opacity=op, stroke_linejoin="round")
     STYLES[theme](g, t, c)
-    g.path(_star(), fill="#ffffff", fill_opacity=0.12)
+    g.path(_star(), fill="#ffffff", fill_opacity=0.05)
     g.path(_star(), fill="none", stroke="#ffffff", stroke_width=6, stroke_linejoin="round")
     g.path(_star(), fill="none", stroke=glow, stroke_width=2, stroke_linejoin="round")
     return g
