@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,7 +18,8 @@ namespace {
 const char* hookName(int hook) {
     static const char* names[] = {"Awake",   "OnEnable",  "Start",     "FixedUpdate",
                                   "Update",  "OnGUI",     "OnDisable", "OnDestroy",
-                                  "OnCollisionEnter2D", "OnPointerDown", "OnPointerUp", "OnSceneLoaded"};
+                                  "OnCollisionEnter2D", "OnPointerDown", "OnPointerUp", "OnSceneLoaded",
+                                  "OnTriggerEnter2D"};
     return names[hook];
 }
 
@@ -54,6 +56,9 @@ void Component::invoke(Hook hook, const Collision2D* collision) {
             case Hook::PointerDown: OnPointerDown(); break;
             case Hook::PointerUp: OnPointerUp(); break;
             case Hook::SceneLoaded: OnSceneLoaded(); break;
+            case Hook::Trigger:
+                if (Collider2D* other = collision->collider.get()) OnTriggerEnter2D(*other);
+                break;
         }
     } catch (const std::exception& e) {
         logError(typeName() + "." + hookName(static_cast<int>(hook)) + " on \"" + owner_->name() +

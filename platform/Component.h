@@ -9,7 +9,9 @@
 //  * Start      once, before the component's first FixedUpdate/Update, in creation order within the
 //               scene; components created during a frame join the next frame.
 //  * FixedUpdate, Update   see Engine::frame for the order within a frame.
-//  * OnCollisionEnter2D    after the physics step that began the contact.
+//  * OnCollisionEnter2D    after the physics step that began the contact, on every active component of
+//               both objects; skipped when either collider stopped being active during the delivery.
+//  * OnTriggerEnter2D      the same, for a contact in which either collider is a trigger.
 //  * OnPointerDown/Up      the primary pointer went down/up over this object's collider or UI rect.
 //  * OnGUI      after the scene has been drawn, for the immediate-mode overlay.
 //  * OnSceneLoaded         on surviving objects, once a newly loaded scene has been built.
@@ -34,7 +36,7 @@ class Collider2D;
 struct Collision2D {
     Ref<GameObject> gameObject;  // the other object
     Ref<Collider2D> collider;    // the other object's collider
-    Vec2 relativeVelocity;
+    Vec2 relativeVelocity;       // this object's velocity minus the other's at the contact, as it began
 };
 
 class Component : public Object {
@@ -50,6 +52,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D& other) {}
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
     virtual void OnSceneLoaded() {}
@@ -74,9 +77,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class PhysicsWorld;
 
     enum class Hook { Awake, OnEnable, Start, FixedUpdate, Update, OnGUI, OnDisable, OnDestroy, Collision,
-                      PointerDown, PointerUp, SceneLoaded };
+                      PointerDown, PointerUp, SceneLoaded, Trigger };
     void invoke(Hook hook, const Collision2D* collision = nullptr);
     void awakeAndEnable();
     void enableNow();
