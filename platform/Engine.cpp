@@ -33,7 +33,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         display_ = Display::create(config_);
         renderer_ = std::make_unique<Renderer>(*display_);
     }
-    audio_ = std::make_unique<Audio>(config_.audio && config_.backend == Backend::Sdl);
+    audio_ = std::make_unique<Audio>(config_.audio && config_.backend == Backend::Sdl,
+                                     [this] { return time_.realTime; });
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     active_ = std::make_unique<Scene>(*this, "", -1);
 }

@@ -1,0 +1,47 @@
+#pragma once
+// AudioClip: a named piece of mono PCM sound at 44100 Hz. Clips are data only; the mixer converts them
+// to its device format on first play (see Audio). Many sources share one clip, so it is handed around
+// as std::shared_ptr<const AudioClip>.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    /// A clip of mono float samples in [-1, 1] (values outside are clamped when played or written).
+    AudioClip(std::string name, std::vector<float> samples);
+    /// A clip of mono 16-bit samples.
+    static std::shared_ptr<const AudioClip> fromInt16(std::string name,
+                                                      std::span<const std::int16_t> samples);
+
+    const std::string& name() const { return name_; }
+    /// Seconds of sound: sample count / 44100.
+    float length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
+    std::size_t sampleCount() const { return samples_.size(); }
+    const std::vector<float>& samples() const { return samples_; }
+
+    /// Largest absolute sample value, 0 to 1 and above.
+    float peak() const;
+    /// Root mean square of the samples; 0 for an empty clip.
+    float rms() const;
+
+private:
+    std::string name_;
+    std::vector<float> samples_;
+};
+
+/// Writes `clip` as a 16-bit mono WAV file (for listening to rendered sounds). Returns false and logs
+/// when the file cannot be written.
+bool writeWav(const AudioClip& clip, const std::string& path);
+
+/// Converts a linear amplitude to decibels relative to full scale (-inf for 0).
+float toDecibels(float amplitude);
+
+}  // namespace engine
