@@ -75,15 +75,15 @@ Graph levelGraph(const MapList& maps) {
 
     Object list;
     list.id = 1;
-    list.layout = 0;
+    list.info = 0;
     list.values = {Value::reference(2), Value::int32(n), Value::int32(n)};
     g.add(std::move(list));
 
     Object items;
     items.kind = Object::Kind::Array;
     items.id = 2;
-    items.elementType = MemberType::ofClass(kMapClassName, kLevelLibraryName);
-    items.lengths = {capacity};
+    items.info = 0;
+    g.arrays.push_back({MemberType::ofClass(kMapClassName, kLevelLibraryName), {capacity}, {}});
     items.values.reserve(static_cast<std::size_t>(capacity));
     for (std::int32_t i = 0; i < n; ++i) items.values.push_back(Value::reference(3 + i));
     items.values.resize(static_cast<std::size_t>(capacity), Value::null());
@@ -93,7 +93,7 @@ Graph levelGraph(const MapList& maps) {
         const Map& m = maps[static_cast<std::size_t>(i)];
         Object record;
         record.id = 3 + i;
-        record.layout = 1;
+        record.info = 1;
         record.values = {Value::int32(m.Level),  Value::int32(m.TargetScore), Value::single(m.LimitTime),
                          Value::reference(3 + n + i), Value::int32(m.Freeze), Value::int32(m.Power1),
                          Value::int32(m.Power2), Value::int32(m.Power3), Value::int32(m.Stars),
@@ -105,7 +105,6 @@ Graph levelGraph(const MapList& maps) {
         fruits.kind = Object::Kind::PrimitiveArray;
         fruits.id = 3 + n + i;
         fruits.primitive = PrimitiveType::Int32;
-        fruits.lengths = {static_cast<std::int32_t>(kFruitCount)};
         for (std::int32_t colour : maps[static_cast<std::size_t>(i)].Fruits) fruits.values.push_back(Value::int32(colour));
         g.add(std::move(fruits));
     }
@@ -141,10 +140,10 @@ public:
     // Fills `out` from the graph, or returns why the graph is not a level list.
     std::string read(MapList& out) {
         const Object* root = g_.find(g_.rootId);
-        if (root->kind != Object::Kind::Class || !isListOfMap(g_.layouts[root->layout].name)) {
+        if (root->kind != Object::Kind::Class || !isListOfMap(g_.layouts[root->info].name)) {
             return "the root object is not a list of Map";
         }
-        const ClassLayout& listLayout = g_.layouts[root->layout];
+        const ClassLayout& listLayout = g_.layouts[root->info];
         const int itemsAt = listLayout.find("_items");
         const int sizeAt = listLayout.find("_size");
         if (itemsAt < 0 || sizeAt < 0 || listLayout.find("_version") < 0) {
@@ -170,7 +169,7 @@ public:
                 continue;
             }
             const Object* record = referenced(element);
-            if (!record || record->kind != Object::Kind::Class || g_.layouts[record->layout].name != kMapClassName) {
+            if (!record || record->kind != Object::Kind::Class || g_.layouts[record->info].name != kMapClassName) {
                 return "slot " + std::to_string(slot) + " of _items holds no Map";
             }
             if (!used) continue;
@@ -186,8 +185,10 @@ private:
     }
 
     bool isMapArray(const Object& items) const {
-        if (items.kind != Object::Kind::Array || items.lengths.size() != 1 || !items.lowerBounds.empty()) return false;
-        const MemberType& t = items.elementType;
+        if (items.kind != Object::Kind::Array) return false;
+        const engine::nrbf::ArrayShape& shape = g_.arrays[items.info];
+        if (shape.lengths.size() != 1 || !shape.lowerBounds.empty()) return false;
+        const MemberType& t = shape.elementType;
         return t.binary == BinaryType::Object || (t.binary == BinaryType::Class && t.className == kMapClassName);
     }
 
@@ -203,7 +204,7 @@ private:
     }
 
     std::string readMap(const Object& record, Map& m) {
-        const std::array<int, kMapMembers>& at = memberIndex(record.layout);
+        const std::array<int, kMapMembers>& at = memberIndex(record.info);
         std::array<const Value*, kMapMembers> v{};
         for (std::size_t i = 0; i < kMapMembers; ++i) {
             if (at[i] < 0) return "member " + std::string(kMemberNames[i]) + " is missing";

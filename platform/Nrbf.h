@@ -75,17 +75,21 @@ struct ClassLayout {
     int find(std::string_view member) const;
 };
 
+/// Shape of an Array object: what its elements are and its dimensions.
+struct ArrayShape {
+    MemberType elementType;                 // Object for object[], String for string[]
+    std::vector<std::int32_t> lengths;      // one per dimension
+    std::vector<std::int32_t> lowerBounds;  // empty unless the array has lower bounds
+};
+
+/// One object of the stream. Kept small: what only some kinds need lives in the Graph's side tables.
 struct Object {
     enum class Kind : std::uint8_t { Class, Array, PrimitiveArray, String };
     Kind kind = Kind::Class;
-    std::int32_t id = 0;
-    int layout = -1;                  // Class: index into Graph::layouts
-    std::vector<Value> values;        // Class: one per member; arrays: the elements in order
-    MemberType elementType;           // Array: type of the elements (Object for object[])
     PrimitiveType primitive = PrimitiveType::Int32;  // PrimitiveArray: element type
-    std::vector<std::int32_t> lengths{0};            // arrays: one length per dimension
-    std::vector<std::int32_t> lowerBounds;           // arrays: empty unless the array has lower bounds
-    std::string text;                                // String: the characters, UTF-8
+    std::int32_t id = 0;
+    int info = -1;             // Class: index into Graph::layouts; Array: Graph::arrays; String: Graph::texts
+    std::vector<Value> values;  // Class: one per member; arrays: the elements in order (all dimensions)
 };
 
 /// A whole stream's objects. Ids are the stream's own when read; when writing they are handles of the
@@ -93,8 +97,9 @@ struct Object {
 struct Graph {
     std::int32_t rootId = 0;
     std::vector<ClassLayout> layouts;
+    std::vector<ArrayShape> arrays;
     std::vector<Object> objects;
-    std::vector<std::string> texts;  // Decimal and Char primitives: Value::bits indexes this list
+    std::vector<std::string> texts;  // String objects, Decimal and Char primitives (by Object::info, Value::bits)
 
     /// Appends an object and indexes it; the id must not be in use. Returns the stored object.
     Object& add(Object object);

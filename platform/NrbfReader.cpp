@@ -207,9 +207,8 @@ private:
                     return Value::null();
                 }
                 default:
-                    if (!isObjectRecord(type)) {
-                        fail("expected a value but found record type " + hex(type));
-                    }
+                    if (type > kArraySingleString) fail("unknown record type " + hex(type));
+                    if (!isObjectRecord(type)) fail("expected a value but found record type " + hex(type));
                     if (depth + 1 > options_.maxDepth) fail("objects nested deeper than " + std::to_string(options_.maxDepth));
                     return Value::reference(objectRecord(type, depth + 1));
             }
@@ -234,7 +233,7 @@ private:
             if (it == layoutOf_.end()) {
                 fail("ClassWithId refers to " + std::to_string(metadata) + ", which is not an earlier class record");
             }
-            o.layout = it->second;
+            o.info = it->second;
         } else {
             ClassLayout layout;
             layout.name = string();
@@ -253,11 +252,11 @@ private:
             }
             if (type == kClassWithMembers || type == kClassWithMembersAndTypes) layout.library = libraryName(int32());
             if (!typed) untypedMembers(layout);
-            o.layout = static_cast<int>(graph_.layouts.size());
-            layoutOf_.emplace(o.id, o.layout);
+            o.info = static_cast<int>(graph_.layouts.size());
+            layoutOf_.emplace(o.id, o.info);
             graph_.layouts.push_back(std::move(layout));
         }
-        members(graph_.layouts[o.layout], o, depth);
+        members(graph_.layouts[o.info], o, depth);
         return graph_.add(std::move(o)).id;
     }
 
@@ -270,9 +269,8 @@ private:
         }
     }
 
-    void elements(Object& o, std::size_t total, int depth) {
+    void elements(Object& o, const MemberType& t, std::size_t total, int depth) {
         if (total > options_.maxArrayLength) fail("array of " + std::to_string(total) + " elements is too long");
-        const MemberType& t = o.elementType;
         if (t.binary == BinaryType::Primitive) {
             if (total > left() / leastWidth(t.primitive)) fail("array elements run past the end");
             o.values.reserve(total);
@@ -300,37 +298,41 @@ private:
         o.id = int32();
         defineId(o.id);
         std::size_t total = 0;
+        ArrayShape shape;
         if (type == kBinaryArray) {
-            const std::uint8_t shape = byte();
-            if (shape > 5) fail("invalid array kind " + std::to_string(shape));
+            const std::uint8_t kind = byte();
+            if (kind > 5) fail("invalid array kind " + std::to_string(kind));
             const std::size_t rank = count("array rank", 4);
-            if (rank == 0 || (rank != 1 && shape % 3 != 2)) fail("array of kind " + std::to_string(shape) + " with rank " + std::to_string(rank));
-            o.lengths.clear();
+            if (rank == 0 || (rank != 1 && kind % 3 != 2)) {
+                fail("array of kind " + std::to_string(kind) + " with rank " + std::to_string(rank));
+            }
             total = 1;
             for (std::size_t i = 0; i < rank; ++i) {
                 const std::int32_t n = int32();
                 if (n < 0) fail("negative array length " + std::to_string(n));
-                o.lengths.push_back(n);
+                shape.lengths.push_back(n);
                 total = std::min<std::size_t>(total * static_cast<std::size_t>(n), options_.maxArrayLength + 1);
             }
-            if (shape >= 3) {
-                for (std::size_t i = 0; i < rank; ++i) o.lowerBounds.push_back(int32());
+            if (kind >= 3) {
+                for (std::size_t i = 0; i < rank; ++i) shape.lowerBounds.push_back(int32());
             }
             const std::uint8_t binary = byte();
             if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) fail("invalid element type " + hex(binary));
-            o.elementType = typeInfo(binary);
+            shape.elementType = typeInfo(binary);
         } else {
             total = count("array length");
-            o.lengths = {static_cast<std::int32_t>(total)};
+            shape.lengths = {static_cast<std::int32_t>(total)};
             if (type == kArraySinglePrimitive) {
                 o.kind = Object::Kind::PrimitiveArray;
                 o.primitive = primitiveType();
-                o.elementType = MemberType::ofPrimitive(o.primitive);
-            } else {
-                o.elementType.binary = type == kArraySingleObject ? BinaryType::Object : BinaryType::String;
+                elements(o, MemberType::ofPrimitive(o.primitive), total, depth);
+                return graph_.add(std::move(o)).id;
             }
+            shape.elementType.binary = type == kArraySingleObject ? BinaryType::Object : BinaryType::String;
         }
-        elements(o, total, depth);
+        elements(o, shape.elementType, total, depth);
+        o.info = static_cast<int>(graph_.arrays.size());
+        graph_.arrays.push_back(std::move(shape));
         return graph_.add(std::move(o)).id;
     }
 
@@ -340,7 +342,8 @@ private:
             o.kind = Object::Kind::String;
             o.id = int32();
             defineId(o.id);
-            o.text = string();
+            o.info = static_cast<int>(graph_.texts.size());
+            graph_.texts.push_back(string());
             return graph_.add(std::move(o)).id;
         }
         if (type == kBinaryArray || type >= kArraySinglePrimitive) return arrayRecord(type, depth);

@@ -125,7 +125,7 @@ private:
         if (firstSight && target->kind == Object::Kind::String) {
             byte(kBinaryObjectString);
             int32(id);
-            return string(target->text);
+            return string(graph_.texts.at(target->info));
         }
         byte(kMemberReference);
         int32(id);
@@ -156,10 +156,10 @@ private:
     }
 
     void classObject(const Object& o) {
-        const ClassLayout& layout = graph_.layouts.at(o.layout);
+        const ClassLayout& layout = graph_.layouts.at(o.info);
         assert(o.values.size() == layout.memberNames.size());
         const std::int32_t id = ids_.at(o.id);
-        if (auto known = layoutIds_.find(o.layout); known != layoutIds_.end()) {
+        if (auto known = layoutIds_.find(o.info); known != layoutIds_.end()) {
             byte(kClassWithId);
             int32(id);
             int32(known->second);
@@ -168,7 +168,7 @@ private:
             for (const MemberType& t : layout.memberTypes) {
                 if (t.binary == BinaryType::Class) library(t.library);
             }
-            layoutIds_.emplace(o.layout, id);
+            layoutIds_.emplace(o.info, id);
             byte(layout.library.empty() ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
             int32(id);
             string(layout.name);
@@ -190,20 +190,21 @@ private:
 
     void arrayObject(const Object& o) {
         const std::int32_t id = ids_.at(o.id);
-        const MemberType& t = o.elementType;
-        const bool single = o.lengths.size() == 1 && o.lowerBounds.empty();
+        const ArrayShape& shape = graph_.arrays.at(o.info);
+        const MemberType& t = shape.elementType;
+        const bool single = shape.lengths.size() == 1 && shape.lowerBounds.empty();
         if (single && (t.binary == BinaryType::Object || t.binary == BinaryType::String)) {
             byte(t.binary == BinaryType::Object ? kArraySingleObject : kArraySingleString);
             int32(id);
-            int32(o.lengths[0]);
+            int32(shape.lengths[0]);
         } else {
             if (t.binary == BinaryType::Class) library(t.library);
             byte(kBinaryArray);
             int32(id);
-            byte(o.lowerBounds.empty() ? (single ? 0 : 2) : (single ? 3 : 5));
-            int32(static_cast<std::int32_t>(o.lengths.size()));
-            for (std::int32_t n : o.lengths) int32(n);
-            for (std::int32_t b : o.lowerBounds) int32(b);
+            byte(shape.lowerBounds.empty() ? (single ? 0 : 2) : (single ? 3 : 5));
+            int32(static_cast<std::int32_t>(shape.lengths.size()));
+            for (std::int32_t n : shape.lengths) int32(n);
+            for (std::int32_t b : shape.lowerBounds) int32(b);
             byte(static_cast<std::uint8_t>(t.binary));
             typeInfo(t);
         }
@@ -228,7 +229,7 @@ private:
             case Object::Kind::String:  // only a string root gets here
                 byte(kBinaryObjectString);
                 int32(ids_.at(o.id));
-                return string(o.text);
+                return string(graph_.texts.at(o.info));
         }
     }
 

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "levels/LevelStream.h"
@@ -216,6 +218,7 @@ TEST(MapListCodec, RefusesMalformedStreamsWithAReason) {
         const MapListDecode decoded = decodeMapList(c.bytes);
         EXPECT_FALSE(decoded.ok());
         EXPECT_TRUE(decoded.maps.empty());
+        if (std::getenv("SHOW_REFUSALS")) std::printf("%-32s %s\n", c.name, decoded.error.c_str());
     }
 }
 
