@@ -320,7 +320,11 @@ private:
             if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) fail("invalid element type " + hex(binary));
             shape.elementType = typeInfo(binary);
         } else {
-            total = count("array length");
+            // Not held to the bytes left: a run of nulls fills any length in a few bytes. elements()
+            // caps it instead, and holds primitive arrays to the bytes left.
+            const std::int32_t n = int32();
+            if (n < 0) fail("negative array length " + std::to_string(n));
+            total = static_cast<std::size_t>(n);
             shape.lengths = {static_cast<std::int32_t>(total)};
             if (type == kArraySinglePrimitive) {
                 o.kind = Object::Kind::PrimitiveArray;

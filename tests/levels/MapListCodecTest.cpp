@@ -122,6 +122,9 @@ TEST(MapListCodec, AcceptsOtherWritersVariants) {
     LevelStreamShape mixedNulls;
     mixedNulls.capacity = 300;
     mixedNulls.nullRun = {0x0A, 0x0D, 0x05, 0x0E, 0x1F, 0x01, 0x00, 0x00, 0x0D, 0x00, 0x0A};  // 1 + 5 + 287 + 0 + 1
+    LevelStreamShape roomy;  // a list made with a large capacity: far more slots than bytes after them
+    roomy.capacity = 5000;
+    roomy.nullRun = {0x0E, 0x85, 0x13, 0x00, 0x00};  // 4997 nulls
     LevelStreamShape objectArray;
     objectArray.itemsAsObjectArray = true;
     LevelStreamShape inlineFruits;
@@ -132,7 +135,7 @@ TEST(MapListCodec, AcceptsOtherWritersVariants) {
     untyped.untypedMap = true;
     LevelStreamShape reordered;
     reordered.reversedMembers = true;
-    for (const Case& c : {Case{"legacy Mono", legacy}, {"no spare slots", noSpare}, {"mixed null runs", mixedNulls},
+    for (const Case& c : {Case{"legacy Mono", legacy}, {"no spare slots", noSpare}, {"mixed null runs", mixedNulls}, {"capacity 5000", roomy},
                           {"object[] items", objectArray}, {"inline Int32[]", inlineFruits},
                           {"one shared Int32[]", shared}, {"untyped Map", untyped},
                           {"members reordered, one extra", reordered}}) {
