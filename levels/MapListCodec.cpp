@@ -71,7 +71,7 @@ Graph levelGraph(const MapList& maps) {
     Graph g;
     g.layouts = sharedLayouts();
     g.rootId = 1;
-    g.objects.reserve(2 + 2 * maps.size());
+    g.reserve(2 + 2 * maps.size());
 
     Object list;
     list.id = 1;

@@ -15,16 +15,33 @@ int ClassLayout::find(std::string_view member) const {
     return -1;
 }
 
+bool IdTable::insert(std::int32_t key, std::int32_t value) {
+    if (key >= 0 && static_cast<std::size_t>(key) < denseLimit_) {
+        if (dense_.size() <= static_cast<std::size_t>(key)) dense_.resize(static_cast<std::size_t>(key) + 1, 0);
+        if (dense_[key] != 0) return false;
+        dense_[key] = value + 1;
+        return true;
+    }
+    return sparse_.emplace(key, value).second;
+}
+
+std::int32_t IdTable::find(std::int32_t key) const {
+    if (key >= 0 && static_cast<std::size_t>(key) < dense_.size() && dense_[key] != 0) return dense_[key] - 1;
+    if (key >= 0 && static_cast<std::size_t>(key) < denseLimit_) return -1;
+    const auto it = sparse_.find(key);
+    return it == sparse_.end() ? -1 : it->second;
+}
+
 Object& Graph::add(Object object) {
-    [[maybe_unused]] const bool fresh = index_.emplace(object.id, objects.size()).second;
+    [[maybe_unused]] const bool fresh = index_.insert(object.id, static_cast<std::int32_t>(objects.size()));
     assert(fresh && "object id used twice");
     objects.push_back(std::move(object));
     return objects.back();
 }
 
 const Object* Graph::find(std::int32_t id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &objects[it->second];
+    const std::int32_t at = index_.find(id);
+    return at < 0 ? nullptr : &objects[static_cast<std::size_t>(at)];
 }
 
 std::string_view simpleName(std::string_view fullName) {

@@ -4,6 +4,7 @@
 // primitive arrays and strings, linked by object ids. NrbfWriter turns a graph into the exact stream the
 // runtime writes; NrbfReader turns a stream back into a graph, refusing anything malformed. What a graph
 // means (which classes, which members) is for the caller to map.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,7 @@ struct MemberType {
 
     static MemberType ofPrimitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static MemberType ofPrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
+    static MemberType ofObject() { return {}; }
     static MemberType ofClass(std::string name, std::string lib) {
         return {BinaryType::Class, PrimitiveType::Int32, std::move(name), std::move(lib)};
     }
@@ -92,6 +94,23 @@ struct Object {
     std::vector<Value> values;  // Class: one per member; arrays: the elements in order (all dimensions)
 };
 
+/// Map from object ids to numbers: a plain table for the small non-negative ids that writers use, a hash
+/// map for the rest, so a hostile id cannot make the table large.
+class IdTable {
+public:
+    /// Keys from 0 up to `denseKeys` - 1 use the plain table.
+    void reserve(std::size_t denseKeys) { denseLimit_ = std::max(denseLimit_, denseKeys); }
+    /// Stores `value` for `key` unless the key is present; returns whether it was stored.
+    bool insert(std::int32_t key, std::int32_t value);
+    /// The value for `key`, or -1.
+    std::int32_t find(std::int32_t key) const;
+
+private:
+    std::size_t denseLimit_ = 1024;
+    std::vector<std::int32_t> dense_;  // value + 1; 0 for none
+    std::unordered_map<std::int32_t, std::int32_t> sparse_;
+};
+
 /// A whole stream's objects. Ids are the stream's own when read; when writing they are handles of the
 /// caller's choice that the writer renumbers in the runtime's order.
 struct Graph {
@@ -105,11 +124,16 @@ struct Graph {
     Object& add(Object object);
     /// The object with `id`, or null when there is none.
     const Object* find(std::int32_t id) const;
+    /// Room for `count` objects without reallocating.
+    void reserve(std::size_t count) {
+        objects.reserve(count);
+        index_.reserve(4 * count);
+    }
     /// Whether an object with `id` exists.
-    bool contains(std::int32_t id) const { return index_.count(id) != 0; }
+    bool contains(std::int32_t id) const { return index_.find(id) >= 0; }
 
 private:
-    std::unordered_map<std::int32_t, std::size_t> index_;
+    IdTable index_;  // id -> position in objects
 };
 
 /// Simple name of a library or assembly-qualified name: the part before the first comma, trimmed.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
 
 namespace engine::nrbf {
 namespace {
@@ -143,8 +143,15 @@ private:
         return it->second;
     }
 
+    // An id is taken once its record starts; records nested inside it are read before it is stored.
     void defineId(std::int32_t id) {
-        if (!ids_.insert(id).second) fail("object id " + std::to_string(id) + " defined twice");
+        const bool open = std::find(openIds_.begin(), openIds_.end(), id) != openIds_.end();
+        if (open || graph_.contains(id)) fail("object id " + std::to_string(id) + " defined twice");
+        openIds_.push_back(id);
+    }
+    std::int32_t store(Object&& o) {
+        openIds_.erase(std::find(openIds_.begin(), openIds_.end(), o.id));
+        return graph_.add(std::move(o)).id;
     }
 
     PrimitiveType primitiveType() {
@@ -257,7 +264,7 @@ private:
             graph_.layouts.push_back(std::move(layout));
         }
         members(graph_.layouts[o.info], o, depth);
-        return graph_.add(std::move(o)).id;
+        return store(std::move(o));
     }
 
     void untypedMembers(ClassLayout& layout) {
@@ -330,14 +337,14 @@ private:
                 o.kind = Object::Kind::PrimitiveArray;
                 o.primitive = primitiveType();
                 elements(o, MemberType::ofPrimitive(o.primitive), total, depth);
-                return graph_.add(std::move(o)).id;
+                return store(std::move(o));
             }
             shape.elementType.binary = type == kArraySingleObject ? BinaryType::Object : BinaryType::String;
         }
         elements(o, shape.elementType, total, depth);
         o.info = static_cast<int>(graph_.arrays.size());
         graph_.arrays.push_back(std::move(shape));
-        return graph_.add(std::move(o)).id;
+        return store(std::move(o));
     }
 
     std::int32_t objectRecord(std::uint8_t type, int depth) {
@@ -348,7 +355,7 @@ private:
             defineId(o.id);
             o.info = static_cast<int>(graph_.texts.size());
             graph_.texts.push_back(string());
-            return graph_.add(std::move(o)).id;
+            return store(std::move(o));
         }
         if (type == kBinaryArray || type >= kArraySinglePrimitive) return arrayRecord(type, depth);
         return classRecord(type, depth);
@@ -373,7 +380,7 @@ private:
     std::size_t recordStart_ = 0;
     std::size_t nullSlots_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_set<std::int32_t> ids_;
+    std::vector<std::int32_t> openIds_;  // ids of the records being read, outermost first
     std::unordered_map<std::int32_t, int> layoutOf_;  // id of a class record -> its layout
 };
 
@@ -382,6 +389,7 @@ private:
 ReadResult readGraph(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     ReadResult result;
     try {
+        result.graph.reserve(std::min<std::size_t>(bytes.size() / 16, 1u << 16));
         StreamReader(bytes, options, result.graph).run();
     } catch (const ParseError& error) {
         result.error = error.message;

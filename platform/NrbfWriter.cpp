@@ -18,7 +18,10 @@ enum Record : std::uint8_t {
 
 class StreamWriter {
 public:
-    StreamWriter(const Graph& graph, std::vector<std::uint8_t>& out) : graph_(graph), out_(out) {}
+    StreamWriter(const Graph& graph, std::vector<std::uint8_t>& out) : graph_(graph), out_(out) {
+        ids_.reserve(4 * graph.objects.size());
+        queue_.reserve(graph.objects.size());
+    }
 
     void run() {
         header();
@@ -26,18 +29,16 @@ public:
         assert(root && "the root id names no object");
         idOf(root->id);  // id 1, as the header says; queued first unless it is a string
         if (root->kind == Object::Kind::String) object(*root);
-        while (!queue_.empty()) {
-            const Object* next = queue_.front();
-            queue_.pop_front();
-            object(*next);
-        }
+        for (std::size_t next = 0; next < queue_.size(); ++next) object(*queue_[next]);
         byte(kMessageEnd);
     }
 
 private:
     void byte(std::uint8_t b) { out_.push_back(b); }
     void raw(std::uint64_t bits, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+        std::uint8_t little[8];
+        for (std::size_t i = 0; i < 8; ++i) little[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        out_.insert(out_.end(), little, little + width);
     }
     void int32(std::int32_t v) { raw(static_cast<std::uint32_t>(v), 4); }
     void string(std::string_view s) {
@@ -60,14 +61,13 @@ private:
 
     // Stream id of the object with handle `handle`, queued for writing the first time it is asked for.
     std::int32_t idOf(std::int32_t handle) {
-        auto [it, fresh] = ids_.try_emplace(handle, 0);
-        if (fresh) {
-            it->second = nextId_++;
-            const Object* target = graph_.find(handle);
-            assert(target && "reference to an object that is not in the graph");
-            if (target->kind != Object::Kind::String) queue_.push_back(target);
-        }
-        return it->second;
+        if (const std::int32_t known = ids_.find(handle); known >= 0) return known;
+        const std::int32_t id = nextId_++;
+        ids_.insert(handle, id);
+        const Object* target = graph_.find(handle);
+        assert(target && "reference to an object that is not in the graph");
+        if (target->kind != Object::Kind::String) queue_.push_back(target);
+        return id;
     }
 
     std::int32_t library(const std::string& name) {
@@ -119,7 +119,7 @@ private:
             byte(static_cast<std::uint8_t>(v.primitive));
             return primitive(v, v.primitive);
         }
-        const bool firstSight = !ids_.count(v.referenceId());
+        const bool firstSight = ids_.find(v.referenceId()) < 0;
         const std::int32_t id = idOf(v.referenceId());
         const Object* target = graph_.find(v.referenceId());
         if (firstSight && target->kind == Object::Kind::String) {
@@ -158,7 +158,7 @@ private:
     void classObject(const Object& o) {
         const ClassLayout& layout = graph_.layouts.at(o.info);
         assert(o.values.size() == layout.memberNames.size());
-        const std::int32_t id = ids_.at(o.id);
+        const std::int32_t id = ids_.find(o.id);
         if (auto known = layoutIds_.find(o.info); known != layoutIds_.end()) {
             byte(kClassWithId);
             int32(id);
@@ -189,7 +189,7 @@ private:
     }
 
     void arrayObject(const Object& o) {
-        const std::int32_t id = ids_.at(o.id);
+        const std::int32_t id = ids_.find(o.id);
         const ArrayShape& shape = graph_.arrays.at(o.info);
         const MemberType& t = shape.elementType;
         const bool single = shape.lengths.size() == 1 && shape.lowerBounds.empty();
@@ -221,14 +221,14 @@ private:
             case Object::Kind::Array: return arrayObject(o);
             case Object::Kind::PrimitiveArray:
                 byte(kArraySinglePrimitive);
-                int32(ids_.at(o.id));
+                int32(ids_.find(o.id));
                 int32(static_cast<std::int32_t>(o.values.size()));
                 byte(static_cast<std::uint8_t>(o.primitive));
                 for (const Value& v : o.values) primitive(v, o.primitive);
                 return;
             case Object::Kind::String:  // only a string root gets here
                 byte(kBinaryObjectString);
-                int32(ids_.at(o.id));
+                int32(ids_.find(o.id));
                 return string(graph_.texts.at(o.info));
         }
     }
@@ -236,10 +236,10 @@ private:
     const Graph& graph_;
     std::vector<std::uint8_t>& out_;
     std::int32_t nextId_ = 1;
-    std::unordered_map<std::int32_t, std::int32_t> ids_;        // object handle -> stream id
+    IdTable ids_;                                               // object handle -> stream id
     std::unordered_map<std::string, std::int32_t> libraries_;   // library name -> stream id
     std::unordered_map<int, std::int32_t> layoutIds_;           // layout index -> id of its first object
-    std::deque<const Object*> queue_;
+    std::vector<const Object*> queue_;  // breadth-first order; grows while it is walked
 };
 
 }  // namespace

@@ -116,7 +116,6 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
     file.Maps = older;
     ASSERT_TRUE(file.Save().ok());
     std::mt19937 rng(99);
-    int newerSeen = 0;
     for (int round = 0; round < 200; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -124,10 +123,12 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
-            (void)!::write(ready[1], "r", 1);  // the kill timer starts when the saving does
             FileUtils writer;
             writer.path = file.path;
-            for (int n = 0;; ++n) {
+            writer.Maps = newer;
+            (void)writer.Save();
+            (void)!::write(ready[1], "r", 1);  // one save is through: the kill timer starts now
+            for (int n = 1;; ++n) {
                 writer.Maps = n % 2 ? older : newer;
                 (void)writer.Save();
             }
@@ -144,8 +145,11 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
         ASSERT_TRUE(loaded.ok()) << "round " << round << ": " << loaded.error;
         ASSERT_TRUE(loaded.maps.size() == 300 || loaded.maps.size() == 301) << loaded.maps.size();
         EXPECT_EQ(loaded.maps.back().Stars, loaded.maps.size() == 300 ? 1 : 3);
-        newerSeen += loaded.maps.size() == 301;
     }
-    EXPECT_GT(newerSeen, 0);  // the children did get saves through before dying
-    EXPECT_LT(newerSeen, 200);
+    // Temporary files left behind show that kills landed in the middle of saves, not only between them.
+    int halfWritten = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() + "/DataFile")) {
+        halfWritten += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    }
+    EXPECT_GT(halfWritten, 0);
 }

@@ -15,7 +15,7 @@ Graph boxGraph() {
     Graph g;
     g.rootId = 10;
     g.layouts.push_back({"Box", "Lib", {"label", "count", "things"},
-                         {{BinaryType::String, PrimitiveType::Int32, {}, {}}, MemberType{}, MemberType{BinaryType::Object}}});
+                         {{BinaryType::String, PrimitiveType::Int32, {}, {}}, MemberType{}, MemberType::ofObject()}});
     g.texts.push_back("hello");
     Object box;
     box.id = 10;
@@ -27,7 +27,7 @@ Graph boxGraph() {
     text.id = 20;
     text.info = 0;
     g.add(text);
-    g.arrays.push_back({MemberType{BinaryType::Object}, {4}, {}});
+    g.arrays.push_back({MemberType::ofObject(), {4}, {}});
     Object things;
     things.kind = Object::Kind::Array;
     things.id = 30;
