@@ -1,8 +1,7 @@
 #pragma once
-// A fresh, empty directory for one test, removed again with everything in it when the test ends.
-#include <unistd.h>
+// A fresh, empty folder for one test, removed with everything in it when the test ends.
+#include <stdlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,14 +11,13 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("glimmer-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "glimmer-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
+        if (path_.empty()) return;
         std::error_code ec;
+        // Tests may take rights away from what they made; give them back so removal works.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
@@ -27,6 +25,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    /// The folder as text, for string-built paths.
+    std::string str() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
