@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Renderer.h"
+#include "platform/UI.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(!currentEngine && "one Engine at a time");
     currentEngine = this;
     rng_.seed(config_.seeded ? config_.seed : std::random_device{}());
+    UI::install(*this);  // first router: world pointer routing asks whether the UI took the pointer
     if (config_.display) {
         display_ = Display::create(config_);
         renderer_ = std::make_unique<Renderer>(*display_);

@@ -1,0 +1,132 @@
+// One head-less frame of a level-like scene: 49 pieces, a HUD of 10 labels and 5 images, at 540 x 960;
+// and the same frame on an engine without a display, to show what drawing adds. Allocations per frame
+// are counted by a replaced operator new, so a steady frame that allocates shows up here.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/UIRect.h"
+
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // these pair with the operator new above
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+std::string pieceArt() {
+    const auto path = std::filesystem::temp_directory_path() / "glimmer_bench_piece.svg";
+    std::ofstream(path)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">)"
+           R"(<circle cx="60" cy="60" r="54" fill="#f4c542" stroke="#8a5a00" stroke-width="6"/>)"
+           R"(<path d="M60 18 L72 48 L104 50 L79 70 L88 102 L60 84 L32 102 L41 70 L16 50 L48 48 Z" fill="#fff7d6"/></svg>)";
+    return path.string();
+}
+
+void buildLevel(Scene& scene, const std::string& art) {
+    Scene::BuildScope scope(scene);
+    scene.create("Main Camera").add<Camera>();
+    Sprite piece = Sprite::loadFile(art);
+    for (int col = 0; col < 7; ++col)
+        for (int row = 0; row < 7; ++row) {
+            GameObject& p = scene.create("piece");
+            p.transform().setPosition({(col - 3) * 1.25f, (row - 3) * 1.25f - 0.5f, 0});
+            p.add<SpriteRenderer>(piece);  // untinted, as the pieces are: each colour has its own art
+        }
+    GameObject& canvas = scene.create("HUD");
+    canvas.add<Canvas>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject& panel = scene.create("panel" + std::to_string(i), &canvas);
+        panel.add<UIRect>().place({0.5f, 1}, {-400.0f + 200 * i, -120}, {180, 180});
+        Image& image = panel.add<Image>(i % 2 ? piece : Sprite{});
+        image.color = Color::hex(0x204060, 0.8f);
+        if (i == 0) {
+            image.fillMethod = FillMethod::Horizontal;
+            image.fillAmount = 0.6f;
+        }
+        if (i == 4) {
+            image.fillMethod = FillMethod::Radial360;
+            image.fillAmount = 0.3f;
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        GameObject& label = scene.create("label" + std::to_string(i), &canvas);
+        label.add<UIRect>().place({0.5f, 0}, {-400.0f + 200 * (i % 5), 150.0f + 150 * (i / 5)}, {200, 140});
+        Text& text =
+            label.add<Text>(i % 3 == 0 ? "SCORE\n" + std::to_string(1200 + i) : "LEVEL " + std::to_string(i));
+        text.fontSize = 44;
+        text.bold = i % 2;
+        text.outlineWidth = i == 0 ? 3 : 0;
+    }
+}
+
+void runFrames(benchmark::State& state, bool display, bool empty = false) {
+    setLogEcho(false);
+    EngineConfig config;
+    config.backend = Backend::Headless;
+    config.display = display;
+    config.audio = false;
+    config.seeded = true;
+    Engine engine(config);
+    if (!empty) buildLevel(engine.activeScene(), pieceArt());
+    for (int i = 0; i < 5; ++i) engine.frame();  // warm the caches
+    const std::uint64_t before = allocations.load();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        engine.frame();
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+}
+
+void BM_FrameDrawing49SpritesAndHud(benchmark::State& state) {
+    runFrames(state, true);
+}
+void BM_FrameWithoutDrawing(benchmark::State& state) {
+    runFrames(state, false);
+}
+// What the software renderer spends clearing and keeping the frame, with nothing to draw.
+void BM_EmptyFrameDrawing(benchmark::State& state) {
+    runFrames(state, true, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameDrawing49SpritesAndHud)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyFrameDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#include "platform/Screen.h"
+
+#include "platform/Display.h"
+#include "platform/Engine.h"
+
+namespace engine {
+
+int Screen::width() {
+    Engine& engine = Engine::current();
+    return engine.display() ? engine.display()->width() : engine.config().width;
+}
+
+int Screen::height() {
+    Engine& engine = Engine::current();
+    return engine.display() ? engine.display()->height() : engine.config().height;
+}
+
+}  // namespace engine

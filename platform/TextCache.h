@@ -1,0 +1,73 @@
+#pragma once
+// TextCache: DejaVu fonts and the rendered pictures of strings on one SDL renderer. Text is rendered in
+// white and tinted when drawn, so a label that changes colour (a blinking timer) keeps its texture.
+// Pictures no label holds any more are dropped after a while.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+struct TextStyle {
+    int pixelSize = 32;
+    bool bold = false;
+    int outline = 0;    // outline width in pixels
+    int wrapWidth = 0;  // pixels; 0 breaks only at '\n'
+    int align = 0;      // 0 left, 1 centre, 2 right (for lines of different widths)
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct TextTexture {
+    std::string text;
+    TextStyle style;
+    SDL_Texture* fill = nullptr;     // white glyphs
+    SDL_Texture* outline = nullptr;  // white glyphs grown by the outline width, or nullptr
+    int width = 0, height = 0;       // of the fill picture
+    std::uint64_t lastUsed = 0;
+    ~TextTexture();
+    bool matches(std::string_view s, const TextStyle& st) const { return style == st && text == s; }
+};
+
+class TextCache {
+public:
+    TextCache();
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The picture of `text` in `style`, rendered on first use; nullptr for empty text or when the font
+    /// cannot be opened (logged once).
+    std::shared_ptr<TextTexture> get(SDL_Renderer* renderer, std::string_view text, const TextStyle& style,
+                                     std::uint64_t frame);
+    /// Drops the pictures that nobody holds and that were not used since `olderThan`.
+    void sweep(std::uint64_t olderThan);
+
+    std::size_t size() const { return entries_.size(); }
+    std::uint64_t created() const { return created_; }
+
+private:
+    struct Key {
+        std::string text;
+        TextStyle style;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    TTF_Font* font(int pixelSize, bool bold, int outline);
+    SDL_Texture* render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, const TextStyle& style,
+                        int& w, int& h);
+
+    std::unordered_map<Key, std::shared_ptr<TextTexture>, KeyHash> entries_;
+    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
+    Key probe_;  // lookup key, reused
+    std::uint64_t created_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace engine
