@@ -1,0 +1,134 @@
+#include "app/Driver.h"
+
+#include <iostream>
+#include <memory>
+#include <variant>
+
+#include "levels/DataLoader.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/WallClock.h"
+
+namespace glimmer {
+namespace {
+
+using Args = engine::ScriptDriver::Args;
+using engine::ScriptError;
+
+// Head-less runs read a pinned wall clock so that two runs of one script agree: noon, 1 June 2026.
+constexpr std::int64_t kHeadlessUnixTime = 1'780'315'200;
+
+std::string joinFrom(const Args& args, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        if (i > from) text += ' ';
+        text += args[i];
+    }
+    return text;
+}
+
+void prefCommand(const Args& a) {
+    if (a.size() < 3) throw ScriptError("usage: pref KEY int|float|string VALUE");
+    engine::Preferences& store = engine::preferences();
+    const std::string& key = a[0];
+    const std::string& type = a[1];
+    if (type == "int") {
+        engine::ScriptDriver::expectArgs(a, 3, "pref KEY int N");
+        store.setInt(key, engine::ScriptDriver::intArg(a, 2, "int value"));
+    } else if (type == "float") {
+        engine::ScriptDriver::expectArgs(a, 3, "pref KEY float X");
+        store.setFloat(key, static_cast<float>(engine::ScriptDriver::numberArg(a, 2, "float value")));
+    } else if (type == "string") {
+        store.setString(key, joinFrom(a, 2));
+    } else {
+        throw ScriptError("pref type must be int, float or string, not '" + type + "'");
+    }
+}
+
+void clockCommand(const Args& a) {
+    engine::ScriptDriver::expectArgs(a, 1, "clock +SECONDS");
+    std::string amount = a[0];
+    if (!amount.empty() && amount[0] == '+') amount.erase(0, 1);
+    engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds"));
+}
+
+// Plays level N from the level map's list. The level scene is not part of the game yet, so for now
+// this loads (or makes) the list and checks the number.
+void levelCommand(const Args& a) {
+    engine::ScriptDriver::expectArgs(a, 1, "level N");
+    const int level = engine::ScriptDriver::intArg(a, 0, "level number");
+    DataLoader::loadLevelList();
+    const int count = static_cast<int>(DataLoader::maps->size());
+    if (level < 1 || level > count)
+        throw ScriptError("level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level));
+}
+
+void writeMap(engine::JsonWriter& json, const Map& m) {
+    json.beginObject();
+    json.key("Level").value(m.Level);
+    json.key("TargetScore").value(m.TargetScore);
+    json.key("LimitTime").value(m.LimitTime);
+    json.key("Fruits").beginArray();
+    for (int colour : m.Fruits) json.value(colour);
+    json.endArray();
+    json.key("Freeze").value(m.Freeze);
+    json.key("Power1").value(m.Power1);
+    json.key("Power2").value(m.Power2);
+    json.key("Power3").value(m.Power3);
+    json.key("Stars").value(m.Stars);
+    json.key("Locked").value(m.Locked);
+    json.key("HightScore").value(m.HightScore);
+    json.endObject();
+}
+
+void writeMaps(engine::JsonWriter& json) {
+    json.beginArray();
+    for (const Map& m : *DataLoader::maps) writeMap(json, m);
+    json.endArray();
+}
+
+void writePrefs(engine::JsonWriter& json) {
+    json.beginObject();
+    for (const auto& [key, value] : engine::preferences().values()) {
+        json.key(key);
+        std::visit([&](const auto& v) { json.value(v); }, value);
+    }
+    json.endObject();
+}
+
+}  // namespace
+
+void setUpDriver(engine::ScriptDriver& driver) {
+    driver.addCommand("pref", prefCommand);
+    driver.addCommand("clock", clockCommand);
+    driver.addCommand("level", levelCommand);
+    driver.addDumpField("prefs", writePrefs);
+    driver.addDumpField("maps", writeMaps);
+}
+
+void prepareProgress(const Options& options) {
+    if (!options.dataDir.empty()) engine::setDataFolder(options.dataDir);
+    // Head-less runs read a pinned wall clock, so two runs of one script see the same moments.
+    if (options.headless) engine::wallClock().setFixed(engine::localTicksFromUnix(kHeadlessUnixTime, 0));
+    std::string folder;
+    if (engine::Status made = engine::createDataFolder(folder); !made.ok()) {
+        engine::logError("cannot create the data folder " + folder + ": " + made.error +
+                         "; settings will not be kept this time");
+        engine::installPreferences(nullptr);
+        return;
+    }
+    engine::installPreferences(std::make_unique<engine::Preferences>(folder + "/preferences.sqlite"));
+}
+
+bool startScene(engine::Engine& engine, const Options& options) {
+    if (options.scene.empty()) return engine.loadSceneNow(engine.sceneName(0));
+    if (engine.loadSceneNow(options.scene)) return true;
+    std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'\n";
+    return false;
+}
+
+void finishProgress() { engine::preferences().save(); }
+
+}  // namespace glimmer

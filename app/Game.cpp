@@ -1,4 +1,72 @@
 #include "app/Game.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Driver.h"
+#include "app/Options.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "scenes/SceneList.h"
+
 namespace glimmer {
-int runGame(int, char**) { return 0; }
+namespace {
+
+engine::EngineConfig engineConfig(const Options& o) {
+    engine::EngineConfig config;
+    config.backend = o.headless ? engine::Backend::Headless : engine::Backend::Sdl;
+    config.width = o.width;
+    config.height = o.height;
+    config.seeded = o.seed.has_value();
+    config.seed = o.seed.value_or(0);
+    config.title = "Glimmerdrop";
+    return config;
 }
+
+int runScript(engine::Engine& engine, const std::string& script) {
+    engine::ScriptDriver driver(engine, std::cout);
+    setUpDriver(driver);
+    if (script == "-") return driver.run(std::cin, "stdin");
+    std::ifstream file(script);
+    if (!file) {
+        std::cerr << "glimmerdrop: cannot read script " << script << '\n';
+        return 2;
+    }
+    return driver.run(file, script);
+}
+
+}  // namespace
+
+int runGame(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::cerr << "glimmerdrop: " << error << '\n' << usageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    prepareProgress(options);
+
+    std::unique_ptr<engine::Engine> engine;
+    try {
+        engine = std::make_unique<engine::Engine>(engineConfig(options));
+    } catch (const engine::DisplayError& e) {
+        std::cerr << "glimmerdrop: " << e.what() << "\n"
+                  << "There seems to be no display to open the game window on. To run without one, use the\n"
+                  << "head-less driver: glimmerdrop --headless --script FILE (or - for standard input).\n";
+        return 1;
+    }
+    registerScenes(*engine);
+    if (!startScene(*engine, options)) return 2;
+
+    const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);
+    engine.reset();  // surviving objects go last; the music player stores the sound setting then
+    finishProgress();
+    return status;
+}
+
+}  // namespace glimmer

@@ -65,27 +65,34 @@ void Engine::registerScene(std::string name, SceneBuilder builder) {
     sceneList_.push_back({std::move(name), std::move(builder)});
 }
 
-void Engine::loadScene(std::string_view name) {
+bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < sceneList_.size(); ++i) {
         if (sameName(sceneList_[i].name, name)) {
             pendingLoad_ = static_cast<int>(i);
-            return;
+            return true;
         }
     }
     logError("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+    return false;
 }
 
-void Engine::loadScene(int buildIndex) {
+bool Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         logError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: no such scene");
-        return;
+        return false;
     }
     pendingLoad_ = buildIndex;
+    return true;
 }
 
-void Engine::loadSceneNow(std::string_view name) {
-    loadScene(name);
+bool Engine::loadSceneNow(std::string_view name) {
+    if (!loadScene(name)) return false;
     performSceneLoad();
+    return true;
+}
+
+std::string Engine::sceneName(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < static_cast<int>(sceneList_.size()) ? sceneList_[buildIndex].name : "";
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {

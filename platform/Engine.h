@@ -55,11 +55,13 @@ public:
     /// Adds a scene to the build list; its build index is the number of scenes added before it.
     void registerScene(std::string name, SceneBuilder builder);
     /// Loads a scene (names compare without regard to case) at the end of this frame.
-    /// Unknown names are logged and ignored.
-    void loadScene(std::string_view name);
-    void loadScene(int buildIndex);
-    /// Loads at once, outside a frame (program start, tests).
-    void loadSceneNow(std::string_view name);
+    /// Unknown names are logged and ignored (false).
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    /// Loads at once, outside a frame (program start, tests); false for an unknown name.
+    bool loadSceneNow(std::string_view name);
+    /// Name of the scene with that build index, or empty.
+    std::string sceneName(int buildIndex) const;
     int sceneCount() const { return static_cast<int>(sceneList_.size()); }
 
     Scene& activeScene() { return *active_; }

@@ -51,12 +51,14 @@ public:
     /// (and logs why) when the file could not be written; the values stay in memory for a later try.
     bool save();
 
+    using Value = std::variant<int, float, std::string>;
+    /// Every key with its value, in key order (for the driver's dump).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
     /// The database file, empty for an in-memory store.
     const std::filesystem::path& databasePath() const { return path_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     bool openDatabase(bool create, std::string& why);
     void closeDatabase();
     bool loadRows(std::string& why);

@@ -40,8 +40,8 @@ struct LevelFileTest : ::testing::Test {
     testsupport::TempDir dir;
     FileUtils file;
     void SetUp() override {
-        fs::create_directories(dir.path() + "/DataFile");
-        file.path = levelFilePath(dir.path());
+        fs::create_directories(dir.str() + "/DataFile");
+        file.path = levelFilePath(dir.str());
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(LevelFileTest, DamagedFileIsMovedAsideUnchangedNotDeleted) {
 }
 
 TEST_F(LevelFileTest, SaveIntoAMissingFolderFailsAndSaysSo) {
-    file.path = dir.path() + "/nowhere/MapData.dat";
+    file.path = dir.str() + "/nowhere/MapData.dat";
     const engine::Status status = file.Save();
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.error.find("nowhere"), std::string::npos) << status.error;
@@ -148,7 +148,7 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
     }
     // Temporary files left behind show that kills landed in the middle of saves, not only between them.
     int halfWritten = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path() + "/DataFile")) {
+    for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile")) {
         halfWritten += entry.path().filename().string().find(".tmp-") != std::string::npos;
     }
     EXPECT_GT(halfWritten, 0);

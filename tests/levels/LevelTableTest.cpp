@@ -24,15 +24,15 @@ struct LoaderTest : ::testing::Test {
     RandomRange random = seeded(5);
 
     void writeFile(const MapList& maps) {
-        fs::create_directories(dir.path() + "/DataFile");
+        fs::create_directories(dir.str() + "/DataFile");
         FileUtils file;
-        file.path = levelFilePath(dir.path());
+        file.path = levelFilePath(dir.str());
         file.Maps = maps;
         ASSERT_TRUE(file.Save().ok());
     }
     MapList readFile() {
         FileUtils file;
-        file.path = levelFilePath(dir.path());
+        file.path = levelFilePath(dir.str());
         return file.load().maps;
     }
     std::vector<std::string> logSince(std::uint64_t from) { return engine::logLinesSince(from); }
@@ -117,9 +117,9 @@ TEST(LevelGeneration, EarlyFreezeIsDrawnFromZeroToTwo) {
 
 TEST_F(LoaderTest, FirstRunWritesTheTableAndLogsTheCount) {
     const std::uint64_t from = engine::logNextSequence();
-    const LevelListLoad loaded = dataLoaderLoad(dir.path(), random);
+    const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     EXPECT_EQ(loaded.totalLevels, 300);
-    EXPECT_EQ(loaded.path, dir.path() + "/DataFile/MapData.dat");
+    EXPECT_EQ(loaded.path, dir.str() + "/DataFile/MapData.dat");
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(loaded.maps[21].TargetScore, 4000);
     EXPECT_EQ(readFile().size(), 300u);
@@ -127,14 +127,14 @@ TEST_F(LoaderTest, FirstRunWritesTheTableAndLogsTheCount) {
 }
 
 TEST_F(LoaderTest, FirstRunThroughTheGridUsesItsFormulas) {
-    const LevelListLoad loaded = dataLoad(dir.path(), random);
+    const LevelListLoad loaded = dataLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(loaded.maps[5].TargetScore, 2500);
 }
 
 TEST_F(LoaderTest, ExactlyThreeHundredRecordsAreNeverRegenerated) {
     writeFile(oldRecords(300));
-    const LevelListLoad loaded = dataLoaderLoad(dir.path(), random);
+    const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(loaded.maps[0].TargetScore, 99);
     EXPECT_EQ(loaded.maps[0].HightScore, 12345);
@@ -143,7 +143,7 @@ TEST_F(LoaderTest, ExactlyThreeHundredRecordsAreNeverRegenerated) {
 TEST_F(LoaderTest, MigrationOf299KeepsProgressByPositionAndResetsBestScores) {
     writeFile(oldRecords(299));
     const std::uint64_t from = engine::logNextSequence();
-    const LevelListLoad loaded = dataLoaderLoad(dir.path(), random);
+    const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(logSince(from), (std::vector<std::string>{"Levels We have: 299", "Levels We have: 300"}));
     const MapList old = oldRecords(299);
@@ -174,7 +174,7 @@ TEST_F(LoaderTest, MigrationOf299KeepsProgressByPositionAndResetsBestScores) {
 
 TEST_F(LoaderTest, MigrationOf301DropsTheLastRecord) {
     writeFile(oldRecords(301));
-    const LevelListLoad loaded = dataLoad(dir.path(), random);
+    const LevelListLoad loaded = dataLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(loaded.maps[299].Stars, oldRecords(301)[299].Stars);
     EXPECT_EQ(loaded.maps[0].TargetScore, 1700);  // the grid's migration target
@@ -192,13 +192,13 @@ TEST(LevelMigration, NewRecordsBeyondTheOldListGetFreshProgress) {
 }
 
 TEST_F(LoaderTest, DamagedFileIsMovedAsideAndTheTableMadeAnew) {
-    fs::create_directories(dir.path() + "/DataFile");
-    { std::FILE* f = std::fopen(levelFilePath(dir.path()).c_str(), "wb"); std::fputs("not levels", f); std::fclose(f); }
-    const LevelListLoad loaded = dataLoaderLoad(dir.path(), random);
+    fs::create_directories(dir.str() + "/DataFile");
+    { std::FILE* f = std::fopen(levelFilePath(dir.str()).c_str(), "wb"); std::fputs("not levels", f); std::fclose(f); }
+    const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(readFile().size(), 300u);
     int asides = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path() + "/DataFile")) {
+    for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile")) {
         asides += entry.path().filename().string().rfind("MapData.dat.unreadable-", 0) == 0;
     }
     EXPECT_EQ(asides, 1);
@@ -206,7 +206,7 @@ TEST_F(LoaderTest, DamagedFileIsMovedAsideAndTheTableMadeAnew) {
 
 TEST_F(LoaderTest, UnwritableFolderStillGivesLevelsInMemory) {
     // A file where the DataFile folder belongs: the folder cannot be made, so nothing can be saved.
-    { std::FILE* f = std::fopen((dir.path() + "/DataFile").c_str(), "wb"); std::fclose(f); }
-    const LevelListLoad loaded = dataLoaderLoad(dir.path(), random);
+    { std::FILE* f = std::fopen((dir.str() + "/DataFile").c_str(), "wb"); std::fclose(f); }
+    const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     EXPECT_EQ(loaded.maps.size(), 300u);
 }

@@ -26,19 +26,19 @@ int filesIn(const std::string& folder) {
 
 TEST(AtomicFile, WriteReplacesAndReadsBack) {
     testsupport::TempDir dir;
-    const std::string path = dir.path() + "/f.dat";
+    const std::string path = dir.str() + "/f.dat";
     ASSERT_TRUE(engine::writeFileAtomically(path, bytesOf("first version")).ok());
     ASSERT_TRUE(engine::writeFileAtomically(path, bytesOf("second")).ok());
     const engine::FileContents read = engine::readWholeFile(path, 1024);
     ASSERT_TRUE(read.status.ok()) << read.status.error;
     EXPECT_EQ(read.bytes, bytesOf("second"));
-    EXPECT_EQ(filesIn(dir.path()), 1);  // no temporary file left behind
+    EXPECT_EQ(filesIn(dir.str()), 1);  // no temporary file left behind
 }
 
 // Root ignores file modes, so the failure comes from a file-size limit in a child process.
 TEST(AtomicFile, FailedWriteKeepsThePreviousFileAndRemovesTheTemporary) {
     testsupport::TempDir dir;
-    const std::string path = dir.path() + "/f.dat";
+    const std::string path = dir.str() + "/f.dat";
     ASSERT_TRUE(engine::writeFileAtomically(path, bytesOf("keep me")).ok());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -54,17 +54,17 @@ TEST(AtomicFile, FailedWriteKeepsThePreviousFileAndRemovesTheTemporary) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed and said why";
     EXPECT_EQ(engine::readWholeFile(path, 1024).bytes, bytesOf("keep me"));
-    EXPECT_EQ(filesIn(dir.path()), 1);
+    EXPECT_EQ(filesIn(dir.str()), 1);
 }
 
 TEST(AtomicFile, WriteIntoAMissingFolderFails) {
     testsupport::TempDir dir;
-    EXPECT_FALSE(engine::writeFileAtomically(dir.path() + "/no/f.dat", bytesOf("x")).ok());
+    EXPECT_FALSE(engine::writeFileAtomically(dir.str() + "/no/f.dat", bytesOf("x")).ok());
 }
 
 TEST(AtomicFile, ReadRefusesFilesOverTheCapAndTellsMissingApart) {
     testsupport::TempDir dir;
-    const std::string path = dir.path() + "/f.dat";
+    const std::string path = dir.str() + "/f.dat";
     ASSERT_TRUE(engine::writeFileAtomically(path, std::vector<std::uint8_t>(101, 1)).ok());
     const engine::FileContents big = engine::readWholeFile(path, 100);
     EXPECT_FALSE(big.status.ok());
@@ -72,10 +72,10 @@ TEST(AtomicFile, ReadRefusesFilesOverTheCapAndTellsMissingApart) {
     EXPECT_TRUE(big.bytes.empty());
     EXPECT_EQ(engine::readWholeFile(path, 101).bytes.size(), 101u);
 
-    const engine::FileContents none = engine::readWholeFile(dir.path() + "/none", 100);
+    const engine::FileContents none = engine::readWholeFile(dir.str() + "/none", 100);
     EXPECT_TRUE(none.missing);
     EXPECT_FALSE(none.status.ok());
-    const engine::FileContents folder = engine::readWholeFile(dir.path(), 100);
+    const engine::FileContents folder = engine::readWholeFile(dir.str(), 100);
     EXPECT_FALSE(folder.status.ok());
     EXPECT_FALSE(folder.missing);
 }

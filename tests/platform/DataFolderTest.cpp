@@ -49,10 +49,10 @@ TEST(DataFolder, FirstSourceThatIsSetWins) {
 
 TEST(DataFolder, IsCreatedOnDemandWithItsParents) {
     testsupport::TempDir dir;
-    engine::setDataFolder(dir.path() + "/a/b");
+    engine::setDataFolder(dir.str() + "/a/b");
     std::string folder;
     ASSERT_TRUE(engine::createDataFolder(folder).ok());
-    EXPECT_EQ(folder, dir.path() + "/a/b");
+    EXPECT_EQ(folder, dir.str() + "/a/b");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(engine::createDataFolder(folder).ok());  // already there
     engine::setDataFolder("");
@@ -60,7 +60,7 @@ TEST(DataFolder, IsCreatedOnDemandWithItsParents) {
 
 TEST(DataFolder, AFileInTheWayIsAnError) {
     testsupport::TempDir dir;
-    const std::string path = dir.path() + "/file";
+    const std::string path = dir.str() + "/file";
     std::fclose(std::fopen(path.c_str(), "w"));
     EXPECT_FALSE(engine::createFolders(path).ok());
     EXPECT_FALSE(engine::createFolders(path + "/below").ok());

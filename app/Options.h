@@ -1,0 +1,27 @@
+#pragma once
+// The command line of glimmerdrop.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace glimmer {
+
+struct Options {
+    bool headless = false;
+    std::string script;          // file name, "-" for standard input; empty: play interactively
+    std::string dataDir;         // empty: the default data folder
+    std::optional<std::uint64_t> seed;
+    int width = 540;
+    int height = 960;
+    std::string scene;           // start in this scene instead of the first
+    int level = 0;               // start this level (1..300); 0: none
+    bool help = false;
+};
+
+/// Parses argv into `options`; on a bad command line returns false and says why in `error`.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+/// The usage text printed by --help and after a bad command line.
+const char* usageText();
+
+}  // namespace glimmer

@@ -1,0 +1,18 @@
+#include "levels/Data.h"
+
+#include "levels/DataLoader.h"
+#include "levels/PlayerInfo.h"
+#include "platform/DataFolder.h"
+
+namespace glimmer {
+
+void Data::Awake() { temp = colourTable(); }
+
+void Data::Start() {
+    LevelListLoad loaded = dataLoad(engine::dataFolder(), engineRandomRange());
+    PlayerInfo::totalLevels = loaded.totalLevels;
+    path = loaded.path;
+    maps = std::make_shared<MapList>(std::move(loaded.maps));
+}
+
+}  // namespace glimmer

@@ -1,0 +1,26 @@
+#include "levels/DataLoader.h"
+
+#include "levels/PlayerInfo.h"
+#include "platform/DataFolder.h"
+#include "platform/Random.h"
+
+namespace glimmer {
+
+RandomRange engineRandomRange() {
+    return [](int minInclusive, int maxExclusive) { return engine::Random::range(minInclusive, maxExclusive); };
+}
+
+std::string DataLoader::loadLevelList() {
+    LevelListLoad loaded = dataLoaderLoad(engine::dataFolder(), engineRandomRange());
+    PlayerInfo::totalLevels = loaded.totalLevels;
+    maps = std::make_shared<MapList>(std::move(loaded.maps));
+    return loaded.path;
+}
+
+void DataLoader::Awake() {
+    Data = this;
+    temp = colourTable();
+    path = loadLevelList();
+}
+
+}  // namespace glimmer

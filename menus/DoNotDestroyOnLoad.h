@@ -1,0 +1,12 @@
+#pragma once
+// Marks its own scene object to survive scene loads.
+#include "platform/Component.h"
+
+namespace glimmer {
+
+class DoNotDestroyOnLoad : public engine::Component {
+public:
+    void Awake() override;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,41 @@
+#include "menus/TraverseScreenScript.h"
+
+#include "levels/PlayerInfo.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace glimmer {
+
+void TraverseScreenScript::Awake() {
+    if (!traverScreen) {
+        PlayerInfo::Init();
+        audioSrc = gameObject().get<engine::AudioSource>();
+        if (PlayerInfo::soundOnn) {
+            isMusic = true;
+            if (audioSrc) audioSrc->setMute(false);
+        } else {
+            isMusic = false;
+        }
+        engine::DontDestroyOnLoad(gameObject());
+        traverScreen = this;
+    } else if (traverScreen.get() != this) {
+        engine::Destroy(gameObject());
+    }
+}
+
+void TraverseScreenScript::OnDestroy() {
+    PlayerInfo::soundOnn = isMusic;
+    PlayerInfo::SaveValues();
+}
+
+void TraverseScreenScript::playMusic(std::size_t index) {
+    if (!audioSrc || index >= musicClips.size() || !musicClips[index]) {
+        engine::logWarning("music player: no music clip " + std::to_string(index));
+        return;
+    }
+    audioSrc->setClip(musicClips[index]);
+    audioSrc->Play();
+}
+
+}  // namespace glimmer

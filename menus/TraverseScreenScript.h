@@ -1,0 +1,30 @@
+#pragma once
+// The persistent music player (scene object "SoundEff"). The first one made loads the player's
+// preferences, takes the sound setting from them and survives every scene load; any later one removes
+// itself. Whichever is destroyed writes the sound setting back, the only place where it is stored.
+#include <memory>
+#include <vector>
+
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace glimmer {
+
+class TraverseScreenScript : public engine::Component {
+public:
+    static inline engine::Ref<TraverseScreenScript> traverScreen;  // the one kept player
+    static inline bool isMusic = true;                            // the game-wide sound-on flag
+
+    engine::Ref<engine::AudioSource> audioSrc;                            // taken from the own object
+    std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;     // [0] menu, [1] level
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Sets the music source's clip to musicClips[index] and plays it from the start.
+    void playMusic(std::size_t index);
+};
+
+}  // namespace glimmer

@@ -1,0 +1,68 @@
+#include "scenes/SceneList.h"
+
+#include "menus/ComingSoonMenu.h"
+#include "menus/Fading.h"
+#include "menus/LoadSceneOnStart.h"
+#include "menus/loadingwait.h"
+#include "platform/Engine.h"
+#include "platform/Sprite.h"
+#include "scenes/Prefabs.h"
+#include "scenes/SceneKit.h"
+
+namespace glimmer {
+namespace {
+
+constexpr engine::Color kNight = engine::Color::hex(0x120a2a);
+
+// Build index 0: the consent step. Until the consent question is part of the game it passes straight on.
+void buildConsentScene(engine::Scene& scene) {
+    kit::camera(scene, kNight);
+    scene.create("GDPR").add<LoadSceneOnStart>().buildIndex = 1;
+}
+
+void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
+    kit::fullImage(root, "Background", "ui/title-background.svg");
+    kit::image(root, "Emblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, emblemY}, {emblemSize, emblemSize});
+    engine::Text& title = kit::label(root, "Title", "Glimmerdrop", {0.5f, 0.5f}, {0, emblemY - emblemSize * 0.62f},
+                                     {1000, 180}, 132);
+    title.outlineWidth = 6;
+    title.outlineColor = engine::Color::hex(0x3a1670);
+    title.shadow = true;
+}
+
+// Build index 1: the splash, fading in from the night colour and out again before the menu.
+void buildSplashScene(engine::Scene& scene) {
+    kit::camera(scene, kNight);
+    prefabs::musicPlayer(scene);
+    engine::GameObject& canvas = kit::canvas(scene, "SplashCanvas").gameObject();
+    titleArt(canvas, 260, 560);
+    engine::Text& tagline = kit::label(canvas, "Tagline", "Link the Stars", {0.5f, 0.5f}, {0, -240}, {900, 90}, 56);
+    tagline.color = engine::Color::hex(0xfff3c4);
+    tagline.shadow = true;
+    engine::GameObject& screen = scene.create("ScaleScreen");
+    screen.add<Fading>().fadeOutTexture = engine::Sprite::load("ui/fade.svg");
+    scene.create("SplashTimer").add<loadingwait>();
+}
+
+// "welcome": the main menu. Until it is built the scene shows the title and says the menu is coming.
+void buildWelcomeScene(engine::Scene& scene) {
+    kit::camera(scene, kNight);
+    prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
+    engine::GameObject& canvas = kit::canvas(scene, "MenuCanvas").gameObject();
+    titleArt(canvas, 380, 480);
+    engine::Text& note = kit::label(canvas, "ComingSoon", "The main menu is on its way.\nThe Stars are warming up!",
+                                    {0.5f, 0.5f}, {0, -220}, {960, 220}, 54);
+    note.color = engine::Color::hex(0xfff3c4);
+    note.shadow = true;
+    scene.create("Menu").add<ComingSoonMenu>();
+}
+
+}  // namespace
+
+void registerScenes(engine::Engine& engine) {
+    engine.registerScene("consent", buildConsentScene);
+    engine.registerScene("splash", buildSplashScene);
+    engine.registerScene("welcome", buildWelcomeScene);
+}
+
+}  // namespace glimmer

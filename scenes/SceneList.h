@@ -1,0 +1,11 @@
+#pragma once
+// The game's scenes in build order: 0 consent, 1 splash, 2 "welcome", 3 "Play".
+namespace engine {
+class Engine;
+}
+
+namespace glimmer {
+
+void registerScenes(engine::Engine& engine);
+
+}  // namespace glimmer

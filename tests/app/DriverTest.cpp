@@ -1,0 +1,99 @@
+// The head-less driver, as a bot or a bug report uses it: the real binary, a script on stdin.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "support/JsonCheck.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testsupport::GameRun;
+using testsupport::JsonCheck;
+using testsupport::runGame;
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
+    }
+    GameRun run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--data-dir", (data_.path() / "data").string(), "--seed", "5"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(script, args, work_.str());
+    }
+    TempDir work_, data_;
+};
+
+}  // namespace
+
+TEST_F(DriverTest, AfterThreeHundredFramesTheDumpIsValidJsonNamingTheMenu) {
+    const GameRun r = run("frames 300\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 1u) << r.out;
+    EXPECT_TRUE(JsonCheck::valid(out[0])) << out[0];
+    EXPECT_NE(out[0].find("\"scene\":\"welcome\""), std::string::npos) << out[0];
+    EXPECT_NE(out[0].find("\"frame\":300"), std::string::npos);
+}
+
+TEST_F(DriverTest, OneScriptWithOneSeedGivesIdenticalDumps) {
+    const std::string script = "frames 120\ndump\npref Custom int 3\nclock +3600\nframes 200\ndump\n";
+    const GameRun first = run(script);
+    TempDir otherData;
+    const GameRun second = runGame(script, {"--data-dir", (otherData.path() / "data").string(), "--seed", "5"},
+                                   work_.str());
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(lines(first.out).size(), 2u);
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPng) {
+    const std::string png = (work_.path() / "out.png").string();
+    const GameRun r = run("frames 150\nscreenshot " + png + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = testsupport::readFile(png);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+TEST_F(DriverTest, ScriptErrorsNameTheLineAndFail) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {Case{"frames 2\n# fine\nfly away\n", "stdin:3: unknown command 'fly'"},
+                          Case{"frames x\n", "stdin:1: frame count must be a whole number"},
+                          Case{"load nowhere\n", "stdin:1: no scene named 'nowhere'"},
+                          Case{"frames 1\npref K bool 1\n", "stdin:2: pref type must be int, float or string"},
+                          Case{"key home\n", "stdin:1: unknown key 'home'"}}) {
+        const GameRun r = run(c.script);
+        EXPECT_NE(r.status, 0) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(DriverTest, PrefsSetByTheScriptShowInTheDumpAndReachTheFileOnExit) {
+    const GameRun r = run("pref Greeting string hello there\npref Volume float 0.5\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Greeting\":\"hello there\""), std::string::npos) << r.out;
+    const GameRun again = run("dump\n");
+    EXPECT_NE(again.out.find("\"Greeting\":\"hello there\""), std::string::npos) << again.out;
+}
+
+TEST_F(DriverTest, UnknownOptionsAreRefusedWithTheReason) {
+    const GameRun r = runGame("", {"--bogus"}, work_.str());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option '--bogus'"), std::string::npos) << r.err;
+}

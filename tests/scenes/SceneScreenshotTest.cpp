@@ -1,0 +1,66 @@
+// Every scene a player sees renders head-less to a PNG that is not blank: a broken asset path or an
+// empty builder shows up here as a flat picture.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "levels/PlayerInfo.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+struct Shot {
+    const char* scene;
+    int frames;  // long enough for the scene's opening fade to clear
+};
+
+// Distinct colours in a coarse grid of samples: a blank frame has one, a drawn scene many.
+std::size_t distinctColours(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::set<Uint32> colours;
+    const auto* pixels = static_cast<const Uint32*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; y += 8)
+        for (int x = 0; x < rgba->w; x += 8) colours.insert(pixels[y * (rgba->pitch / 4) + x] >> 4 & 0x0F0F0F0F);
+    SDL_FreeSurface(rgba);
+    return colours.size();
+}
+
+class SceneScreenshot : public ::testing::TestWithParam<Shot> {};
+
+}  // namespace
+
+TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
+    const Shot shot = GetParam();
+    glimmer::PlayerInfo::resetToInitial();
+    engine::installPreferences(nullptr);
+    engine::EngineConfig config;
+    config.backend = engine::Backend::Headless;
+    config.seeded = true;
+    config.seed = 7;
+    auto eng = std::make_unique<engine::Engine>(config);
+    glimmer::registerScenes(*eng);
+    ASSERT_TRUE(eng->loadSceneNow(shot.scene));
+    for (int i = 0; i < shot.frames; ++i) eng->frame();
+    ASSERT_EQ(eng->activeScene().name(), shot.scene) << "the scene moved on before its picture was taken";
+
+    const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / (std::string("scene-") + shot.scene + ".png")).string();
+    ASSERT_TRUE(eng->display()->saveScreenshot(path));
+    EXPECT_GT(distinctColours(path), 40u) << path << " looks blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot,
+                         ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}),
+                         [](const auto& info) { return std::string(info.param.scene); });

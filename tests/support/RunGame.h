@@ -1,0 +1,50 @@
+#pragma once
+// Runs the built game binary (GLIMMERDROP_BIN) with a script on standard input and collects what it
+// printed and its exit status.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// `args` go after --headless --script -; `workDir` holds the script and the captured streams.
+inline GameRun runGame(const std::string& script, const std::vector<std::string>& args, const std::string& workDir) {
+    const char* bin = std::getenv("GLIMMERDROP_BIN");
+    GameRun run;
+    if (!bin) return run;
+    {
+        std::ofstream(workDir + "/script.txt") << script;
+    }
+    std::string cmd = shellQuote(bin) + " --headless --script -";
+    for (const auto& a : args) cmd += " " + shellQuote(a);
+    cmd += " < " + shellQuote(workDir + "/script.txt") + " > " + shellQuote(workDir + "/out.txt") + " 2> " +
+           shellQuote(workDir + "/err.txt");
+    const int raw = std::system(cmd.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(workDir + "/out.txt");
+    run.err = readFile(workDir + "/err.txt");
+    return run;
+}
+
+}  // namespace testsupport
