@@ -1,0 +1,56 @@
+#pragma once
+// The state of the level in play. A component of the level scene, but all of its data is class-wide
+// and outlives the scene: the level selection writes `level` and `Maps` before "Play" loads, the board
+// components share the lists below during play, and the end screens read the results afterwards.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "levels/Map.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace glimmer {
+
+using ColourList = std::array<std::int32_t, 5>;
+using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
+
+class GlobalValues : public engine::Component {
+public:
+    static inline int level = 1;
+    static inline std::shared_ptr<MapList> Maps;   // the level list itself, shared with its loader
+    static inline int TargetScore = 0;
+    static inline float LimitTime = 0;
+    // The colour list of the applied record: points at that record's Fruits (the same array). Before any
+    // record is applied it is the initial list, whose 8 has no sprite.
+    static inline ColourList initialFruitCollect{1, 2, 3, 4, 8};
+    static inline ColourList* FruitCollect = &initialFruitCollect;
+    static inline int FreezeFruit = 0;
+    static inline int TypePower1 = 0;
+    static inline int TypePower2 = 0;
+    static inline int TypePower3 = 0;
+    static inline int BestScore = 0;
+    static inline int Score = 0;
+    static inline int Stars = 0;
+    static inline float Countdown = 0;
+    static inline bool cdstart = false;       // touches are accepted only while true
+    static inline bool isPause = false;
+    static inline bool isGameoverUI = false;
+    static inline bool isWinUI = false;
+    static inline ObjectList FruitMap;        // every piece on the board, creation order
+    static inline ObjectList FruitSelect;     // the chain being drawn, linking order
+    static inline ObjectList Lines;           // lines between consecutive chain members
+
+    /// Applies the record of level `lv` from `Maps`: the first record with that Level; none, no change.
+    static void setMapinf(int lv);
+
+    /// Every class-wide field back to its initial value (tests and a fresh program start).
+    static void resetAll();
+
+    void Awake() override;   // setMapinf(level)
+    void Start() override;   // the scene-start reset, before the level controller's start
+};
+
+}  // namespace glimmer
