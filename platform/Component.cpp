@@ -66,6 +66,10 @@ void Component::invoke(Hook hook, const Collision2D* collision) {
     }
 }
 
+void Component::receivePointer(bool down) {
+    if (isActiveAndEnabled()) invoke(down ? Hook::PointerDown : Hook::PointerUp);
+}
+
 void Component::awakeAndEnable() {
     if (awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
     awoken_ = true;

@@ -70,6 +70,9 @@ public:
     void StartCoroutine(Routine routine);
     void StopAllCoroutines();
 
+    /// Delivers OnPointerDown (true) or OnPointerUp (false) with the hooks' error guard; for routers.
+    void receivePointer(bool down);
+
     /// Readable type name, for logs and dumps.
     std::string typeName() const;
 

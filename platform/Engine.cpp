@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/Audio.h"
+#include "platform/ColliderPointer.h"
 #include "platform/Display.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
@@ -31,6 +32,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     currentEngine = this;
     rng_.seed(config_.seeded ? config_.seed : std::random_device{}());
     UI::install(*this);  // first router: world pointer routing asks whether the UI took the pointer
+    ColliderPointer::install(*this);
     if (config_.display) {
         display_ = Display::create(config_);
         renderer_ = std::make_unique<Renderer>(*display_);

@@ -81,6 +81,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+void GameObject::sendPointer(bool down) {
+    // Index loop: a handler may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->receivePointer(down);
+}
+
 GameObject* GameObject::findChild(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);

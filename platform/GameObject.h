@@ -76,6 +76,9 @@ public:
 
     bool destroyed() const { return destroyed_; }
 
+    /// Gives OnPointerDown (true) or OnPointerUp (false) to every active component of this object.
+    void sendPointer(bool down);
+
 private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);

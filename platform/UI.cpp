@@ -95,23 +95,6 @@ void visit(GameObject& object, const UIBox& parentBox, const Affine& parentMap, 
     for (GameObject* child : object.children()) visit(*child, box, map, childClip, scale, false);
 }
 
-void sendPointer(GameObject& object, bool down) {
-    // Index loop: a handler may add components.
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
-        Component* c = object.components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
-        try {
-            if (down)
-                c->OnPointerDown();
-            else
-                c->OnPointerUp();
-        } catch (const std::exception& e) {
-            logError(c->typeName() + (down ? ".OnPointerDown" : ".OnPointerUp") + " on \"" + object.name() +
-                     "\" failed: " + e.what());
-        }
-    }
-}
-
 }  // namespace
 
 void UI::install(Engine& engine) {
@@ -190,7 +173,7 @@ void UI::route(Engine& engine) {
             Slider* slider = nearestUp<Slider>(hitObject);
             if (slider && slider->interactable) pointer.slider = slider;
             if (Button* b = pointer.button.get(); b && b->interactable) b->pressed_ = true;
-            sendPointer(*hitObject, true);
+            hitObject->sendPointer(true);
             if (Slider* s = pointer.slider.get()) s->setFromScreen(in.position);
         }
     }
@@ -211,7 +194,7 @@ void UI::route(Engine& engine) {
     if (button) button->pressed_ = button->interactable && overButton && !in.up;
     if (Slider* s = pointer.slider.get(); s && !in.down) s->setFromScreen(in.position);
     if (!in.up) return;
-    if (GameObject* pressed = pointer.pressed.get()) sendPointer(*pressed, false);
+    if (GameObject* pressed = pointer.pressed.get()) pressed->sendPointer(false);
     if (ScrollRect* scroll = pointer.scroll.get(); scroll && pointer.dragging) scroll->endDrag();
     button = pointer.button.get();  // the up handler may have removed it
     const bool click = button && overButton && button->interactable;

@@ -37,8 +37,8 @@ void buildSplashScene(engine::Scene& scene) {
     engine::GameObject& canvas = kit::canvas(scene, "SplashCanvas").gameObject();
     titleArt(canvas, 260, 560);
     engine::Text& tagline = kit::label(canvas, "Tagline", "Link the Stars", {0.5f, 0.5f}, {0, -240}, {900, 90}, 56);
-    tagline.color = engine::Color::hex(0xfff3c4);
-    tagline.shadow = true;
+    tagline.outlineWidth = 4;
+    tagline.outlineColor = engine::Color::hex(0x3a1670);
     engine::GameObject& screen = scene.create("ScaleScreen");
     screen.add<Fading>().fadeOutTexture = engine::Sprite::load("ui/fade.svg");
     scene.create("SplashTimer").add<loadingwait>();
@@ -52,8 +52,8 @@ void buildWelcomeScene(engine::Scene& scene) {
     titleArt(canvas, 380, 480);
     engine::Text& note = kit::label(canvas, "ComingSoon", "The main menu is on its way.\nThe Stars are warming up!",
                                     {0.5f, 0.5f}, {0, -220}, {960, 220}, 54);
-    note.color = engine::Color::hex(0xfff3c4);
-    note.shadow = true;
+    note.outlineWidth = 4;
+    note.outlineColor = engine::Color::hex(0x3a1670);
     scene.create("Menu").add<ComingSoonMenu>();
 }
 

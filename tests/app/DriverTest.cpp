@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/JsonCheck.h"
@@ -96,4 +98,22 @@ TEST_F(DriverTest, UnknownOptionsAreRefusedWithTheReason) {
     const GameRun r = runGame("", {"--bogus"}, work_.str());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown option '--bogus'"), std::string::npos) << r.err;
+}
+
+TEST_F(DriverTest, ADamagedPreferenceFileIsKeptAsideAndTheGameStartsWithDefaults) {
+    const auto folder = data_.path() / "data";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream bad(folder / "preferences.sqlite", std::ios::binary);
+        for (int i = 0; i < 4096; ++i) bad.put(static_cast<char>((i * 7919) & 0xFF));
+    }
+    const GameRun r = run("frames 300\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"scene\":\"welcome\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"SoundOn\":1"), std::string::npos) << "defaults apply";
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        asides += entry.path().filename().string().rfind("preferences.sqlite.corrupt-", 0) == 0;
+    EXPECT_EQ(asides, 1);
+    EXPECT_NE(r.out.find("corrupt"), std::string::npos) << "the dump's log says why";
 }
