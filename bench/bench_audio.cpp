@@ -44,7 +44,7 @@ void BM_RenderShippedSounds(benchmark::State& state) {
                 return;
             }
             auto clip = engine::renderSound(*parsed.recipe);
-            samples += clip->sampleCount();
+            samples += clip->samples().size();  // clips render on first use: ask for the samples
             benchmark::DoNotOptimize(clip);
         }
     }

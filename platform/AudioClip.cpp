@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -21,7 +22,15 @@ void putLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int b
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+    : name_(std::move(name)), count_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, std::function<std::vector<float>()> render)
+    : name_(std::move(name)), count_(sampleCount), render_(std::move(render)) {}
+
+void AudioClip::materialise() const {
+    samples_ = std::exchange(render_, nullptr)();
+    samples_.resize(count_, 0.0f);  // the length was promised before the samples existed
+}
 
 std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name,
                                                       std::span<const std::int16_t> samples) {
@@ -33,12 +42,12 @@ std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name,
 
 float AudioClip::peak() const {
     float peak = 0;
-    for (float s : samples_) peak = std::max(peak, std::fabs(s));
+    for (float s : samples()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 
 float AudioClip::rms() const {
-    if (samples_.empty()) return 0;
+    if (samples().empty()) return 0;
     double sum = 0;
     for (float s : samples_) sum += static_cast<double>(s) * s;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));

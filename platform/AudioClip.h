@@ -3,6 +3,7 @@
 // to its device format on first play (see Audio). Many sources share one clip, so it is handed around
 // as std::shared_ptr<const AudioClip>.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,15 +18,23 @@ public:
 
     /// A clip of mono float samples in [-1, 1] (values outside are clamped when played or written).
     AudioClip(std::string name, std::vector<float> samples);
+    /// A clip of `sampleCount` samples made by `render` when they are first needed (synthesised sounds:
+    /// a silent run never pays for them, and start-up stays quick). `render` must return exactly
+    /// `sampleCount` samples.
+    AudioClip(std::string name, std::size_t sampleCount, std::function<std::vector<float>()> render);
     /// A clip of mono 16-bit samples.
     static std::shared_ptr<const AudioClip> fromInt16(std::string name,
                                                       std::span<const std::int16_t> samples);
 
     const std::string& name() const { return name_; }
     /// Seconds of sound: sample count / 44100.
-    float length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
-    std::size_t sampleCount() const { return samples_.size(); }
-    const std::vector<float>& samples() const { return samples_; }
+    float length() const { return static_cast<float>(count_) / kSampleRate; }
+    std::size_t sampleCount() const { return count_; }
+    /// The samples, made now if this clip is rendered on demand. Main thread only.
+    const std::vector<float>& samples() const {
+        if (render_) materialise();
+        return samples_;
+    }
 
     /// Largest absolute sample value, 0 to 1 and above.
     float peak() const;
@@ -33,8 +42,12 @@ public:
     float rms() const;
 
 private:
+    void materialise() const;
+
     std::string name_;
-    std::vector<float> samples_;
+    std::size_t count_ = 0;
+    mutable std::vector<float> samples_;
+    mutable std::function<std::vector<float>()> render_;
 };
 
 /// Writes `clip` as a 16-bit mono WAV file (for listening to rendered sounds). Returns false and logs

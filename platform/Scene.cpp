@@ -74,6 +74,9 @@ void Scene::joinNewComponents(std::uint64_t frame) {
         }
         components_.push_back(c);
         pendingStart_.push_back(c);
+        updaters_.push_back(c);
+        fixedUpdaters_.push_back(c);
+        guiUsers_.push_back(c);
     }
     joining_.resize(kept);
 }
@@ -91,31 +94,32 @@ void Scene::runStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
-void Scene::runFixedUpdates() {
+template <class Skip>
+void Scene::runHook(std::vector<Component*>& list, int hook, Skip skip) {
+    // Walks the list once, dropping components whose base (empty) hook has run, so that a frame only
+    // visits components that do something in that hook.
     walking_ = true;
-    for (Component* c : components_) {
-        if (c->skipFixedUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->invoke(Component::Hook::FixedUpdate);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!skip(*c) && c->started_ && c->isActiveAndEnabled()) c->invoke(static_cast<Component::Hook>(hook));
+        if (!skip(*c)) list[kept++] = c;
     }
+    list.resize(kept);
     walking_ = false;
+}
+
+void Scene::runFixedUpdates() {
+    runHook(fixedUpdaters_, static_cast<int>(Component::Hook::FixedUpdate),
+            [](const Component& c) { return c.skipFixedUpdate_; });
 }
 
 void Scene::runUpdates() {
-    walking_ = true;
-    for (Component* c : components_) {
-        if (c->skipUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->invoke(Component::Hook::Update);
-    }
-    walking_ = false;
+    runHook(updaters_, static_cast<int>(Component::Hook::Update), [](const Component& c) { return c.skipUpdate_; });
 }
 
 void Scene::runGUI() {
-    walking_ = true;
-    for (Component* c : components_) {
-        if (c->skipGUI_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->invoke(Component::Hook::OnGUI);
-    }
-    walking_ = false;
+    runHook(guiUsers_, static_cast<int>(Component::Hook::OnGUI), [](const Component& c) { return c.skipGUI_; });
 }
 
 void Scene::sceneLoaded() {
@@ -172,6 +176,9 @@ void Scene::removeMarked() {
     anyMarked_ = false;
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(guiUsers_, gone);
     std::erase_if(joining_, gone);
     std::erase_if(pendingStart_, gone);
     for (auto& object : objects_) {
@@ -216,6 +223,9 @@ void Scene::adopt(GameObject& root) {
                 }
             };
             move(from.components_, components_);
+            move(from.updaters_, updaters_);
+            move(from.fixedUpdaters_, fixedUpdaters_);
+            move(from.guiUsers_, guiUsers_);
             move(from.joining_, joining_);
             move(from.pendingStart_, pendingStart_);
         }

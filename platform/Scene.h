@@ -95,12 +95,16 @@ private:
     void markDestroyed(GameObject& object);
     void markDestroyed(Component& component);
     void removeMarked();
+    template <class Skip>
+    void runHook(std::vector<Component*>& list, int hook, Skip skip);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;    // taking part in this frame, creation order
+    // Those whose hook may do something; a component leaves a list once its base hook has run.
+    std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
     std::vector<Component*> joining_;       // created this frame
     std::vector<Component*> pendingStart_;  // joined, Start not yet run
     std::vector<Ref<Component>> awakeQueue_;

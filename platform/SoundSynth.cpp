@@ -257,7 +257,9 @@ std::size_t clipSamples(const SoundRecipe& recipe) {
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> renderSound(const SoundRecipe& recipe) {
+namespace {
+
+std::vector<float> mixRecipe(const SoundRecipe& recipe) {
     std::vector<float> mix(clipSamples(recipe), 0.0f);
     for (const SoundEvent& e : recipe.events) renderEvent(e, mix, recipe.loop);
     for (const SoundEffect& fx : recipe.effects) {
@@ -286,7 +288,14 @@ std::shared_ptr<const AudioClip> renderSound(const SoundRecipe& recipe) {
         const std::size_t fade = std::min(mix.size(), static_cast<std::size_t>(0.005 * kRate));
         for (std::size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<float>(i) / fade;
     }
-    return std::make_shared<const AudioClip>(recipe.name, std::move(mix));
+    return mix;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> renderSound(const SoundRecipe& recipe) {
+    return std::make_shared<const AudioClip>(recipe.name, clipSamples(recipe),
+                                             [recipe] { return mixRecipe(recipe); });
 }
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-/// The recipe's sound as a clip named after the recipe. Deterministic: the same recipe renders the
-/// same samples.
+/// The recipe's sound as a clip named after the recipe, its samples made on first use. Deterministic:
+/// the same recipe renders the same samples.
 std::shared_ptr<const AudioClip> renderSound(const SoundRecipe& recipe);
 
 }  // namespace engine
