@@ -1,5 +1,5 @@
 # Daily work; the same steps as ./play and ./test.
-.PHONY: build dev test bench fuzz format clean deps
+.PHONY: build dev test bench fuzz format clean deps screenshots
 
 deps:
 	scripts/install-deps
@@ -30,3 +30,6 @@ format:
 
 clean:
 	rm -rf build
+
+screenshots: build
+	scripts/screenshots build/release/glimmerdrop

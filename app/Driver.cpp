@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/UI.h"
 #include "platform/WallClock.h"
 
 namespace glimmer {
@@ -89,6 +91,25 @@ void writeMaps(engine::JsonWriter& json) {
     json.endArray();
 }
 
+void clickCommand(const Args& a) {
+    if (a.empty()) throw ScriptError("usage: click NAME");
+    const std::string name = joinFrom(a, 0);
+    if (!engine::UI::clickButton(name)) throw ScriptError("no active, interactable button named '" + name + "'");
+}
+
+// Active texts by object name; a name that repeats gets "#2", "#3"... in scene order.
+void writeTexts(engine::JsonWriter& json) {
+    std::vector<engine::TextInfo> texts;
+    engine::UI::activeTexts(texts);
+    std::map<std::string, int> seen;
+    json.beginObject();
+    for (const auto& t : texts) {
+        const int n = ++seen[t.object];
+        json.key(n == 1 ? t.object : t.object + "#" + std::to_string(n)).value(t.text);
+    }
+    json.endObject();
+}
+
 void writePrefs(engine::JsonWriter& json) {
     json.beginObject();
     for (const auto& [key, value] : engine::preferences().values()) {
@@ -104,6 +125,8 @@ void setUpDriver(engine::ScriptDriver& driver) {
     driver.addCommand("pref", prefCommand);
     driver.addCommand("clock", clockCommand);
     driver.addCommand("level", levelCommand);
+    driver.addCommand("click", clickCommand);
+    driver.addDumpField("texts", writeTexts);
     driver.addDumpField("prefs", writePrefs);
     driver.addDumpField("maps", writeMaps);
 }

@@ -47,6 +47,7 @@ TEST_F(DriverTest, AfterThreeHundredFramesTheDumpIsValidJsonNamingTheMenu) {
     EXPECT_TRUE(JsonCheck::valid(out[0])) << out[0];
     EXPECT_NE(out[0].find("\"scene\":\"welcome\""), std::string::npos) << out[0];
     EXPECT_NE(out[0].find("\"frame\":300"), std::string::npos);
+    EXPECT_NE(out[0].find("\"texts\":{\"Title\":\"Glimmerdrop\""), std::string::npos) << out[0];
 }
 
 TEST_F(DriverTest, OneScriptWithOneSeedGivesIdenticalDumps) {
@@ -79,7 +80,8 @@ TEST_F(DriverTest, ScriptErrorsNameTheLineAndFail) {
                           Case{"frames x\n", "stdin:1: frame count must be a whole number"},
                           Case{"load nowhere\n", "stdin:1: no scene named 'nowhere'"},
                           Case{"frames 1\npref K bool 1\n", "stdin:2: pref type must be int, float or string"},
-                          Case{"key home\n", "stdin:1: unknown key 'home'"}}) {
+                          Case{"key home\n", "stdin:1: unknown key 'home'"},
+                          Case{"frames 1\nclick Nothing Here\n", "stdin:2: no active, interactable button named 'Nothing Here'"}}) {
         const GameRun r = run(c.script);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
