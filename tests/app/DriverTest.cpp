@@ -119,3 +119,14 @@ TEST_F(DriverTest, ADamagedPreferenceFileIsKeptAsideAndTheGameStartsWithDefaults
     EXPECT_EQ(asides, 1);
     EXPECT_NE(r.out.find("corrupt"), std::string::npos) << "the dump's log says why";
 }
+
+TEST_F(DriverTest, TheSplashLoadsTheMenuFourPointOneSecondsAfterItStarts) {
+    // The splash starts in frame 1 (1/60 s); 3.6 s of splash and 0.5 s of fade make 246 frames more.
+    const GameRun r = run("load splash\nframes 246\ndump\nframes 1\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NE(out[0].find("\"scene\":\"splash\""), std::string::npos) << out[0];
+    EXPECT_NE(out[1].find("\"scene\":\"welcome\""), std::string::npos) << out[1];
+    EXPECT_NE(out[1].find("\"frame\":247"), std::string::npos) << out[1];
+}
