@@ -37,6 +37,17 @@ protected:
         }
         return -1;
     }
+    // In the menu, a button with a click sound starts the click-then-load routine towards the splash.
+    engine::AudioSource& pressButtonThatLoadsTheSplash() {
+        EXPECT_TRUE(eng().loadSceneNow("welcome"));
+        eng().frame(1.0 / 60);
+        auto& button = eng().activeScene().create("Button");
+        auto& click = button.add<engine::AudioSource>();
+        click.setClip(engine::SoundBank::game().clip("click"));
+        struct Owner : engine::Component {};
+        button.add<Owner>().StartCoroutine(PlayAudioClipAndLoadLevel(click, "splash"));
+        return click;
+    }
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -107,29 +118,15 @@ TEST_F(SceneFlowTest, StoredSoundOffStartsMutedAndSoundOnUnmutes) {
 }
 
 TEST_F(SceneFlowTest, WithSoundOffTheClickThenLoadLoadsInTheNextFrameWithoutAClick) {
-    ASSERT_TRUE(eng().loadSceneNow("welcome"));
-    eng().frame(1.0 / 60);
-    auto& button = eng().activeScene().create("Button");
-    auto& click = button.add<engine::AudioSource>();
-    click.setClip(engine::SoundBank::game().clip("click"));
-    struct Owner : engine::Component {};
-    auto& owner = button.add<Owner>();
     TraverseScreenScript::isMusic = false;
-    owner.StartCoroutine(PlayAudioClipAndLoadLevel(click, "splash"));
+    engine::AudioSource& click = pressButtonThatLoadsTheSplash();
     EXPECT_FALSE(click.isPlaying());
     eng().frame(1.0 / 60);
     EXPECT_EQ(eng().activeScene().name(), "splash");
 }
 
 TEST_F(SceneFlowTest, WithSoundOnTheClickPlaysAndTheLoadWaitsForIt) {
-    ASSERT_TRUE(eng().loadSceneNow("welcome"));
-    eng().frame(1.0 / 60);
-    auto& button = eng().activeScene().create("Button");
-    auto& click = button.add<engine::AudioSource>();
-    click.setClip(engine::SoundBank::game().clip("click"));
-    struct Owner : engine::Component {};
-    auto& owner = button.add<Owner>();
-    owner.StartCoroutine(PlayAudioClipAndLoadLevel(click, "splash"));
+    engine::AudioSource& click = pressButtonThatLoadsTheSplash();
     EXPECT_TRUE(click.isPlaying());
     const float clip = click.clip()->length();
     const int expectedFrames = static_cast<int>(std::ceil(clip * 60 - 1e-4));
