@@ -38,9 +38,10 @@ protected:
         return -1;
     }
     // In the menu, a button with a click sound starts the click-then-load routine towards the splash.
-    engine::AudioSource& pressButtonThatLoadsTheSplash() {
+    engine::AudioSource& pressButtonThatLoadsTheSplash(bool soundOn) {
         EXPECT_TRUE(eng().loadSceneNow("welcome"));
         eng().frame(1.0 / 60);
+        TraverseScreenScript::isMusic = soundOn;
         auto& button = eng().activeScene().create("Button");
         auto& click = button.add<engine::AudioSource>();
         click.setClip(engine::SoundBank::game().clip("click"));
@@ -118,15 +119,14 @@ TEST_F(SceneFlowTest, StoredSoundOffStartsMutedAndSoundOnUnmutes) {
 }
 
 TEST_F(SceneFlowTest, WithSoundOffTheClickThenLoadLoadsInTheNextFrameWithoutAClick) {
-    TraverseScreenScript::isMusic = false;
-    engine::AudioSource& click = pressButtonThatLoadsTheSplash();
+    engine::AudioSource& click = pressButtonThatLoadsTheSplash(false);
     EXPECT_FALSE(click.isPlaying());
     eng().frame(1.0 / 60);
     EXPECT_EQ(eng().activeScene().name(), "splash");
 }
 
 TEST_F(SceneFlowTest, WithSoundOnTheClickPlaysAndTheLoadWaitsForIt) {
-    engine::AudioSource& click = pressButtonThatLoadsTheSplash();
+    engine::AudioSource& click = pressButtonThatLoadsTheSplash(true);
     EXPECT_TRUE(click.isPlaying());
     const float clip = click.clip()->length();
     const int expectedFrames = static_cast<int>(std::ceil(clip * 60 - 1e-4));
