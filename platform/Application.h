@@ -1,0 +1,51 @@
+#pragma once
+// Outside services the game asks of the platform: opening an address (a web page or a store page) and
+// quitting. Opening goes through an AddressOpener: the desktop one hands http, https and market links
+// to xdg-open (started directly, never through a shell); tests install a scripted one that records.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Whether `url` may be handed to the platform: http://, https:// or market:// followed by at least one
+/// character, and no control characters or blanks.
+bool isOpenableAddress(std::string_view url);
+
+class AddressOpener {
+public:
+    virtual ~AddressOpener() = default;
+    /// Opens `url` (already checked with isOpenableAddress); false when the platform refused.
+    virtual bool open(const std::string& url) = 0;
+};
+
+/// Starts `xdg-open URL` without a shell and does not wait for it.
+class DesktopAddressOpener final : public AddressOpener {
+public:
+    bool open(const std::string& url) override;
+};
+
+/// Records the addresses instead of opening them (tests, the head-less driver).
+class ScriptedAddressOpener final : public AddressOpener {
+public:
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class Application {
+public:
+    /// Opens an address in the browser or store; refused addresses are logged and ignored.
+    static void OpenURL(std::string_view url);
+    /// Asks the engine to end the program after this frame.
+    static void Quit();
+
+    /// Replaces the opener (the engine's backend chooses one at start-up). Null installs the desktop one.
+    static void installOpener(std::unique_ptr<AddressOpener> opener);
+    static AddressOpener& opener();
+};
+
+}  // namespace engine
