@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "levels/DataLoader.h"
+#include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -129,6 +130,17 @@ void setUpDriver(engine::ScriptDriver& driver) {
     driver.addDumpField("texts", writeTexts);
     driver.addDumpField("prefs", writePrefs);
     driver.addDumpField("maps", writeMaps);
+    if (driver.engine().config().backend == engine::Backend::Headless) {
+        // A script never starts a browser: addresses are recorded and shown in the dump.
+        auto opener = std::make_unique<engine::ScriptedAddressOpener>();
+        engine::ScriptedAddressOpener* recorded = opener.get();
+        engine::Application::installOpener(std::move(opener));
+        driver.addDumpField("opened", [recorded](engine::JsonWriter& json) {
+            json.beginArray();
+            for (const std::string& url : recorded->opened) json.value(url);
+            json.endArray();
+        });
+    }
 }
 
 void prepareProgress(const Options& options) {
