@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstring>
 
@@ -45,9 +46,26 @@ Status syncFolder(const std::string& folder) {
     return synced ? Status::success() : Status::failure(why);
 }
 
+// A write killed half-way leaves its temporary file behind; the next write of the same target clears
+// such leftovers (writes are never concurrent, so none of them is in use).
+void removeLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 Status writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    removeLeftoverTemporaries(path);
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Status::failure(errnoText("cannot create a temporary file beside", path));

@@ -116,6 +116,7 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
     file.Maps = older;
     ASSERT_TRUE(file.Save().ok());
     std::mt19937 rng(99);
+    int halfWritten = 0;
     for (int round = 0; round < 200; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -141,15 +142,14 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        // A temporary file left behind shows that this kill landed in the middle of a save (the next
+        // save clears it).
+        for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile"))
+            halfWritten += entry.path().filename().string().find(".tmp-") != std::string::npos;
         const MapLoad loaded = file.load();
         ASSERT_TRUE(loaded.ok()) << "round " << round << ": " << loaded.error;
         ASSERT_TRUE(loaded.maps.size() == 300 || loaded.maps.size() == 301) << loaded.maps.size();
         EXPECT_EQ(loaded.maps.back().Stars, loaded.maps.size() == 300 ? 1 : 3);
     }
-    // Temporary files left behind show that kills landed in the middle of saves, not only between them.
-    int halfWritten = 0;
-    for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile")) {
-        halfWritten += entry.path().filename().string().find(".tmp-") != std::string::npos;
-    }
-    EXPECT_GT(halfWritten, 0);
+    EXPECT_GT(halfWritten, 0) << "kills landed only between saves";
 }

@@ -79,3 +79,14 @@ TEST(AtomicFile, ReadRefusesFilesOverTheCapAndTellsMissingApart) {
     EXPECT_FALSE(folder.status.ok());
     EXPECT_FALSE(folder.missing);
 }
+
+TEST(AtomicFile, AWriteClearsTemporariesThatAnInterruptedWriteLeftBehind) {
+    testsupport::TempDir dir;
+    const std::string path = dir.str() + "/MapData.dat";
+    for (const char* name : {"/MapData.dat.tmp-a1B2c3", "/MapData.dat.tmp-zzzzzz"})
+        std::fclose(std::fopen((dir.str() + name).c_str(), "wb"));
+    std::fclose(std::fopen((dir.str() + "/Other.dat.tmp-a1B2c3").c_str(), "wb"));  // not ours: stays
+    ASSERT_TRUE(engine::writeFileAtomically(path, bytesOf("levels")).ok());
+    EXPECT_EQ(filesIn(dir.str()), 2);
+    EXPECT_TRUE(fs::exists(dir.str() + "/Other.dat.tmp-a1B2c3"));
+}
