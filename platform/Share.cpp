@@ -60,13 +60,13 @@ ShareToast& makeToast(Scene& scene) {
     root.add<UIRect>().stretch();
     root.add<Canvas>().sortingOrder = 900;  // over every panel of the game
     GameObject& pillObject = scene.create("ShareToastPill", &root);
-    pillObject.add<UIRect>().place({0.5f, 0.0f}, {0, 300}, {760, 133});
+    pillObject.add<UIRect>().place({0.5f, 0.0f}, {0, 190}, {820, 143});
     Image& pill = pillObject.add<Image>(Sprite::load("ui/toast.svg"));
     pill.raycastTarget = false;
     GameObject& textObject = scene.create("ShareToastText", &pillObject);
-    textObject.add<UIRect>().place({0.5f, 0.5f}, {0, 6}, {680, 100});
+    textObject.add<UIRect>().place({0.5f, 0.5f}, {0, 6}, {760, 100});
     Text& text = textObject.add<Text>();
-    text.fontSize = 36;
+    text.fontSize = 34;
     text.bold = true;
     ShareToast& toast = root.add<ShareToast>();
     toast.pill = pill;
