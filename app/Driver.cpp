@@ -5,6 +5,8 @@
 #include <memory>
 #include <variant>
 
+#include "app/LevelFlowDriver.h"
+#include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -57,8 +59,8 @@ void clockCommand(const Args& a) {
     engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds"));
 }
 
-// Plays level N from the level map's list. The level scene is not part of the game yet, so for now
-// this loads (or makes) the list and checks the number.
+// Plays level N from the level map's list: loads (or makes) the list, hands it and the number to the
+// play state as the level selection does, and loads the level scene once the game has one.
 void levelCommand(const Args& a) {
     engine::ScriptDriver::expectArgs(a, 1, "level N");
     const int level = engine::ScriptDriver::intArg(a, 0, "level number");
@@ -66,31 +68,14 @@ void levelCommand(const Args& a) {
     const int count = static_cast<int>(DataLoader::maps->size());
     if (level < 1 || level > count)
         throw ScriptError("level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level));
+    GlobalValues::level = level;
+    GlobalValues::Maps = DataLoader::maps;
+    engine::Engine& engine = engine::Engine::current();
+    for (int i = 0; i < engine.sceneCount(); ++i)
+        if (engine.sceneName(i) == "Play") engine.loadScene("Play");
 }
 
-void writeMap(engine::JsonWriter& json, const Map& m) {
-    json.beginObject();
-    json.key("Level").value(m.Level);
-    json.key("TargetScore").value(m.TargetScore);
-    json.key("LimitTime").value(m.LimitTime);
-    json.key("Fruits").beginArray();
-    for (int colour : m.Fruits) json.value(colour);
-    json.endArray();
-    json.key("Freeze").value(m.Freeze);
-    json.key("Power1").value(m.Power1);
-    json.key("Power2").value(m.Power2);
-    json.key("Power3").value(m.Power3);
-    json.key("Stars").value(m.Stars);
-    json.key("Locked").value(m.Locked);
-    json.key("HightScore").value(m.HightScore);
-    json.endObject();
-}
-
-void writeMaps(engine::JsonWriter& json) {
-    json.beginArray();
-    for (const Map& m : *DataLoader::maps) writeMap(json, m);
-    json.endArray();
-}
+void writeMaps(engine::JsonWriter& json) { writeMapList(json, DataLoader::maps.get()); }
 
 void clickCommand(const Args& a) {
     if (a.empty()) throw ScriptError("usage: click NAME");
@@ -141,6 +126,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
             json.endArray();
         });
     }
+    addLevelFlowDriver(driver);
 }
 
 void prepareProgress(const Options& options) {

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// Whether `url` may be handed to the platform: http://, https:// or market:// followed by at least one
-/// character, and no control characters or blanks.
+/// Whether `url` may be handed to the platform: http://, https:// or market:// (any letter case)
+/// followed by at least one character, and no control characters or blanks.
 bool isOpenableAddress(std::string_view url);
 
 class AddressOpener {

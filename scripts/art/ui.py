@@ -524,6 +524,8 @@ def build(out):
     out("ui/timebar-frame.svg", bar_frame(900, 80))
     out("ui/timebar-fill.svg", bar_fill(900, 80, [(0, "#c8ff8a"), (0.5, "#5ad02a"), (1, "#2a9a14")], "#1a5a0a"))
     out("ui/timebar-fill-low.svg", bar_fill(900, 80, [(0, "#ffb0a0"), (0.5, "#f04a3a"), (1, "#b0141e")], "#6a0812"))
+    # Light grey, for a bar that is tinted by code (green, yellow, red as time runs out).
+    out("ui/timebar-fill-tint.svg", bar_fill(900, 80, [(0, "#ffffff"), (0.5, "#e4e4e4"), (1, "#a8a8a8")], "#505050"))
     out("ui/slider-track.svg", slider_track())
     out("ui/slider-fill.svg", bar_fill(800, 48, [(0, "#fff6b0"), (0.5, "#ffc21a"), (1, "#f07a0a")], "#8a4200"))
     out("ui/wheel.svg", wheel())

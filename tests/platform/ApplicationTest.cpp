@@ -14,7 +14,7 @@ TEST(Application, OnlyWebAndStoreLinksAreOpenable) {
     for (Case c : {Case{"https://example.org/privacy", true}, {"http://example.org", true},
                    {"market://details?id=com.glimmerdrop.game", true}, {"file:///etc/passwd", false},
                    {"javascript:alert(1)", false}, {"https://", false}, {"https://a b", false},
-                   {"https://a\nb", false}, {"--help", false}, {"", false}, {"HTTPS://upper.case", false}}) {
+                   {"https://a\nb", false}, {"--help", false}, {"", false}, {"HTTPS://upper.case", true}}) {
         EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
     }
 }

@@ -1,0 +1,100 @@
+#pragma once
+// The level controller: runs the countdown against the level's limit, draws the time bar and label,
+// moves the score slider, grants the three stars and ends the level as a win or a loss. At the end it
+// shows an end screen, saves the player's preferences, waits, reveals the end screens' buttons and,
+// when due, opens the rate prompt instead of the end-of-level ad.
+//
+// It must start after GlobalValues' scene-start reset (which clears cdstart); the level scene's builder
+// creates GlobalValues first.
+//
+// Not here yet: the ad manager (its banner and end-of-level ad requests are skipped while there is
+// none) and the extra-time offers (until they come, the offer decision reports that none applies).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "flow/LevelFlowRules.h"
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Slider.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+
+namespace glimmer {
+
+class GameOver : public engine::Component {
+public:
+    static inline engine::Ref<GameOver> instane;   // the controller of the running level
+    static inline int videoTimeMultiplier = 0;     // video extensions granted in this level
+
+    // Configured in the scene.
+    engine::Ref<engine::GameObject> windowRateMeScreen, likeGame, rateGame;
+    engine::Ref<engine::Text> rateGameText;
+    engine::Ref<engine::Text> timerLabelText;
+    engine::Sprite emptyStarSprite, fillefStarSprite;
+    std::array<engine::Ref<engine::Image>, 3> scoreStars;
+    engine::Prefab scoreParticleTemplate;          // copied onto star k's object when it is granted
+    std::array<engine::Ref<engine::GameObject>, 3> starAnimations;
+    engine::Ref<engine::Slider> scoreSlider;
+    engine::Ref<engine::Image> timeSliderBar;
+    engine::Ref<engine::GameObject> GameOverUI, WinUI;
+    engine::Prefab sound;                          // the lose sound
+    engine::Ref<engine::AudioSource> buttonAudioSource, inGameAudio, timeAudio;
+    std::vector<engine::Ref<engine::GameObject>> buttonsUI;
+    engine::Ref<engine::GameObject> interactionUI;
+    engine::Color greenColor = engine::Color::hex(0x4ccc34);
+    engine::Color yellowColor = engine::Color::hex(0xffc21a);
+    engine::Color redColor = engine::Color::hex(0xf23a4e);
+    engine::Ref<engine::GameObject> tutorialScreen;
+
+    // Level state.
+    int currStarCount = 0;
+    float maxTime = 0;
+    float currTime = 0;
+    bool gameover = false;
+    bool ms = false;                 // the lose sound has been played
+    bool isCounterActive = false;    // the ticking routine is running
+    bool isCountdownActive = true;   // cleared while an extra-time offer is open
+    bool isGameWon = false;
+    BarColour barColourNow = BarColour::Green;  // the colour last given to the time bar
+
+    void Awake() override;
+    void Start() override;   // level start
+    void Update() override;  // the frame step
+
+    /// One step of the countdown; the frame step runs it while the level plays.
+    void timeCountdown();
+    /// Ends the level as a win or a loss.
+    void gameOverFunction();
+
+    /// Speeds scaled time up sevenfold, and back (for controls configured in the scene).
+    void timeScale7();
+    void timeScale1();
+
+    // The rate prompt's controls.
+    void likeGameYes();
+    void likeGameNo();
+    void rateGameFun();
+    /// The click of the prompt's buttons, while sound is on.
+    void playAudio();
+
+    /// The time label as shown now (empty before the first countdown step).
+    std::string timeLabelText() const;
+
+private:
+    /// The extra-time offer decision: opens an offer and returns true, or returns false when none
+    /// applies. The offers come with a later part of the game; for now none ever applies.
+    bool openExtraTimeOffer();
+
+    engine::Routine WaitFor1Seconds();
+    engine::Routine enableStars(int k);
+    engine::Routine timerCountDown();
+    engine::Routine showLevelEndInterStitial(float waitTime);
+};
+
+}  // namespace glimmer

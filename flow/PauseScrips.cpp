@@ -1,0 +1,41 @@
+#include "flow/PauseScrips.h"
+
+#include "board/GlobalValues.h"
+#include "levels/ProductInfo.h"
+#include "menus/ClickThenLoad.h"
+#include "menus/TraverseScreenScript.h"
+#include "platform/GameObject.h"
+#include "platform/Application.h"
+
+namespace glimmer {
+
+void PauseScrips::Start() {
+    buttonClickAudio = gameObject().get<engine::AudioSource>();
+    if (camComponent) camComponent->setEnabled(false);
+}
+
+void PauseScrips::OnDisable() {
+    if (camComponent) camComponent->setEnabled(true);
+}
+
+void PauseScrips::resumeGameButton() { StartCoroutine(PlayAudioClipAndResume()); }
+
+void PauseScrips::restartGameButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "play")); }
+
+void PauseScrips::mainMenuButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome")); }
+
+void PauseScrips::moreGamesButton() { engine::Application::OpenURL(ProductInfo::MoreGamesUrl); }
+
+void PauseScrips::PlayAudioClip() {
+    if (TraverseScreenScript::isMusic && buttonClickAudio && buttonClickAudio->clip())
+        buttonClickAudio->PlayOneShot(buttonClickAudio->clip());
+}
+
+engine::Routine PauseScrips::PlayAudioClipAndResume() {
+    return PlayClickThen(buttonClickAudio, [this] {
+        gameObject().setActive(false);
+        GlobalValues::isPause = false;
+    });
+}
+
+}  // namespace glimmer

@@ -1,0 +1,32 @@
+#pragma once
+// The pause screen, shown by the board's pause control: resume the level, restart it, go to the menu,
+// or look at more games. The first showing switches the board's touch input off; every hiding switches
+// it on again.
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace glimmer {
+
+class PauseScrips : public engine::Component {
+public:
+    engine::Ref<engine::AudioSource> buttonClickAudio;  // the screen's own, taken at its first showing
+    engine::Ref<engine::Component> camComponent;        // the board's touch input
+
+    void Start() override;
+    void OnDisable() override;
+
+    void resumeGameButton();
+    void restartGameButton();
+    void mainMenuButton();
+    void moreGamesButton();
+    /// The click, while sound is on.
+    void PlayAudioClip();
+
+private:
+    /// Click, wait the click's length (no time with sound off), then hide the screen and unpause.
+    engine::Routine PlayAudioClipAndResume();
+};
+
+}  // namespace glimmer

@@ -1,0 +1,34 @@
+#pragma once
+// The particles of a granted star: small stars that fly out from the parent's centre, shrink and fade,
+// and then remove their object.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Ref.h"
+#include "platform/UIRect.h"
+
+namespace glimmer {
+
+class SparkleBurst : public engine::Component {
+public:
+    float lifetime = 0.9f;  // scaled seconds
+    float distance = 150;   // reference units the sparks travel
+
+    /// A spark: its image and the direction it flies in.
+    struct Spark {
+        engine::Ref<engine::UIRect> rect;
+        engine::Ref<engine::Image> image;
+        engine::Vec2 direction;
+        float size = 40;
+    };
+    std::vector<Spark> sparks;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float age_ = 0;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,87 @@
+#include "flow/WinUI.h"
+
+#include "board/GlobalValues.h"
+#include "flow/LevelFlowRules.h"
+#include "levels/FileUtils.h"
+#include "levels/PlayerInfo.h"
+#include "levels/ProductInfo.h"
+#include "menus/ClickThenLoad.h"
+#include "menus/TraverseScreenScript.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/Share.h"
+
+namespace glimmer {
+
+void shareTheGame(const engine::Ref<engine::AudioSource>& click) {
+    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    engine::shareService().share(
+        {ProductInfo::gameName, "Get rid of anger & stress", ProductInfo::shareGameText + ProductInfo::RateMeUrl});
+}
+
+void WinUI::Start() {
+    i = 0;
+    if (camComponent) camComponent->setEnabled(false);
+    for (const auto& star : stars)
+        if (star) star->setActive(false);
+    GlobalValues::isWinUI = true;
+    buttonClickAudio = gameObject().get<engine::AudioSource>();
+    if (scoreText) scoreText->text = "SCORE: " + std::to_string(GlobalValues::Score);
+    if (GlobalValues::BestScore < GlobalValues::Score) GlobalValues::BestScore = GlobalValues::Score;
+    if (targetText) targetText->text = "TARGET: " + std::to_string(GlobalValues::TargetScore);
+    showStars(GlobalValues::Stars);
+    if (TraverseScreenScript::isMusic && sound) engine::Destroy(engine::Instantiate(sound), 1.0f);
+    Save(GlobalValues::level);
+}
+
+void WinUI::OnDisable() {
+    if (camComponent) camComponent->setEnabled(true);
+}
+
+void WinUI::showStars(int star) {
+    if (i < star) StartCoroutine(activeStars());
+}
+
+engine::Routine WinUI::activeStars() {
+    co_await engine::waitSeconds(0.8f);
+    if (i >= 0 && i < static_cast<int>(stars.size())) {
+        if (stars[i]) stars[i]->setActive(true);
+        if (TraverseScreenScript::isMusic && inGameAudio && starSounds[i]) inGameAudio->PlayOneShot(starSounds[i]);
+    }
+    i += 1;
+    if (i < GlobalValues::Stars) StartCoroutine(activeStars());
+}
+
+void WinUI::Save(int lv) {
+    if (GlobalValues::Maps) {
+        recordWin(*GlobalValues::Maps, lv, GlobalValues::BestScore, GlobalValues::Stars);
+        FileUtils file;
+        file.path = levelFilePath(engine::dataFolder());
+        file.Maps = *GlobalValues::Maps;
+        file.Save();  // logs its own failure; the previous file stays
+    } else {
+        engine::logWarning("win screen: no level list to record the win in");
+    }
+    engine::log("saved!");
+}
+
+void WinUI::leaveTo(const char* sceneName) {
+    if (leaving_) return;
+    leaving_ = true;
+    StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, sceneName));
+}
+
+void WinUI::restartGameButton() { leaveTo("Play"); }
+
+void WinUI::nextLevelGameButton() {
+    if (leaving_) return;
+    Save(GlobalValues::level);
+    GlobalValues::level = nextLevelNumber(GlobalValues::level, PlayerInfo::totalLevels);
+    leaveTo("Play");
+}
+
+void WinUI::mainMenuButton() { leaveTo("welcome"); }
+
+void WinUI::shareGameButton() { shareTheGame(buttonClickAudio); }
+
+}  // namespace glimmer

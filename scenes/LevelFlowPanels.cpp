@@ -1,0 +1,395 @@
+#include "scenes/LevelFlowPanels.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "flow/GameOver.h"
+#include "flow/GameOverUI.h"
+#include "flow/IngameTutorial.h"
+#include "flow/PauseScrips.h"
+#include "flow/PopIn.h"
+#include "flow/SparkleBurst.h"
+#include "flow/WinUI.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Slider.h"
+#include "platform/SoundBank.h"
+#include "platform/Text.h"
+#include "platform/UIRect.h"
+#include "scenes/SceneKit.h"
+
+namespace glimmer {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// Layout in reference units (1080 x 1920, y up). The board fills the middle of the screen, about
+// 460 to 1460 from the bottom; the score bar sits under the top HUD labels, the time bar under the board.
+constexpr float kScoreBarFromTop = 300;
+constexpr float kTimeBarFromBottom = 330;
+constexpr Vec2 kWindow{900, 1100};
+
+constexpr Color kInk = Color::hex(0x4a2a7a);
+constexpr Color kInkSoft = Color::hex(0x7a5aa8);
+constexpr Color kTitleOutline = Color::hex(0x8a3a00);
+
+constexpr Color buttonOutline(std::string_view colour) {
+    if (colour == "green") return Color::hex(0x175208);
+    if (colour == "blue") return Color::hex(0x0c3478);
+    if (colour == "red") return Color::hex(0x5e0812);
+    return Color::hex(0x7e3400);
+}
+
+GameObject& node(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.add<engine::UIRect>().place(anchor, position, size);
+    return object;
+}
+
+GameObject& stretched(GameObject& parent, std::string name) {
+    GameObject& object = parent.scene().create(std::move(name), &parent);
+    object.add<engine::UIRect>().stretch();
+    return object;
+}
+
+// A full-screen dimming layer that also takes every press, so nothing under a panel can be touched.
+engine::Image& blocker(GameObject& parent, std::string name, float dim) {
+    GameObject& object = stretched(parent, std::move(name));
+    engine::Image& image = object.add<engine::Image>();
+    image.color = {0.05f, 0.02f, 0.12f, dim};
+    image.raycastTarget = true;
+    return image;
+}
+
+engine::Text& inkLabel(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                       float fontSize, Color colour = kInk) {
+    engine::Text& t = kit::label(parent, std::move(name), std::move(text), {0.5f, 0.5f}, position, size, fontSize);
+    t.color = colour;
+    return t;
+}
+
+// A modal window: the panel art with a ribbon across its top edge carrying the title.
+GameObject& window(GameObject& parent, std::string name, std::string title, Vec2 size = kWindow, float y = 0) {
+    GameObject& root = node(parent, name, {0.5f, 0.5f}, {0, y}, size);
+    kit::fullImage(root, name + "Panel", "ui/panel.svg").preserveAspect = false;
+    const float ribbonWidth = size.x * 0.96f;
+    const Vec2 ribbonSize{ribbonWidth, ribbonWidth * 220 / 900};
+    kit::image(root, name + "Ribbon", "ui/ribbon.svg", {0.5f, 1.0f}, {0, -ribbonSize.y * 0.22f}, ribbonSize);
+    engine::Text& t = kit::label(root, name + "Title", std::move(title), {0.5f, 1.0f},
+                                 {0, -ribbonSize.y * 0.22f + ribbonSize.y * 16 / 220},
+                                 {ribbonWidth * 640 / 900, ribbonSize.y * 116 / 220}, 56);
+    t.outlineWidth = 5;
+    t.outlineColor = Color::hex(0x5a0e3a);
+    t.shadow = true;
+    root.add<PopIn>().duration = 0.3f;
+    return root;
+}
+
+engine::Button& wideButton(GameObject& parent, std::string name, std::string colour, std::string text, Vec2 position,
+                           std::function<void()> onClick, float width = 540) {
+    const Vec2 size{width, width / 3};
+    GameObject& object = node(parent, name, {0.5f, 0.5f}, position, size);
+    engine::Image& face = object.add<engine::Image>(engine::Sprite::load("ui/button-" + colour + ".svg"));
+    engine::Button& button = object.add<engine::Button>();
+    button.targetGraphic = face;
+    button.addListener(std::move(onClick));
+    // The label sits on the centre of the face, a little above the middle of the art (its depth is below).
+    engine::Text& label = kit::label(object, name + "Label", std::move(text), {0.5f, 0.5f}, {0, size.y * 8 / 160},
+                                     {size.x * 0.86f, size.y * 0.6f}, width * 0.11f);
+    label.outlineWidth = 4;
+    label.outlineColor = buttonOutline(colour);
+    return button;
+}
+
+engine::Button& iconButton(GameObject& parent, std::string name, std::string icon, Vec2 position, float size,
+                           std::function<void()> onClick) {
+    GameObject& object = node(parent, std::move(name), {0.5f, 0.5f}, position, {size, size});
+    engine::Image& face = object.add<engine::Image>(engine::Sprite::load("ui/icon-" + icon + ".svg"));
+    engine::Button& button = object.add<engine::Button>();
+    button.targetGraphic = face;
+    button.addListener(std::move(onClick));
+    return button;
+}
+
+template <class T>
+std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
+    return [target, method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
+
+engine::AudioSource& clickSource(GameObject& object) {
+    auto& source = object.add<engine::AudioSource>();
+    source.setClip(engine::SoundBank::game().clip("click"));
+    return source;
+}
+
+engine::Prefab soundTemplate(std::string clip) {
+    return [clip](engine::Scene& scene) -> GameObject& {
+        GameObject& object = scene.create(clip + "Sound");
+        auto& source = object.add<engine::AudioSource>();
+        source.setClip(engine::SoundBank::game().clip(clip));
+        source.setPlayOnAwake(true);
+        return object;
+    };
+}
+
+// The sparks of a granted star, built at the centre of the star they are copied onto.
+GameObject& starSparkles(engine::Scene& scene) {
+    GameObject& root = scene.create("StarSparkles");
+    root.add<engine::UIRect>().place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    SparkleBurst& burst = root.add<SparkleBurst>();
+    constexpr int kSparks = 10;
+    for (int k = 0; k < kSparks; ++k) {
+        const float angle = (static_cast<float>(k) * 36.0f + 12.0f) * engine::kDegToRad;
+        const float size = k % 2 == 0 ? 44.0f : 30.0f;
+        GameObject& spark = scene.create("Spark", &root);
+        auto& rect = spark.add<engine::UIRect>();
+        rect.place({0.5f, 0.5f}, {0, 0}, {size, size});
+        auto& image = spark.add<engine::Image>(engine::Sprite::load("ui/star-small.svg"));
+        image.raycastTarget = false;
+        const float reach = k % 2 == 0 ? 1.0f : 0.7f;
+        burst.sparks.push_back({rect, image, {std::cos(angle) * reach, std::sin(angle) * reach}, size});
+    }
+    return root;
+}
+
+void buildHud(GameObject& canvas, GameOver& controller) {
+    GameObject& hud = stretched(canvas, "FlowHud");
+
+    // Score bar: the slider towards the target with a star at each threshold mark.
+    GameObject& bar = node(hud, "ScoreBar", {0.5f, 1.0f}, {0, -kScoreBarFromTop}, {760, 46});
+    kit::fullImage(bar, "ScoreTrack", "ui/slider-track.svg").preserveAspect = false;
+    engine::Image& fill = kit::fullImage(bar, "ScoreFill", "ui/slider-fill.svg");
+    fill.preserveAspect = false;
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    engine::Slider& slider = bar.add<engine::Slider>();
+    engine::Ref<engine::Slider> sliderRef = slider;
+    engine::Ref<engine::Image> fillRef = fill;
+    // The fill is cropped, not squeezed, so its rounded ends keep their shape at any value.
+    slider.onValueChanged.push_back([sliderRef, fillRef](float) {
+        if (sliderRef && fillRef) fillRef->fillAmount = sliderRef->normalizedValue();
+    });
+    controller.scoreSlider = slider;
+    controller.emptyStarSprite = engine::Sprite::load("ui/star-empty.svg");
+    controller.fillefStarSprite = engine::Sprite::load("ui/star-small.svg");
+    const float marks[3] = {0.5f, 0.7f, 0.9f};
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        GameObject& star = node(bar, "ScoreStar" + n, {marks[k], 0.5f}, {0, 6}, {84, 84});
+        auto& image = star.add<engine::Image>(controller.emptyStarSprite);
+        image.preserveAspect = true;
+        image.raycastTarget = false;
+        controller.scoreStars[k] = image;
+        engine::Image& pop = kit::image(star, "ScoreStarPop" + n, "ui/star-filled.svg", {0.5f, 0.5f}, {0, 0}, {84, 84});
+        auto& anim = pop.gameObject().add<PopIn>();
+        anim.duration = 0.45f;
+        anim.spinDegrees = 144;
+        pop.gameObject().setActive(false);
+        controller.starAnimations[k] = pop.gameObject();
+    }
+    controller.scoreParticleTemplate = starSparkles;
+
+    // Time bar under the board, with the time label at its left.
+    GameObject& time = node(hud, "TimeBar", {0.5f, 0.0f}, {90, kTimeBarFromBottom}, {760, 68});
+    kit::fullImage(time, "TimeTrough", "ui/timebar-frame.svg").preserveAspect = false;
+    engine::Image& timeFill = kit::fullImage(time, "TimeFill", "ui/timebar-fill-tint.svg");
+    timeFill.preserveAspect = false;
+    timeFill.fillMethod = engine::FillMethod::Horizontal;
+    controller.timeSliderBar = timeFill;
+    GameObject& badge = node(hud, "TimeBadge", {0.5f, 0.0f}, {-400, kTimeBarFromBottom}, {230, 150});
+    kit::fullImage(badge, "TimeBadgeBack", "ui/toast.svg").preserveAspect = false;
+    engine::Text& label = kit::label(badge, "TimeLabel", "", {0.5f, 0.5f}, {0, 4}, {210, 130}, 44);
+    label.outlineWidth = 3;
+    label.outlineColor = Color::hex(0x1e1434);
+    controller.timerLabelText = label;
+}
+
+void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHooks& hooks) {
+    GameObject& screen = stretched(canvas, "WinUI");
+    blocker(screen, "WinDim", 0.6f);
+    WinUI& win = screen.add<WinUI>();
+    clickSource(screen);
+    engine::Ref<WinUI> ref = win;
+    GameObject& w = window(screen, "WinWindow", "Level Complete!", kWindow, 40);
+
+    const Vec2 slot[3] = {{-230, 250}, {0, 300}, {230, 250}};
+    const float size[3] = {190, 240, 190};
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        kit::image(w, "WinStarSlot" + n, "ui/star-empty.svg", {0.5f, 0.5f}, slot[k], {size[k], size[k]});
+        engine::Image& star = kit::image(w, "WinStar" + n, "ui/star-filled.svg", {0.5f, 0.5f}, slot[k],
+                                         {size[k], size[k]});
+        auto& pop = star.gameObject().add<PopIn>();
+        pop.duration = 0.4f;
+        pop.spinDegrees = -72;
+        win.stars[k] = star.gameObject();
+    }
+    win.scoreText = inkLabel(w, "WinScore", "", {0, 40}, {760, 100}, 72);
+    win.targetText = inkLabel(w, "WinTarget", "", {0, -45}, {760, 70}, 46, kInkSoft);
+
+    GameObject& buttons = node(w, "WinButtons", {0.5f, 0.5f}, {0, -300}, {800, 360});
+    buttons.add<PopIn>().duration = 0.3f;
+    wideButton(buttons, "WinNext", "green", "Next Level", {0, 70}, call(ref, &WinUI::nextLevelGameButton), 560);
+    iconButton(buttons, "WinMenu", "home", {-210, -110}, 150, call(ref, &WinUI::mainMenuButton));
+    iconButton(buttons, "WinRestart", "restart", {0, -110}, 150, call(ref, &WinUI::restartGameButton));
+    iconButton(buttons, "WinShare", "share", {210, -110}, 150, call(ref, &WinUI::shareGameButton));
+    buttons.setActive(false);
+    controller.buttonsUI.push_back(buttons);
+
+    win.camComponent = hooks.touchInput;
+    win.sound = soundTemplate("win");
+    GameObject& starAudio = screen.scene().create("WinStarAudio", &screen);
+    win.inGameAudio = starAudio.add<engine::AudioSource>();
+    engine::SoundBank& bank = engine::SoundBank::game();
+    win.starSounds = {bank.clip("star-1"), bank.clip("star-2"), bank.clip("star-3")};
+    screen.setActive(false);
+    controller.WinUI = screen;
+}
+
+void buildLoseScreen(GameObject& canvas, GameOver& controller, const LevelFlowHooks& hooks) {
+    GameObject& screen = stretched(canvas, "GameOverUI");
+    blocker(screen, "LoseDim", 0.6f);
+    GameOverUI& lose = screen.add<GameOverUI>();
+    clickSource(screen);
+    engine::Ref<GameOverUI> ref = lose;
+    GameObject& w = window(screen, "LoseWindow", "Time's Up!", kWindow, 40);
+
+    engine::Image& star = kit::image(w, "LoseStar", "ui/star-empty.svg", {0.5f, 0.5f}, {0, 270}, {250, 250});
+    star.gameObject().transform().setLocalEulerAngles({0, 0, -12});
+    inkLabel(w, "LoseNote", "Reach the first star to win!", {0, 110}, {760, 70}, 40, kInkSoft);
+    lose.scoreText = inkLabel(w, "LoseScore", "", {0, 20}, {760, 100}, 72);
+    lose.targetText = inkLabel(w, "LoseTarget", "", {0, -65}, {760, 70}, 46, kInkSoft);
+
+    GameObject& buttons = node(w, "LoseButtons", {0.5f, 0.5f}, {0, -300}, {800, 360});
+    buttons.add<PopIn>().duration = 0.3f;
+    wideButton(buttons, "LoseRestart", "orange", "Try Again", {0, 70}, call(ref, &GameOverUI::restartGameButton),
+               560);
+    iconButton(buttons, "LoseMenu", "home", {-120, -110}, 150, call(ref, &GameOverUI::mainMenuButton));
+    iconButton(buttons, "LoseShare", "share", {120, -110}, 150, call(ref, &GameOverUI::shareGameButton));
+    buttons.setActive(false);
+    controller.buttonsUI.push_back(buttons);
+
+    lose.camComponent = hooks.touchInput;
+    screen.setActive(false);
+    controller.GameOverUI = screen;
+}
+
+GameObject& buildPauseScreen(GameObject& canvas, const LevelFlowHooks& hooks) {
+    GameObject* screen = hooks.pausePanel;
+    if (screen) {
+        if (!screen->get<engine::UIRect>()) screen->add<engine::UIRect>().stretch();
+    } else {
+        screen = &stretched(canvas, "PauseUI");
+    }
+    blocker(*screen, "PauseDim", 0.6f);
+    PauseScrips& pause = screen->add<PauseScrips>();
+    if (!screen->get<engine::AudioSource>()) clickSource(*screen);
+    pause.camComponent = hooks.touchInput;
+    engine::Ref<PauseScrips> ref = pause;
+    GameObject& w = window(*screen, "PauseWindow", "Paused", {900, 1100}, 20);
+    wideButton(w, "PauseResume", "green", "Resume", {0, 250}, call(ref, &PauseScrips::resumeGameButton), 580);
+    wideButton(w, "PauseRestart", "orange", "Restart", {0, 60}, call(ref, &PauseScrips::restartGameButton), 580);
+    wideButton(w, "PauseMenu", "blue", "Main Menu", {0, -130}, call(ref, &PauseScrips::mainMenuButton), 580);
+    wideButton(w, "PauseMoreGames", "blue", "More Games", {0, -320}, call(ref, &PauseScrips::moreGamesButton), 580);
+    screen->setActive(false);
+    return *screen;
+}
+
+GameObject& buildTutorial(GameObject& canvas) {
+    GameObject& screen = stretched(canvas, "TutorialScreen");
+    blocker(screen, "TutorialDim", 0.55f);
+    IngameTutorial& tutorial = screen.add<IngameTutorial>();
+    engine::Ref<IngameTutorial> ref = tutorial;
+    GameObject& w = window(screen, "TutorialWindow", "How to Play", {940, 1240}, 20);
+    for (int k = 1; k <= 4; ++k)
+        tutorial.tutorialImages.push_back(engine::Sprite::load("ui/tutorial-" + std::to_string(k) + ".svg"));
+    engine::Image& picture = kit::image(w, "TutorialPicture", "ui/tutorial-1.svg", {0.5f, 0.5f}, {0, 200},
+                                        {800, 571});
+    tutorial.tutorialImage = picture;
+    tutorial.tutorialText = inkLabel(w, "TutorialText", "", {0, -220}, {800, 190}, 48);
+    tutorial.prevButton = iconButton(w, "TutorialPrev", "back", {-320, -430}, 150, call(ref, &IngameTutorial::prevButtonFun));
+    tutorial.nextButton = iconButton(w, "TutorialNext", "next", {320, -430}, 150, call(ref, &IngameTutorial::nextButtonFun));
+    tutorial.playButton = wideButton(w, "TutorialPlay", "green", "Play!", {0, -430}, call(ref, &IngameTutorial::playButtonFun), 380);
+    screen.setActive(false);
+    return screen;
+}
+
+GameObject& buildRatePrompt(GameObject& canvas, GameOver& controller) {
+    GameObject& screen = stretched(canvas, "RateWindow");
+    blocker(screen, "RateDim", 0.6f);
+    engine::Ref<GameOver> ref = controller;
+    // The same footprint as the win screen it opens over, so nothing of that one shows around it.
+    GameObject& w = window(screen, "RatePanel", "Enjoying it?", kWindow, 40);
+
+    GameObject& like = stretched(w, "LikeGame");
+    kit::image(like, "LikeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 200}, {340, 340});
+    inkLabel(like, "LikeQuestion", "Do you like playing\nGlimmerdrop Game?", {0, -50}, {760, 150}, 54);
+    wideButton(like, "RateYes", "green", "Yes, I love it!", {0, -225}, call(ref, &GameOver::likeGameYes), 560);
+    wideButton(like, "RateNo", "blue", "Not really", {0, -385}, call(ref, &GameOver::likeGameNo), 460);
+
+    GameObject& rate = stretched(w, "RateGame");
+    kit::image(rate, "RateIcon", "ui/icon-rate.svg", {0.5f, 0.5f}, {0, 230}, {230, 230});
+    kit::image(rate, "RateStars", "ui/star-filled.svg", {0.5f, 0.5f}, {-210, 200}, {110, 110});
+    kit::image(rate, "RateStars2", "ui/star-filled.svg", {0.5f, 0.5f}, {210, 200}, {110, 110});
+    controller.rateGameText = inkLabel(rate, "RateText", "", {0, -20}, {760, 200}, 46);
+    wideButton(rate, "RateNow", "green", "Rate Now", {0, -225}, call(ref, &GameOver::rateGameFun), 560);
+    wideButton(rate, "RateLater", "blue", "Later", {0, -385}, call(ref, &GameOver::likeGameNo), 460);
+    rate.setActive(false);
+
+    controller.windowRateMeScreen = screen;
+    controller.likeGame = like;
+    controller.rateGame = rate;
+    screen.setActive(false);
+    return screen;
+}
+
+}  // namespace
+
+LevelFlowPanels buildLevelFlow(engine::Scene& scene, const LevelFlowHooks& hooks) {
+    LevelFlowPanels built;
+    engine::SoundBank& bank = engine::SoundBank::game();
+
+    GameObject& controllerObject = scene.create("GameOver");
+    GameOver& controller = controllerObject.add<GameOver>();
+    built.controller = controller;
+    auto source = [&](const char* name, const char* clip) -> engine::AudioSource& {
+        auto& s = scene.create(name, &controllerObject).add<engine::AudioSource>();
+        if (clip) s.setClip(bank.clip(clip));
+        return s;
+    };
+    controller.buttonAudioSource = source("ButtonAudio", "click");
+    controller.inGameAudio = source("InGameAudio", "offer");
+    controller.timeAudio = source("TimeAudio", "tick");
+    controller.sound = soundTemplate("lose");
+
+    GameObject& hudCanvas = kit::canvas(scene, "FlowHudCanvas", 10).gameObject();
+    buildHud(hudCanvas, controller);
+    built.hud = hudCanvas;
+
+    GameObject& panels = kit::canvas(scene, "FlowPanelCanvas", 20).gameObject();
+    // Shown at first; the controller hides it at level start unless the tutorial opens.
+    GameObject& blocking = stretched(panels, "InteractionUI");
+    blocking.add<engine::Image>().color = Color::clear();
+    controller.interactionUI = blocking;
+    built.interactionUI = blocking;
+
+    built.tutorialScreen = buildTutorial(panels);
+    controller.tutorialScreen = built.tutorialScreen;
+    buildWinScreen(panels, controller, hooks);
+    built.winScreen = controller.WinUI;
+    buildLoseScreen(panels, controller, hooks);
+    built.loseScreen = controller.GameOverUI;
+    built.rateWindow = buildRatePrompt(panels, controller);
+    built.pauseScreen = buildPauseScreen(panels, hooks);
+    return built;
+}
+
+}  // namespace glimmer

@@ -1,0 +1,110 @@
+// The level flow through the head-less driver: the real binary, a script on stdin.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/JsonCheck.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testsupport::GameRun;
+using testsupport::JsonCheck;
+using testsupport::runGame;
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The record of one level in a dumped list, e.g. {"Level":2,...}, or empty.
+std::string recordOf(const std::string& dump, const std::string& field, int level) {
+    const std::size_t list = dump.find("\"" + field + "\":[");
+    if (list == std::string::npos) return {};
+    const std::size_t at = dump.find("{\"Level\":" + std::to_string(level) + ",", list);
+    if (at == std::string::npos) return {};
+    return dump.substr(at, dump.find('}', at) - at + 1);
+}
+
+// Every piece of the board set to one colour, then one drag over all 49 of them in a snake: the longest
+// chain there is. Repeated, it beats level 1's target well within its time.
+std::string longChains(int times) {
+    std::string script;
+    for (int t = 0; t < times; ++t) {
+        for (int c = 0; c < 7; ++c)
+            for (int r = 0; r < 7; ++r) script += "set-piece " + std::to_string(c) + " " + std::to_string(r) + " 1 0\n";
+        script += "frames 2\ndrag";
+        for (int r = 0; r < 7; ++r)
+            for (int k = 0; k < 7; ++k) script += " " + std::to_string(r % 2 == 0 ? k : 6 - k) + "," + std::to_string(r);
+        script += "\nseconds 1.5\n";
+    }
+    return script;
+}
+
+class LevelFlowDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
+    }
+    GameRun run(const std::string& script) {
+        return runGame(script, {"--data-dir", (data_.path() / "data").string(), "--seed", "3"}, work_.str());
+    }
+    TempDir work_, data_;
+};
+
+}  // namespace
+
+TEST_F(LevelFlowDriverTest, LevelHandsTheStoredListToThePlayStateAndTheDumpShowsItsRecords) {
+    const GameRun r = run("level 3\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_TRUE(JsonCheck::valid(out[0]));
+    const std::string first = recordOf(out[0], "playMaps", 1);
+    EXPECT_NE(first.find("\"Locked\":false"), std::string::npos) << first;
+    EXPECT_NE(recordOf(out[0], "playMaps", 300).find("\"Locked\":true"), std::string::npos);
+    EXPECT_EQ(recordOf(out[0], "playMaps", 2), recordOf(out[0], "maps", 2));
+    EXPECT_NE(out[0].find("\"opened\":[]"), std::string::npos);
+}
+
+TEST_F(LevelFlowDriverTest, ClickingAButtonThatIsNotThereStopsTheScriptWithTheName) {
+    const GameRun r = run("frames 2\nclick WinNext\n");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("stdin:2: no active, interactable button named 'WinNext'"), std::string::npos) << r.err;
+}
+
+// Needs the board (the level scene "Play" with its set-piece and drag commands): until the board is
+// part of the game the binary has no level scene and the test says so.
+TEST_F(LevelFlowDriverTest, WinningLevelOneByPlayUnlocksLevelTwoForAFreshProcess) {
+    const GameRun probe = run("level 1\nframes 3\ndump\n");
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    if (probe.out.find("\"scene\":\"Play\"") == std::string::npos)
+        GTEST_SKIP() << "the game has no level scene yet";
+
+    std::string script = "level 1\nframes 3\n";
+    script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
+              "click TutorialPlay\nframes 2\n";
+    script += longChains(3);
+    script += "seconds 5\ndump\nclick WinMenu\nseconds 1\ndump\n";
+    const GameRun won = run(script);
+    ASSERT_EQ(won.status, 0) << won.err;
+    const auto out = lines(won.out);
+    ASSERT_EQ(out.size(), 2u) << won.out;
+    EXPECT_NE(out[0].find("\"isGameWon\":true"), std::string::npos) << out[0];
+    EXPECT_NE(out[1].find("\"scene\":\"welcome\""), std::string::npos) << out[1];
+
+    const GameRun fresh = run("level 2\ndump\n");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    const std::string one = recordOf(fresh.out, "maps", 1);
+    const std::string two = recordOf(fresh.out, "maps", 2);
+    EXPECT_NE(two.find("\"Locked\":false"), std::string::npos) << two;
+    EXPECT_EQ(one.find("\"Stars\":0"), std::string::npos) << one;
+    EXPECT_EQ(one.find("\"HightScore\":0}"), std::string::npos) << one;
+}
