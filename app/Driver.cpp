@@ -8,6 +8,7 @@
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
 #include "levels/DataLoader.h"
+#include "levels/PlayerInfo.h"
 #include "platform/Camera.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
@@ -146,6 +147,15 @@ void setPieceCommand(const Args& a) {
     piece->spawn = false;
 }
 
+// Chooses the theme the next level scene is dressed in, as the theme list does.
+void themeCommand(const Args& a) {
+    engine::ScriptDriver::expectArgs(a, 1, "theme N");
+    const int theme = engine::ScriptDriver::intArg(a, 0, "theme number");
+    if (theme < 0 || theme >= PlayerInfo::kThemeCount)
+        throw ScriptError("theme must be 0 to " + std::to_string(PlayerInfo::kThemeCount - 1));
+    PlayerInfo::currLoadedtheme = theme;
+}
+
 void writeObjectList(engine::JsonWriter& json, const ObjectList& list) {
     json.beginArray();
     for (const auto& entry : list) {
@@ -266,6 +276,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
     driver.addCommand("level", [&driver](const Args& a) { levelCommand(driver, a); });
     driver.addCommand("drag", [&driver](const Args& a) { dragCommand(driver, a); });
     driver.addCommand("set-piece", setPieceCommand);
+    driver.addCommand("theme", themeCommand);
     driver.addDumpField("prefs", writePrefs);
     driver.addDumpField("maps", writeMaps);
     driver.addDumpField("global", writeGlobal);

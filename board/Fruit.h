@@ -45,6 +45,10 @@ public:
     bool d = false;
     bool InviRenderer = false;
     bool verPower = false;
+    // Falling faster than this (world units per second), the body is swept against the pieces below,
+    // so a landing column does not sink into the one it lands on; slower, it is stepped plainly, so a
+    // resting board can sleep. 0: never swept.
+    float sweepSpeed = 0;
 
     void Awake() override;
     void Start() override;
@@ -74,6 +78,7 @@ private:
     void show(int slot, bool visible);
     engine::Ref<engine::SpriteRenderer> renderer_;
     engine::Ref<engine::Rigidbody2D> body_;
+    bool swept_ = false;
 };
 
 /// The Fruit of a listed piece, or nullptr when the engine has removed it.

@@ -157,10 +157,12 @@ void touchSceen::LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2) {
     if (!line) return;
     const float angle = rotationz(obj1, obj2);
     line->transform().setLocalEulerAngles({0, 0, angle});
-    // The template spans a straight step; a diagonal one is longer by the square root of two.
+    // The template spans a straight step; a diagonal one is longer by the square root of two. Its
+    // drawn segment (the first child, when it has one) is stretched along its own length.
     if (angle == 45 || angle == -45) {
-        engine::Vec3 scale = line->transform().localScale();
-        line->transform().setLocalScale({scale.x * 1.41421356f, scale.y, scale.z});
+        engine::GameObject& segment = line->children().empty() ? *line : *line->children().front();
+        engine::Vec3 scale = segment.transform().localScale();
+        segment.transform().setLocalScale({scale.x * 1.41421356f, scale.y, scale.z});
     }
     GlobalValues::Lines.push_back(*line);
 }

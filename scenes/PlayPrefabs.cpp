@@ -139,7 +139,6 @@ PieceTemplate piece() {
         def.freezePositionX = true;
         def.gravityScale = kPieceGravity;
         def.mass = kPieceMass;
-        def.collisionDetection = engine::CollisionDetection::Continuous;  // no deep overlap when a column lands
         p.add<engine::Rigidbody2D>(def);
         auto& collider = p.add<engine::CircleCollider2D>(kPieceRadius);
         collider.setFriction(0);
@@ -158,13 +157,12 @@ PieceTemplate piece() {
 
         engine::GameObject& ice = child(p, "frozen", false);
         sprite(ice, fx("frozen.svg", kPiecePixelsPerUnit), kIceOrder);
-        engine::GameObject& shine = child(ice, "shine");
-        sprite(shine, fx("frozen-shine.svg", kPiecePixelsPerUnit), kIceOrder);
 
         Fruit& fruit = p.add<Fruit>();
         fruit.positionMap = dressing.positionMap;
         fruit.type = dressing.type;
         fruit.FruitPower = dressing.FruitPower;
+        fruit.sweepSpeed = 3;
         fruit.scoreColors = {engine::Color::hex(0xf23a4e), engine::Color::hex(0xff8c1a), engine::Color::hex(0xe0a800),
                              engine::Color::hex(0x4ccc34), engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),
                              engine::Color::hex(0xa64ae6)};
@@ -182,8 +180,11 @@ PieceTemplate piece() {
 SceneTemplate line(float step) {
     return made([step](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& l = scene.create("line");
-        // 256 x 64 pixels shown `step` long: the glowing capsule reaches from centre to centre.
-        auto& r = sprite(l, fx("link.svg", 256.0f / step), kLineOrder);
+        // The capsule art lies along x; a line at angle 0 joins two pieces of one column, so it stands
+        // upright. 256 x 64 pixels shown `step` long reach from centre to centre.
+        engine::GameObject& segment = child(l, "segment");
+        segment.transform().setLocalEulerAngles({0, 0, 90});
+        auto& r = sprite(segment, fx("link.svg", 256.0f / step), kLineOrder);
         r.color = {1, 1, 1, 0.92f};
         return l;
     });

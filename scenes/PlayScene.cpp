@@ -122,19 +122,25 @@ void buildPlayScene(engine::Scene& scene) {
 
     // The pause button is a world object: the touch input finds it by name under the finger. A trigger,
     // so that pieces falling in from above pass through it.
-    const float top = kit::kCameraSize;
+    // It sits where the HUD would put an icon button: 105 reference pixels in from the top-left corner,
+    // 150 across, so it matches the sound button on every screen shape.
+    const float screenW = static_cast<float>(engine::Screen::width());
+    const float screenH = static_cast<float>(engine::Screen::height());
+    const float refToWorld = engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1) /
+                             (screenH / (2 * kit::kCameraSize));
     engine::GameObject& pause = scene.create("pause");
-    pause.transform().setLocalPosition({-worldWidth / 2 + 1.0f, top - 1.0f, -2});
+    pause.transform().setLocalPosition(
+        {-worldWidth / 2 + 105 * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
     engine::SpriteDef iconDef;
-    iconDef.pixelsPerUnit = 256.0f / 1.45f;
+    iconDef.pixelsPerUnit = 256.0f / (150 * refToWorld * 256.0f / 236.0f);
     pause.add<engine::SpriteRenderer>(engine::Sprite::load("ui/icon-pause.svg", iconDef)).sortingOrder = 30;
-    pause.add<engine::CircleCollider2D>(0.68f).setTrigger(true);
+    pause.add<engine::CircleCollider2D>(70 * refToWorld).setTrigger(true);
 
     // Heads-up display.
     engine::GameObject& hud = kit::canvas(scene, "HUD").gameObject();
-    engine::Text& levelText = hudLabel(hud, "LevelText", {-300, -245}, 300);
-    engine::Text& targetText = hudLabel(hud, "TargetText", {0, -245}, 300);
-    engine::Text& scoreText = hudLabel(hud, "ScoreText", {300, -245}, 300);
+    engine::Text& levelText = hudLabel(hud, "LevelText", {-300, -280}, 300);
+    engine::Text& targetText = hudLabel(hud, "TargetText", {0, -280}, 300);
+    engine::Text& scoreText = hudLabel(hud, "ScoreText", {300, -280}, 300);
     auto& numbers = hud.add<NumberShow>();
     numbers.levelText = levelText;
     numbers.targetText = targetText;
