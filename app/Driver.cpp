@@ -5,9 +5,11 @@
 #include <memory>
 #include <variant>
 
+#include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
+#include "levels/PlayerInfo.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
@@ -59,21 +61,26 @@ void clockCommand(const Args& a) {
     engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds"));
 }
 
-// Plays level N from the level map's list: loads (or makes) the list, hands it and the number to the
-// play state as the level selection does, and loads the level scene once the game has one.
-void levelCommand(const Args& a) {
-    engine::ScriptDriver::expectArgs(a, 1, "level N");
-    const int level = engine::ScriptDriver::intArg(a, 0, "level number");
+// Hands level N and the level map's list to the play state, as the level selection does.
+bool chooseLevel(int level, std::string& error) {
     DataLoader::loadLevelList();
     const int count = static_cast<int>(DataLoader::maps->size());
-    if (level < 1 || level > count)
-        throw ScriptError("level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level));
+    if (level < 1 || level > count) {
+        error = "level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level);
+        return false;
+    }
     GlobalValues::level = level;
     GlobalValues::Maps = DataLoader::maps;
-    engine::Engine& engine = engine::Engine::current();
-    for (int i = 0; i < engine.sceneCount(); ++i)
-        if (engine.sceneName(i) == "Play") engine.loadScene("Play");
+    return true;
 }
+
+void levelCommand(engine::ScriptDriver& driver, const Args& a) {
+    engine::ScriptDriver::expectArgs(a, 1, "level N");
+    std::string error;
+    if (!chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number"), error)) throw ScriptError(error);
+    driver.engine().loadSceneNow("Play");
+}
+
 
 void writeMaps(engine::JsonWriter& json) { writeMapList(json, DataLoader::maps.get()); }
 
@@ -110,7 +117,7 @@ void writePrefs(engine::JsonWriter& json) {
 void setUpDriver(engine::ScriptDriver& driver) {
     driver.addCommand("pref", prefCommand);
     driver.addCommand("clock", clockCommand);
-    driver.addCommand("level", levelCommand);
+    driver.addCommand("level", [&driver](const Args& a) { levelCommand(driver, a); });
     driver.addCommand("click", clickCommand);
     driver.addDumpField("texts", writeTexts);
     driver.addDumpField("prefs", writePrefs);
@@ -126,6 +133,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
             json.endArray();
         });
     }
+    addBoardDriver(driver);
     addLevelFlowDriver(driver);
 }
 
@@ -144,6 +152,14 @@ void prepareProgress(const Options& options) {
 }
 
 bool startScene(engine::Engine& engine, const Options& options) {
+    if (options.level > 0) {
+        std::string error;
+        if (!chooseLevel(options.level, error)) {
+            std::cerr << "glimmerdrop: " << error << '\n';
+            return false;
+        }
+        return engine.loadSceneNow("Play");
+    }
     if (options.scene.empty()) return engine.loadSceneNow(engine.sceneName(0));
     if (engine.loadSceneNow(options.scene)) return true;
     std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'\n";

@@ -1,5 +1,10 @@
 #include "board/GlobalValues.h"
 
+#include "board/BoardRules.h"
+#include "board/Fruit.h"
+#include "menus/TraverseScreenScript.h"
+#include "platform/Engine.h"
+
 namespace glimmer {
 
 void GlobalValues::setMapinf(int lv) {
@@ -14,6 +19,54 @@ void GlobalValues::setMapinf(int lv) {
     TypePower2 = record->Power2;
     TypePower3 = record->Power3;
     BestScore = record->HightScore;
+}
+
+bool GlobalValues::CheckFruitSelect(const engine::GameObject& objfruit) {
+    const Fruit* candidate = objfruit.get<Fruit>();
+    if (!candidate) return true;
+    for (const auto& member : FruitSelect) {
+        const Fruit* m = fruitOf(member);
+        if (m && m->positionMap == candidate->positionMap) return false;
+    }
+    return true;
+}
+
+void GlobalValues::SetScore(const ObjectList& listselect, engine::GameObject& obj) {
+    if (Fruit* f = obj.get<Fruit>()) f->Score = pointsPerPiece(static_cast<int>(listselect.size()));
+}
+
+void GlobalValues::DestroyLines() {
+    for (const auto& line : Lines)
+        if (engine::GameObject* object = line.get()) engine::Destroy(*object);
+}
+
+void GlobalValues::DestroyFruit(const SceneTemplate& soundboli) {
+    const int n = static_cast<int>(FruitSelect.size());
+    int plain = 0;
+    for (const auto& member : FruitSelect)
+        if (const Fruit* f = fruitOf(member); f && f->FruitPower == kPlain) ++plain;
+    if (chainClears(n, plain)) {
+        for (const auto& member : FruitSelect) {
+            Fruit* f = fruitOf(member);
+            if (!f) continue;
+            if (f->FruitPower == kFrozen) {
+                f->UnFreeze = true;
+                f->FruitPower = kPlain;
+                f->isSelected = false;
+                if (TraverseScreenScript::isMusic)
+                    if (engine::GameObject* sound = soundboli.instantiate()) engine::Destroy(*sound, 1.2f);
+            } else {
+                SetScore(FruitSelect, f->gameObject());
+                f->isDestroy = true;
+            }
+        }
+    }
+    // A short chain is let go. Every member still there is deselected, even when the first one is
+    // gone: otherwise the other would keep its selected look for good.
+    if (n <= 2)
+        for (const auto& member : FruitSelect)
+            if (Fruit* f = fruitOf(member)) f->isSelected = false;
+    FruitSelect.clear();
 }
 
 void GlobalValues::Awake() { setMapinf(level); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/SceneTemplate.h"
 #include "levels/Map.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -45,6 +46,20 @@ public:
 
     /// Applies the record of level `lv` from `Maps`: the first record with that Level; none, no change.
     static void setMapinf(int lv);
+
+    /// True when no chain member has the grid place of `objfruit`, i.e. it is not yet in the chain.
+    /// Members the engine has removed do not count.
+    static bool CheckFruitSelect(const engine::GameObject& objfruit);
+
+    /// Judges the released chain: a clearing chain marks its members with their points (frozen members
+    /// thaw instead, each playing a copy of `soundboli`); a chain of 1 or 2 is let go. Empties FruitSelect.
+    static void DestroyFruit(const SceneTemplate& soundboli);
+
+    /// Sets the points of `obj` from the length of `listselect`.
+    static void SetScore(const ObjectList& listselect, engine::GameObject& obj);
+
+    /// Removes every line object in Lines.
+    static void DestroyLines();
 
     /// Every class-wide field back to its initial value (tests and a fresh program start).
     static void resetAll();

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+constexpr int kPositionIterations = 10;
 
 Collider2D* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);

@@ -6,6 +6,7 @@
 #include "menus/loadingwait.h"
 #include "platform/Engine.h"
 #include "platform/Sprite.h"
+#include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 
@@ -63,6 +64,7 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene("consent", buildConsentScene);
     engine.registerScene("splash", buildSplashScene);
     engine.registerScene("welcome", buildWelcomeScene);
+    engine.registerScene("Play", buildPlayScene);
 }
 
 }  // namespace glimmer

@@ -80,14 +80,8 @@ TEST_F(LevelFlowDriverTest, ClickingAButtonThatIsNotThereStopsTheScriptWithTheNa
     EXPECT_NE(r.err.find("stdin:2: no active, interactable button named 'WinNext'"), std::string::npos) << r.err;
 }
 
-// Needs the board (the level scene "Play" with its set-piece and drag commands): until the board is
-// part of the game the binary has no level scene and the test says so.
+// A first-time player: the tutorial opens first and is paged through; then long chains win the level.
 TEST_F(LevelFlowDriverTest, WinningLevelOneByPlayUnlocksLevelTwoForAFreshProcess) {
-    const GameRun probe = run("level 1\nframes 3\ndump\n");
-    ASSERT_EQ(probe.status, 0) << probe.err;
-    if (probe.out.find("\"scene\":\"Play\"") == std::string::npos)
-        GTEST_SKIP() << "the game has no level scene yet";
-
     std::string script = "level 1\nframes 3\n";
     script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
               "click TutorialPlay\nframes 2\n";

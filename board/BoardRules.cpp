@@ -1,0 +1,66 @@
+#include "board/BoardRules.h"
+
+#include <cmath>
+
+namespace glimmer {
+
+int pointsPerPiece(int length) {
+    if (length == 2) return -5;
+    if (length >= 3 && length <= 5) return 10;
+    if (length >= 6) return 20;
+    return 0;
+}
+
+bool chainClears(int length, int plain) { return (plain >= 2 && length >= 2) || length >= 3; }
+
+int chainSoundIndex(int length) {
+    if (length < 2) return -1;
+    return length >= 7 ? 5 : length - 2;
+}
+
+ChainBonus chainBonus(int length) {
+    if (length >= 15) return {200, 3, 1};
+    if (length >= 10) return {200, 2, 1};
+    if (length >= 6) return {100, 1, 0};
+    return {};
+}
+
+int addPiecePoints(int score, int points) {
+    const int sum = score + points;
+    return sum < 0 ? 0 : sum;
+}
+
+bool isNeighbour(GridPos a, GridPos b) { return std::fabs(a.x - b.x) <= 1 && std::fabs(a.y - b.y) <= 1; }
+
+float lineAngle(GridPos obj, GridPos selected) {
+    if (obj.x == selected.x) return 0;
+    if (obj.y == selected.y) return 90;
+    return (obj.x - selected.x) * (obj.y - selected.y) < 0 ? 45 : -45;
+}
+
+bool inArea(GridPos centre, GridPos p) { return std::fabs(centre.x - p.x) < 2 && std::fabs(centre.y - p.y) < 2; }
+
+bool inLine(GridPos centre, GridPos p, bool vertical) { return vertical ? p.x == centre.x : p.y == centre.y; }
+
+bool inCross(GridPos centre, GridPos p) { return p.x == centre.x || p.y == centre.y; }
+
+float startHeight(int row) { return row * 0.9f + 6.5f; }
+
+float refillHeight(int k) { return k * 1.3f + 6.5f; }
+
+int scorePopupIndex(int points) { return points == 20 ? 2 : points == 10 ? 1 : 0; }
+
+int nextSelectSound(int current, int count) { return current + 1 >= count ? 0 : current + 1; }
+
+int previousSelectSound(int current) { return current > 0 ? current - 1 : 0; }
+
+float landingPush(float speed) { return -speed * 60.0f / 3.0f; }
+
+int drawnType(const std::array<std::int32_t, 5>& colours, int k) {
+    if (k >= 0 && k < 5 && isColourType(colours[k])) return colours[k];
+    for (std::int32_t c : colours)
+        if (isColourType(c)) return c;
+    return 1;
+}
+
+}  // namespace glimmer

@@ -1,0 +1,196 @@
+#include "board/Fruit.h"
+
+#include <string_view>
+
+#include "board/GlobalValues.h"
+#include "board/Scores.h"
+#include "board/fruitSpawn.h"
+#include "levels/PlayerInfo.h"
+#include "menus/TraverseScreenScript.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace glimmer {
+
+Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) {
+    engine::GameObject* object = piece.get();
+    return object && !object->destroyed() ? object->get<Fruit>() : nullptr;
+}
+
+void Fruit::Awake() {
+    renderer_ = gameObject().get<engine::SpriteRenderer>();
+    body_ = gameObject().get<engine::Rigidbody2D>();
+}
+
+void Fruit::Start() {
+    if (FruitPower == kFrozen) show(kFrozenOverlay, true);
+    isSelected = false;
+    isDestroy = false;
+}
+
+void Fruit::Update() {
+    if (auto* b = body_.get()) {
+        speed = b->velocity().y;
+        const bool fast = sweepSpeed > 0 && speed < -sweepSpeed;
+        if (fast != swept_) {
+            swept_ = fast;
+            b->setCollisionDetection(fast ? engine::CollisionDetection::Continuous : engine::CollisionDetection::Discrete);
+        }
+    }
+    if (!InviRenderer) {
+        if (isSelected)
+            Selected();
+        else
+            UnSelected();
+    }
+    AddEffect(FruitPower);
+    if (isDestroy) {
+        if (!des) {
+            if (FruitPower == kCrossPower)
+                Power3();
+            else if (FruitPower == kLinePower)
+                Power2();
+            else if (FruitPower == kAreaPower)
+                Power1();
+            DestroiFruit();
+            des = true;
+        }
+        cd += engine::Time::deltaTime();
+        rePosmap();
+    }
+}
+
+void Fruit::show(int slot, bool visible) {
+    engine::GameObject* object = FruitPowerEffect[slot].get();
+    if (object && object->activeSelf() != visible) object->setActive(visible);
+}
+
+void Fruit::Selected() {
+    if (auto* r = renderer_.get()) r->setEnabled(false);
+    if (FruitPower != kFrozen) show(kSelectedLook, true);
+    if (FruitPower == kFrozen) {
+        show(kFrozenSelectedLook, true);
+        show(kFrozenOverlay, false);
+    }
+}
+
+void Fruit::UnSelected() {
+    if (FruitPower == kFrozen) show(kFrozenOverlay, true);
+    if (auto* r = renderer_.get()) r->setEnabled(true);
+    show(kSelectedLook, false);
+    show(kFrozenSelectedLook, false);
+}
+
+void Fruit::rePosmap() {
+    if (cd < 0.1f || d) return;
+    d = true;
+    fruitSpawn::DestroyListPos.push_back(positionMap);
+    const float height = transform().position().y;
+    ObjectList& map = GlobalValues::FruitMap;
+    for (const auto& entry : map) {
+        Fruit* p = fruitOf(entry);
+        if (!p || p->isDestroy || p->positionMap.x != positionMap.x) continue;
+        if (p->transform().position().y >= height) p->positionMap.y -= 1;
+    }
+    engine::GameObject* self = &gameObject();
+    std::erase_if(map, [self](const engine::Ref<engine::GameObject>& r) { return r.get() == self; });
+}
+
+void Fruit::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    engine::GameObject* other = collision.gameObject.get();
+    engine::Rigidbody2D* b = body_.get();
+    if (!other || !b) return;
+    const engine::Vec2 push{0, landingPush(speed)};
+    if (other->name() == "root") b->AddForce(push, engine::ForceMode::Force);
+    if (other->name().find("fruit") != std::string::npos) b->AddForce(push, engine::ForceMode::Force);
+}
+
+void Fruit::setColor() {
+    for (std::size_t i = 0; i < ScoreEffects.size(); ++i) {
+        if (i == 0 || i == 3) {
+            engine::log("no color");
+        } else {
+            engine::log("change color");
+            if (isColourType(type)) ScoreEffects[i].color = scoreColors[type - 1];
+        }
+    }
+}
+
+void Fruit::AddEffect(int power) {
+    if (power > 0 && !spawn) {
+        EffectSpawn(gameObject(), FruitPower);
+        spawn = true;
+    }
+    if (UnFreeze) {
+        EffectSpawn(gameObject(), kFrozen);
+        UnFreeze = false;
+    }
+}
+
+void Fruit::EffectSpawn(engine::GameObject& obj, int power) {
+    int slot = power + 2;
+    bool turnable = false;
+    if (power == kFrozen) {
+        slot = kThawBurst;
+    } else if (power == kLinePower) {
+        PlayerInfo::verPowerup = !PlayerInfo::verPowerup;
+        verPower = PlayerInfo::verPowerup;
+        turnable = true;
+    }
+    if (slot < 3 || slot > 6) return;
+    const engine::Vec3 at = obj.transform().position();
+    engine::GameObject* copy = FruitPowerTemplates[slot - 3].instantiate({at.x, at.y, -1}, &obj);
+    if (!copy) return;
+    copy->transform().setLocalScale({1, 1, 1});
+    copy->transform().setLocalPosition({0, 0, -1});
+    if (turnable && !verPower) copy->transform().setLocalEulerAngles({0, 0, 90});
+    if (power == kFrozen) engine::Destroy(*copy, 0.5f);
+}
+
+void Fruit::Power1() {
+    for (const auto& entry : GlobalValues::FruitMap) {
+        Fruit* p = fruitOf(entry);
+        if (!p || !inArea(positionMap, p->positionMap)) continue;
+        p->Score = 20;
+        p->isDestroy = true;
+    }
+}
+
+void Fruit::Power2() {
+    for (const auto& entry : GlobalValues::FruitMap) {
+        Fruit* p = fruitOf(entry);
+        if (!p || p->isDestroy || !inLine(positionMap, p->positionMap, verPower)) continue;
+        p->Score = 20;
+        p->isDestroy = true;
+    }
+}
+
+void Fruit::Power3() {
+    for (const auto& entry : GlobalValues::FruitMap) {
+        Fruit* p = fruitOf(entry);
+        if (!p || !inCross(positionMap, p->positionMap)) continue;
+        p->Score = 20;
+        p->isDestroy = true;
+    }
+}
+
+void Fruit::addsoundeffect(const std::array<SceneTemplate, 3>& sound) {
+    if (!TraverseScreenScript::isMusic || FruitPower < 1 || FruitPower > 3) return;
+    if (engine::GameObject* copy = sound[FruitPower - 1].instantiate(transform().position()))
+        engine::Destroy(*copy, 1.2f);
+}
+
+void Fruit::DestroiFruit() {
+    if (des) return;
+    engine::Destroy(gameObject(), 0.5f);
+    InviRenderer = true;
+    static const SceneTemplate none;
+    const engine::Color colour = isColourType(type) ? scoreColors[type - 1] : engine::Color::white();
+    Scores::ScoreEffectSpawn(Score, gameObject(), ScoreEffects, ScoreEffects.size() > 3 ? ScoreEffects[3] : none,
+                             colour);
+    GlobalValues::Score = addPiecePoints(GlobalValues::Score, Score);
+    addsoundeffect(soundeff);
+}
+
+}  // namespace glimmer

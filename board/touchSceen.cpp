@@ -1,0 +1,219 @@
+#include "board/touchSceen.h"
+
+#include "board/BoardRules.h"
+#include "board/Fruit.h"
+#include "board/GlobalValues.h"
+#include "board/Scores.h"
+#include "menus/TraverseScreenScript.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Preferences.h"
+#include "platform/UI.h"
+
+namespace glimmer {
+
+namespace {
+
+GridPos gridOf(const engine::GameObject& piece) {
+    const Fruit* f = piece.get<Fruit>();
+    return f ? f->positionMap : GridPos{};
+}
+
+engine::GameObject* colliderObjectAt(engine::Vec2 pos) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const engine::Vec3 world = camera->screenToWorld(pos);
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
+    return hit ? &hit->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void touchSceen::Awake() { audio_ = gameObject().get<engine::AudioSource>(); }
+
+void touchSceen::Start() {
+    const bool on = TraverseScreenScript::isMusic;
+    if (auto* b = soundButton[0].get()) b->setActive(on);
+    if (auto* b = soundButton[1].get()) b->setActive(!on);
+    if (auto* player = TraverseScreenScript::traverScreen.get()) player->playMusic(1);
+}
+
+engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
+    engine::GameObject* object = colliderObjectAt(pos);
+    if (!object || object->name().find("fruit") == std::string::npos || !object->get<Fruit>()) return nullptr;
+    return object;
+}
+
+void touchSceen::Update() {
+    // Presses over the HUD's buttons belong to them, not to the board.
+    const bool overUI = engine::UI::pointerOverUI();
+    const engine::Vec2 pointer = engine::Input::pointerPosition();
+    if (engine::Input::pointerDown() && GlobalValues::cdstart && !overUI) {
+        ms = false;
+        ObjStart.reset();
+        typeF = -1;
+        isHold = true;
+        start = false;
+        checkPause(pointer);
+    }
+    if (engine::Input::pointerUp() && GlobalValues::cdstart) isHold = false;
+    if (isHold)
+        checkTouch(pointer);
+    else
+        handOver();
+    if (engine::Input::backPressed()) {
+        if (!GlobalValues::isPause && !GlobalValues::isGameoverUI && !GlobalValues::isWinUI)
+            StartCoroutine(PlayAudioClipAndPause());
+        else if (GlobalValues::isPause && !GlobalValues::isGameoverUI && !GlobalValues::isWinUI)
+            StartCoroutine(PlayAudioClipAndResume());
+    }
+}
+
+void touchSceen::handOver() {
+    if (GlobalValues::FruitSelect.empty() && GlobalValues::Lines.empty()) {
+        currItem = 0;
+        return;
+    }
+    GlobalValues::DestroyLines();
+    GlobalValues::Lines.clear();
+    Scores::ScoreBonusSpawn(bonusScoreEffect, static_cast<int>(GlobalValues::FruitSelect.size()), soundeff,
+                            clearItemSoundFiles);
+    static const SceneTemplate none;
+    GlobalValues::DestroyFruit(soundeff.size() > 2 ? soundeff[2] : none);
+    GlobalValues::FruitSelect.clear();
+    currItem = 0;
+}
+
+void touchSceen::checkTouch(engine::Vec2 pos) {
+    engine::GameObject* p = pieceAt(pos);
+    if (!p) return;
+    Fruit* piece = p->get<Fruit>();
+    ObjectList& chain = GlobalValues::FruitSelect;
+    if (!start) {
+        typeF = piece->type;
+        chain.push_back(*p);
+        piece->isSelected = true;
+        start = true;
+        ObjStart = *p;
+        currItem = 0;
+    }
+    if (!ms && TraverseScreenScript::isMusic && !selectItemSoundFiles.empty()) {
+        if (auto* source = audio_.get())
+            source->PlayOneShot(selectItemSoundFiles[static_cast<std::size_t>(currItem) % selectItemSoundFiles.size()]);
+        ms = true;
+    }
+    engine::GameObject* anchor = ObjStart.get();
+    if (p == anchor) return;
+    if (piece->type == typeF && distanceCheck(anchor, *p)) {
+        ms = false;
+        if (GlobalValues::CheckFruitSelect(*p)) {
+            engine::GameObject* last = chain.empty() ? nullptr : chain.back().get();
+            if (last && anchor != last) anchor = last;
+            if (!chain.empty() && chain.front().get() == p) isHold = false;
+            if (anchor && distanceCheck(anchor, *p)) {
+                LineSpawn(*anchor, *p);
+                piece->isSelected = true;
+                chain.push_back(*p);
+                currItem = nextSelectSound(currItem, static_cast<int>(selectItemSoundFiles.size()));
+            } else {
+                isHold = false;
+            }
+        } else if (chain.size() >= 2 && chain[chain.size() - 2].get() == p) {
+            if (!GlobalValues::Lines.empty()) {
+                if (engine::GameObject* line = GlobalValues::Lines.back().get()) engine::Destroy(*line);
+                GlobalValues::Lines.pop_back();
+            }
+            if (Fruit* dropped = fruitOf(chain.back())) dropped->isSelected = false;
+            chain.pop_back();
+            currItem = previousSelectSound(currItem);
+        }
+        ObjStart = *p;
+    } else if (!distanceCheck(anchor, *p)) {
+        isHold = false;
+    }
+}
+
+void touchSceen::checkPause(engine::Vec2 pos) {
+    engine::GameObject* object = colliderObjectAt(pos);
+    if (object && object->name() == "pause") StartCoroutine(PlayAudioClipAndPause());
+}
+
+bool touchSceen::distanceCheck(const engine::GameObject* obj, const engine::GameObject& selected) {
+    if (!obj) return false;
+    return isNeighbour(gridOf(*obj), gridOf(selected));
+}
+
+float touchSceen::rotationz(const engine::GameObject& obj, const engine::GameObject& selected) {
+    return lineAngle(gridOf(obj), gridOf(selected));
+}
+
+void touchSceen::LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2) {
+    const engine::Vec3 a = obj1.transform().position();
+    const engine::Vec3 b = obj2.transform().position();
+    engine::GameObject* line = lines.instantiate({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 0.005f});
+    if (!line) return;
+    const float angle = rotationz(obj1, obj2);
+    line->transform().setLocalEulerAngles({0, 0, angle});
+    // The template spans a straight step; a diagonal one is longer by the square root of two. Its
+    // drawn segment (the first child, when it has one) is stretched along its own length.
+    if (angle == 45 || angle == -45) {
+        engine::GameObject& segment = line->children().empty() ? *line : *line->children().front();
+        engine::Vec3 scale = segment.transform().localScale();
+        segment.transform().setLocalScale({scale.x * 1.41421356f, scale.y, scale.z});
+    }
+    GlobalValues::Lines.push_back(*line);
+}
+
+void touchSceen::pauseButton() { StartCoroutine(PlayAudioClipAndPause()); }
+
+void touchSceen::SoundOnButton() {
+    if (auto* b = soundButton[1].get()) b->setActive(true);
+    if (auto* b = soundButton[0].get()) b->setActive(false);
+    if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
+        if (auto* source = player->get<engine::AudioSource>()) source->setMute(true);
+    TraverseScreenScript::isMusic = false;
+    engine::preferences().setInt("Sound", 0);
+}
+
+void touchSceen::SoundOffButton() {
+    if (auto* b = soundButton[0].get()) b->setActive(true);
+    if (auto* b = soundButton[1].get()) b->setActive(false);
+    if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
+        if (auto* source = player->get<engine::AudioSource>()) source->setMute(false);
+    TraverseScreenScript::isMusic = true;
+    engine::preferences().setInt("Sound", 1);
+}
+
+void touchSceen::playButtonAudio() {
+    if (!TraverseScreenScript::isMusic) return;
+    if (auto* source = buttonClickAudio.get()) source->PlayOneShot(source->clip());
+}
+
+engine::Routine touchSceen::PlayAudioClipAndPause() {
+    float wait = 0;
+    if (TraverseScreenScript::isMusic)
+        if (auto* source = buttonClickAudio.get(); source && source->clip()) {
+            source->PlayOneShot(source->clip());
+            wait = source->clip()->length();
+        }
+    co_await engine::waitSeconds(wait);
+    if (auto* panel = PauseUI.get()) panel->setActive(true);
+    GlobalValues::isPause = true;
+}
+
+engine::Routine touchSceen::PlayAudioClipAndResume() {
+    float wait = 0;
+    if (TraverseScreenScript::isMusic)
+        if (auto* source = buttonClickAudio.get(); source && source->clip()) {
+            source->PlayOneShot(source->clip());
+            wait = source->clip()->length();
+        }
+    co_await engine::waitSeconds(wait);
+    if (auto* panel = PauseUI.get()) panel->setActive(false);
+    GlobalValues::isPause = false;
+}
+
+}  // namespace glimmer

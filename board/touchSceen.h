@@ -1,0 +1,64 @@
+#pragma once
+// touchSceen: the level's touch input. While the finger is held it grows and shrinks the chain in
+// GlobalValues::FruitSelect, drawing a line between every two linked pieces; when the finger lifts, or
+// the drag is broken off, it hands the chain to the clearing step. It also owns the pause entry points
+// (the object named "pause" and the back key), the in-level sound buttons and the click sound.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "board/SceneTemplate.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace glimmer {
+
+class touchSceen : public engine::Component {
+public:
+    using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
+
+    bool isHold = false;
+    bool start = false;
+    engine::Ref<engine::GameObject> ObjStart;
+    int typeF = -1;
+    bool ms = false;
+    int currItem = 0;
+    Clips selectItemSoundFiles;
+    Clips clearItemSoundFiles;
+    SceneTemplate lines;
+    std::array<SceneTemplate, 2> bonusScoreEffect;
+    std::vector<SceneTemplate> soundeff;  // [1] chain sound object, [2] thaw sound object
+    engine::Ref<engine::GameObject> PauseUI;
+    engine::Ref<engine::AudioSource> buttonClickAudio;
+    std::array<engine::Ref<engine::GameObject>, 2> soundButton;
+    // The ad manager is looked up here once it is part of the game; until then pausing shows no ad.
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void checkTouch(engine::Vec2 pos);
+    void checkPause(engine::Vec2 pos);
+    static bool distanceCheck(const engine::GameObject* obj, const engine::GameObject& selected);
+    static float rotationz(const engine::GameObject& obj, const engine::GameObject& selected);
+    void LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2);
+
+    void pauseButton();
+    void SoundOnButton();
+    void SoundOffButton();
+    void playButtonAudio();
+    engine::Routine PlayAudioClipAndPause();
+    engine::Routine PlayAudioClipAndResume();
+
+private:
+    /// The piece under a screen point, or nullptr.
+    static engine::GameObject* pieceAt(engine::Vec2 pos);
+    void handOver();
+    engine::Ref<engine::AudioSource> audio_;
+};
+
+}  // namespace glimmer

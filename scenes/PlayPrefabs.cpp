@@ -1,0 +1,228 @@
+#include "scenes/PlayPrefabs.h"
+
+#include "board/ChipAnimationEvent.h"
+#include "board/Fruit.h"
+#include "board/FxAnimation.h"
+#include "board/PopupLabel.h"
+#include "platform/AudioSource.h"
+#include "platform/CircleCollider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/SoundBank.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
+
+namespace glimmer::prefabs {
+
+namespace {
+
+// Sorting orders of the board, back to front.
+constexpr int kLineOrder = 15, kGlowOrder = 8, kPieceOrder = 10, kIceOrder = 12, kMarkerOrder = 13,
+              kBurstOrder = 18, kPopupOrder = 20;
+
+// A 256-pixel piece picture shown 0.76 local units wide: a touch wider than a column step, so the
+// stars' points nearly meet and the board reads as full.
+constexpr float kPiecePixelsPerUnit = 256.0f / 0.76f;
+
+SceneTemplate made(engine::Prefab build) {
+    SceneTemplate t;
+    t.build = std::move(build);
+    return t;
+}
+
+engine::Sprite fx(const char* name, float pixelsPerUnit) {
+    engine::SpriteDef def;
+    def.pixelsPerUnit = pixelsPerUnit;
+    return engine::Sprite::load(std::string("fx/") + name, def);
+}
+
+engine::SpriteRenderer& sprite(engine::GameObject& object, engine::Sprite s, int order) {
+    auto& r = object.add<engine::SpriteRenderer>(std::move(s));
+    r.sortingOrder = order;
+    return r;
+}
+
+engine::GameObject& child(engine::GameObject& parent, std::string name, bool active = true) {
+    engine::GameObject& c = parent.scene().create(std::move(name), &parent);
+    c.transform().setLocalPosition({0, 0, 0});
+    if (!active) c.setActive(false);
+    return c;
+}
+
+FxAnimation& burstAnimation(engine::GameObject& object, float from, float to, float seconds) {
+    auto& animation = object.add<FxAnimation>();
+    FxClip clip;
+    clip.name = "burst";
+    clip.length = seconds;
+    clip.scaleFrom = from;
+    clip.scaleTo = to;
+    clip.alphaFrom = 1;
+    clip.alphaTo = 0;
+    animation.clips.push_back(clip);
+    animation.playOnStart = "burst";
+    return animation;
+}
+
+SceneTemplate marker(const char* file, int order) {
+    return made([file, order](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& m = scene.create("marker");
+        sprite(m, fx(file, kPiecePixelsPerUnit), order);
+        return m;
+    });
+}
+
+SceneTemplate thawBurst() {
+    return made([](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& b = scene.create("thaw");
+        sprite(b, fx("thaw-burst.svg", kPiecePixelsPerUnit), kBurstOrder);
+        burstAnimation(b, 0.9f, 1.6f, 0.5f);
+        return b;
+    });
+}
+
+SceneTemplate starBurst() {
+    return made([](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& b = scene.create("starburst");
+        sprite(b, fx("star-burst.svg", kPiecePixelsPerUnit), kBurstOrder);
+        burstAnimation(b, 0.5f, 1.5f, 0.45f);
+        return b;
+    });
+}
+
+// A score popup: a halo in the piece's colour (the template's colour), the badge and the number,
+// popping in and then rising as it fades.
+SceneTemplate scorePopup(const char* badge, std::string text) {
+    return made([badge, text](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& p = scene.create("scorepopup");
+        sprite(p, fx("select-glow.svg", 256.0f / 1.0f), kPopupOrder - 1);
+        engine::GameObject& b = child(p, "badge");
+        sprite(b, fx(badge, 240.0f / 0.78f), kPopupOrder);
+        auto& label = p.add<PopupLabel>();
+        label.text = text;
+        label.size = 50;
+        label.color = engine::Color::white();
+        auto& animation = p.add<FxAnimation>();
+        FxClip pop;
+        pop.name = "pop";
+        pop.length = 0.18f;
+        pop.scaleFrom = 0.3f;
+        pop.overshoot = true;
+        pop.onEnd = [](engine::GameObject& o) {
+            if (auto* events = o.get<ChipAnimationEvent>()) events->PlayAnimation("fade");
+        };
+        FxClip fade;
+        fade.name = "fade";
+        fade.length = 0.3f;
+        fade.alphaFrom = 1;
+        fade.alphaTo = 0;
+        fade.rise = 0.35f;
+        fade.onEnd = [](engine::GameObject& o) {
+            if (auto* events = o.get<ChipAnimationEvent>()) events->DestroySelf();
+        };
+        animation.clips = {pop, fade};
+        animation.playOnStart = "pop";
+        p.add<ChipAnimationEvent>();
+        return p;
+    });
+}
+
+}  // namespace
+
+PieceTemplate piece() {
+    PieceTemplate t;
+    t.build = [](engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
+        engine::GameObject& p = scene.create("fruit");
+        sprite(p, dressing.sprite, kPieceOrder);
+        engine::BodyDef def;
+        def.freezeRotation = true;
+        def.freezePositionX = true;
+        def.gravityScale = kPieceGravity;
+        def.mass = kPieceMass;
+        p.add<engine::Rigidbody2D>(def);
+        auto& collider = p.add<engine::CircleCollider2D>(kPieceRadius);
+        collider.setFriction(0);
+
+        // Children in the order the clearing step expects: index 2 is the ice, the last one the marker.
+        engine::GameObject& select = child(p, "select", false);
+        sprite(select, dressing.selectSprite, kPieceOrder);
+        engine::GameObject& glow = child(select, "glow");
+        glow.transform().setLocalScale({1.25f, 1.25f, 1});
+        sprite(glow, fx("select-glow.svg", kPiecePixelsPerUnit), kGlowOrder);
+
+        engine::GameObject& frozenSelect = child(p, "bingdongselected", false);
+        engine::GameObject& frozenOutline = child(frozenSelect, "outline");
+        sprite(frozenOutline, dressing.frozenSelectSprite, kPieceOrder + 1);
+        sprite(frozenSelect, fx("frozen-selected.svg", kPiecePixelsPerUnit), kIceOrder);
+
+        engine::GameObject& ice = child(p, "frozen", false);
+        sprite(ice, fx("frozen.svg", kPiecePixelsPerUnit), kIceOrder);
+
+        Fruit& fruit = p.add<Fruit>();
+        fruit.positionMap = dressing.positionMap;
+        fruit.type = dressing.type;
+        fruit.FruitPower = dressing.FruitPower;
+        fruit.sweepSpeed = 3;
+        fruit.scoreColors = {engine::Color::hex(0xf23a4e), engine::Color::hex(0xff8c1a), engine::Color::hex(0xe0a800),
+                             engine::Color::hex(0x4ccc34), engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),
+                             engine::Color::hex(0xa64ae6)};
+        fruit.FruitPowerEffect = {ice, select, frozenSelect};
+        fruit.FruitPowerTemplates = {marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
+                                     marker("power-cross.svg", kMarkerOrder), thawBurst()};
+        fruit.ScoreEffects = {scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
+                              scorePopup("score-positive.svg", "+20"), starBurst()};
+        fruit.soundeff = {soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")};
+        return p;
+    };
+    return t;
+}
+
+SceneTemplate line(float step) {
+    return made([step](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& l = scene.create("line");
+        // The capsule art lies along x; a line at angle 0 joins two pieces of one column, so it stands
+        // upright. 256 x 64 pixels shown `step` long reach from centre to centre.
+        engine::GameObject& segment = child(l, "segment");
+        segment.transform().setLocalEulerAngles({0, 0, 90});
+        auto& r = sprite(segment, fx("link.svg", 256.0f / step), kLineOrder);
+        r.color = {1, 1, 1, 0.92f};
+        return l;
+    });
+}
+
+std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
+    auto make = [at, scale](const char* file, const char* words) {
+        return made([at, scale, file, words](engine::Scene& scene) -> engine::GameObject& {
+            engine::GameObject& b = scene.create("bonus");
+            b.transform().setPosition(at);
+            b.transform().setLocalScale({scale, scale, 1});
+            sprite(b, fx(file, 100), kPopupOrder + 5);
+            auto& label = b.add<PopupLabel>();
+            label.text = words;
+            label.size = 84;
+            label.offset = {0, -0.05f * scale};
+            auto& animation = b.add<FxAnimation>();
+            FxClip pop;
+            pop.name = "pop";
+            pop.length = 0.25f;
+            pop.scaleFrom = 0.2f;
+            pop.overshoot = true;
+            animation.clips = {pop};
+            animation.playOnStart = "pop";
+            return b;
+        });
+    };
+    return {make("bonus-great.svg", "Great!"), make("bonus-awesome.svg", "Awesome!")};
+}
+
+SceneTemplate soundObject(const std::string& clip) {
+    SceneTemplate t = made([](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& s = scene.create("sound");
+        s.add<engine::AudioSource>().setPlayOnAwake(true);
+        return s;
+    });
+    t.clip = engine::SoundBank::game().clip(clip);
+    return t;
+}
+
+}  // namespace glimmer::prefabs

@@ -1,0 +1,32 @@
+#pragma once
+// The level scene's templates: the piece with its effect slots, popups and sounds, the link line, the
+// bonus popups and the sound objects. Sizes are in the board parent's local units (a column step is
+// about 0.67), except for the objects made in world space (line, bonus popups).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "board/PieceTemplate.h"
+#include "board/SceneTemplate.h"
+
+namespace glimmer::prefabs {
+
+/// Radius of a piece's collider: a little under half the narrowest column step, so neighbouring
+/// columns never touch and each column stacks on its own.
+inline constexpr float kPieceRadius = 0.32f;
+/// Gravity on the pieces, in multiples of the world's: a refilled column is at rest within a second.
+inline constexpr float kPieceGravity = 5.0f;
+/// Mass of a piece in kilograms: the landing push (20 N per unit of impact speed, for one step) sends it
+/// back up at about a fifth of the speed it landed with, a visible hop that dies out in a few frames.
+inline constexpr float kPieceMass = 1.5f;
+
+/// The piece template; its build makes a "fruit" object dressed as the template says.
+PieceTemplate piece();
+/// The link line between two linked pieces, `step` world units long (one column step on screen).
+SceneTemplate line(float step);
+/// The bonus popups of long chains ([0] for 6 to 9 members, [1] for 10 and more) at `at` (world).
+std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale);
+/// An object that plays `clip` once when it is made (a copy of it is removed after the sound).
+SceneTemplate soundObject(const std::string& clip);
+
+}  // namespace glimmer::prefabs

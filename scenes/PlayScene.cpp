@@ -1,0 +1,171 @@
+#include "scenes/PlayScene.h"
+
+#include <algorithm>
+
+#include "board/GlobalValues.h"
+#include "board/NumberShow.h"
+#include "board/fruitSpawn.h"
+#include "board/touchSceen.h"
+#include "platform/AudioSource.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Button.h"
+#include "platform/CircleCollider2D.h"
+#include "platform/Screen.h"
+#include "platform/SoundBank.h"
+#include "platform/SpriteRenderer.h"
+#include "scenes/PlayPrefabs.h"
+#include "scenes/Prefabs.h"
+#include "scenes/SceneKit.h"
+#include "scenes/LevelFlowPanels.h"
+
+namespace glimmer {
+
+namespace {
+
+constexpr int kThemes = 5;
+// The board frame around the 7 x 7 pieces, in the board parent's units: pieces rest from the floor at 0
+// up to 4.48, columns reach from -2.34 to 2.36.
+constexpr float kFrameSize = 5.3f;
+constexpr engine::Vec2 kFrameCentre{0.01f, 2.13f};
+constexpr float kBoardCentreY = -0.9f;  // world height of the frame's centre, under the HUD
+
+std::vector<fruitSpawn::themes> themeArt() {
+    std::vector<fruitSpawn::themes> all;
+    engine::SpriteDef piece;
+    piece.pixelsPerUnit = 256.0f / 0.76f;
+    engine::SpriteDef frame;
+    frame.pixelsPerUnit = 1000.0f / kFrameSize;
+    for (int t = 0; t < kThemes; ++t) {
+        const std::string dir = "themes/" + std::to_string(t) + "/";
+        fruitSpawn::themes theme;
+        for (int c = 1; c <= 7; ++c) {
+            theme.themeSpriteShadow.push_back(engine::Sprite::load(dir + "piece-" + std::to_string(c) + ".svg", piece));
+            // Theme 3 ships a single neutral outline, so the board falls back to its piece sprites.
+            const int outlines = t == 3 ? 1 : 7;
+            if (c <= outlines)
+                theme.themeSpriteStroke.push_back(
+                    engine::Sprite::load(dir + "outline-" + std::to_string(c) + ".svg", piece));
+        }
+        theme.themeBackground = engine::Sprite::load(dir + "background.svg");
+        theme.themeForeground = engine::Sprite::load(dir + "board.svg", frame);
+        all.push_back(std::move(theme));
+    }
+    return all;
+}
+
+engine::Text& hudLabel(engine::GameObject& canvas, std::string name, engine::Vec2 position, float width) {
+    kit::image(canvas, name + "Plate", "ui/toast.svg", {0.5f, 1}, position, {width, 190}).preserveAspect = false;
+    engine::Text& t = kit::label(canvas, std::move(name), "", {0.5f, 1}, position + engine::Vec2{0, 4}, {width, 170},
+                                 50);
+    t.color = engine::Color::hex(0xfff6d8);
+    t.outlineWidth = 3;
+    t.outlineColor = engine::Color::hex(0x3a1670);
+    t.wrap = false;
+    return t;
+}
+
+engine::Button& iconButton(engine::GameObject& canvas, std::string name, const char* sprite, engine::Vec2 anchor,
+                           engine::Vec2 position) {
+    engine::Image& img = kit::image(canvas, std::move(name), sprite, anchor, position, {150, 150});
+    img.raycastTarget = true;
+    return img.gameObject().add<engine::Button>();
+}
+
+}  // namespace
+
+float boardScaleFor(float aspect) {
+    const float worldWidth = 2 * kit::kCameraSize * aspect;
+    return std::min(1.9f, worldWidth * 0.97f / kFrameSize);
+}
+
+void buildPlayScene(engine::Scene& scene) {
+    engine::SoundBank& bank = engine::SoundBank::game();
+    engine::Camera& camera = kit::camera(scene, engine::Color::hex(0x120a2a));
+    const float aspect = camera.aspect();
+    const float worldWidth = 2 * kit::kCameraSize * aspect;
+    prefabs::musicPlayer(scene);
+
+    // First: its start-up reset must run before anything that lets touches in.
+    scene.create("GlobalValues").add<GlobalValues>();
+
+    // Background, cover-fitted to the screen.
+    engine::GameObject& background = scene.create("Background");
+    background.transform().setLocalPosition({0, 0, 5});
+    const float cover = std::max(worldWidth / 10.8f, 1.0f);
+    background.transform().setLocalScale({cover, cover, 1});
+    auto& backgroundRenderer = background.add<engine::SpriteRenderer>();
+    backgroundRenderer.sortingOrder = -100;
+
+    // The board parent: columns and heights of the board are in its local units.
+    const float s = boardScaleFor(aspect);
+    engine::GameObject& board = scene.create("screenscale");
+    board.transform().setLocalPosition({0, kBoardCentreY - kFrameCentre.y * s, 0});
+    board.transform().setLocalScale({s, s, 1});
+    engine::GameObject& frame = scene.create("Foreground", &board);
+    frame.transform().setLocalPosition({kFrameCentre.x, kFrameCentre.y, 1});
+    auto& frameRenderer = frame.add<engine::SpriteRenderer>();
+    frameRenderer.sortingOrder = -50;
+    engine::GameObject& floor = scene.create("root", &board);
+    floor.transform().setLocalPosition({0, -0.5f, 0});
+    floor.add<engine::BoxCollider2D>(engine::Vec2{6, 1});
+
+    engine::GameObject& builder = scene.create("FruitSpawn");
+    fruitSpawn& spawn = builder.add<fruitSpawn>();
+    spawn.themeData = themeArt();
+    spawn.gameBackground = backgroundRenderer;
+    spawn.gameForeground = frameRenderer;
+    spawn.fruits = prefabs::piece();
+    spawn.screenscale = board;
+
+    // The pause button is a world object: the touch input finds it by name under the finger. A trigger,
+    // so that pieces falling in from above pass through it.
+    // It sits where the HUD would put an icon button: 105 reference pixels in from the top-left corner,
+    // 150 across, so it matches the sound button on every screen shape.
+    const float screenW = static_cast<float>(engine::Screen::width());
+    const float screenH = static_cast<float>(engine::Screen::height());
+    const float refToWorld = engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1) /
+                             (screenH / (2 * kit::kCameraSize));
+    engine::GameObject& pause = scene.create("pause");
+    pause.transform().setLocalPosition(
+        {-worldWidth / 2 + 105 * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
+    engine::SpriteDef iconDef;
+    iconDef.pixelsPerUnit = 256.0f / (150 * refToWorld * 256.0f / 236.0f);
+    pause.add<engine::SpriteRenderer>(engine::Sprite::load("ui/icon-pause.svg", iconDef)).sortingOrder = 30;
+    pause.add<engine::CircleCollider2D>(70 * refToWorld).setTrigger(true);
+
+    // Heads-up display.
+    engine::GameObject& hud = kit::canvas(scene, "HUD").gameObject();
+    engine::Text& levelText = hudLabel(hud, "LevelText", {-300, -280}, 300);
+    engine::Text& targetText = hudLabel(hud, "TargetText", {0, -280}, 300);
+    engine::Text& scoreText = hudLabel(hud, "ScoreText", {300, -280}, 300);
+    auto& numbers = hud.add<NumberShow>();
+    numbers.levelText = levelText;
+    numbers.targetText = targetText;
+    numbers.scoreText = scoreText;
+
+    engine::GameObject& input = scene.create("touchSceen");
+    auto& touch = input.add<touchSceen>();
+    input.add<engine::AudioSource>().setVolume(0.8f);
+    for (int i = 1; i <= 6; ++i) touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
+    for (int i = 2; i <= 7; ++i) touch.clearItemSoundFiles.push_back(bank.clip("chain-" + std::to_string(i)));
+    touch.lines = prefabs::line(0.67f * s);
+    touch.bonusScoreEffect = prefabs::bonusPopups({0, kBoardCentreY + 0.6f, -3}, 0.85f * s / 1.9f);
+    touch.soundeff = {SceneTemplate{}, prefabs::soundObject("chain-3"), prefabs::soundObject("thaw")};
+    auto& click = input.add<engine::AudioSource>();
+    click.setClip(bank.clip("click"));
+    touch.buttonClickAudio = click;
+
+    engine::Button& soundOn = iconButton(hud, "SoundOn", "ui/icon-sound-on.svg", {1, 1}, {-105, -100});
+    engine::Button& soundOff = iconButton(hud, "SoundOff", "ui/icon-sound-off.svg", {1, 1}, {-105, -100});
+    soundOn.addListener([&touch] { touch.playButtonAudio(); touch.SoundOnButton(); });
+    soundOff.addListener([&touch] { touch.SoundOffButton(); touch.playButtonAudio(); });
+    touch.soundButton = {soundOn.gameObject(), soundOff.gameObject()};
+
+    // Last: the level controller starts after the play state has been reset.
+    LevelFlowHooks hooks;
+    hooks.touchInput = touch;
+    const LevelFlowPanels flow = buildLevelFlow(scene, hooks);
+    touch.PauseUI = flow.pauseScreen;
+}
+
+}  // namespace glimmer
