@@ -187,7 +187,7 @@ TEST_F(BoardTest, TheSceneAppliesTheRecordResetsThePlayStateAndShowsTheHud) {
     play(levelRecord(), 2);
     EXPECT_EQ(GlobalValues::Score, 0);
     EXPECT_TRUE(GlobalValues::Lines.empty());
-    EXPECT_FLOAT_EQ(GlobalValues::Countdown, 61);
+    EXPECT_NEAR(GlobalValues::Countdown, 61, 2.0 / 60);  // reset to the limit, then the clock runs
     EXPECT_TRUE(GlobalValues::cdstart);
     EXPECT_EQ(GlobalValues::FruitMap.size(), 49u);
     auto* hud = eng().activeScene().findObjectOfType<NumberShow>();
