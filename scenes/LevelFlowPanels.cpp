@@ -31,8 +31,8 @@ using engine::Vec2;
 
 // Layout in reference units (1080 x 1920, y up). The board fills the middle of the screen, about
 // 460 to 1460 from the bottom; the score bar sits under the top HUD labels, the time bar under the board.
-constexpr float kScoreBarFromTop = 300;
-constexpr float kTimeBarFromBottom = 330;
+constexpr float kScoreBarFromTop = 465;  // between the HUD plates and the board frame
+constexpr float kTimeBarFromBottom = 290;  // clear of the board frame on 9:16 screens
 constexpr Vec2 kWindow{900, 1100};
 
 constexpr Color kInk = Color::hex(0x4a2a7a);
