@@ -27,9 +27,6 @@ const char* hookName(int hook) {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
@@ -81,6 +78,7 @@ void Component::enableNow() {
     if (enableCalled_) return;
     enableCalled_ = true;
     invoke(Hook::OnEnable);
+    owner_->scene().relist(*this);
 }
 
 void Component::disableNow() {

@@ -63,7 +63,7 @@ public:
     bool enabled() const { return enabled_; }
     /// Enables or disables this component alone; OnEnable/OnDisable follow when its object is active.
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && *ownerActive_; }
 
     /// Runs `routine` at once up to its first wait, then resumes it on later frames until it ends,
     /// this component's object is deactivated or destroyed, or StopAllCoroutines is called.
@@ -90,6 +90,12 @@ private:
     void disableNow();
 
     GameObject* owner_ = nullptr;
+    const bool* ownerActive_ = &kInactive;  // the owner's active-in-hierarchy flag, read on every hook
+    static constexpr bool kInactive = false;
+    bool awaitingStart_ = false;  // listed in the scene's pending starts
+    bool joined_ = false;         // takes part in frames (after the frame it was made in)
+    static constexpr std::uint8_t kUpdateList = 1, kFixedList = 2, kGuiList = 4;
+    std::uint8_t hookLists_ = 0;  // the scene's hook lists that hold it
     std::uint64_t joinFrame_ = 0;  // the frame from which it takes part in Start/Update
     bool enabled_ = true;
     bool awoken_ = false;

@@ -17,6 +17,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     assert(!destroyed_ && "adding a component to a destroyed object");
     Component& c = *component;
     c.owner_ = this;
+    c.ownerActive_ = &activeInHierarchy_;
     components_.push_back(std::move(component));
     scene_->registerComponent(c);
     if (!activeInHierarchy_) return;  // Awake waits until the object is shown

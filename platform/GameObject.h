@@ -81,6 +81,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     void attach(std::unique_ptr<Component> component);
     void refreshActive(bool parentActive);
     void detachFromParent();

@@ -73,10 +73,8 @@ void Scene::joinNewComponents(std::uint64_t frame) {
             continue;
         }
         components_.push_back(c);
-        pendingStart_.push_back(c);
-        updaters_.push_back(c);
-        fixedUpdaters_.push_back(c);
-        guiUsers_.push_back(c);
+        c->joined_ = true;
+        relist(*c);
     }
     joining_.resize(kept);
 }
@@ -91,35 +89,66 @@ void Scene::runStarts() {
         c->invoke(Component::Hook::Start);
     }
     walking_ = false;
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+    // Hidden components leave the list; showing them again puts them back (Component::enableNow).
+    std::erase_if(pendingStart_, [](Component* c) {
+        const bool drop = c->started_ || !c->isActiveAndEnabled() || !c->awoken_;
+        if (drop) c->awaitingStart_ = false;
+        return drop;
+    });
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.awaitingStart_ || c.started_ || !c.joined_ || !c.awoken_ || !c.isActiveAndEnabled()) return;
+    c.awaitingStart_ = true;
+    pendingStart_.push_back(&c);
 }
 
 template <class Skip>
-void Scene::runHook(std::vector<Component*>& list, int hook, Skip skip) {
-    // Walks the list once, dropping components whose base (empty) hook has run, so that a frame only
-    // visits components that do something in that hook.
+void Scene::runHook(std::vector<Component*>& list, int hook, std::uint8_t bit, Skip skip) {
+    // Walks the list once, dropping components whose base (empty) hook has run and hidden ones, so that
+    // a frame only visits components that do something in that hook. Showing a component again lists
+    // it anew (relist); hooks that show others may append while this walks.
     walking_ = true;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!skip(*c) && c->started_ && c->isActiveAndEnabled()) c->invoke(static_cast<Component::Hook>(hook));
-        if (!skip(*c)) list[kept++] = c;
+        const bool shown = c->isActiveAndEnabled();
+        if (!skip(*c) && c->started_ && shown) c->invoke(static_cast<Component::Hook>(hook));
+        if (!skip(*c) && c->isActiveAndEnabled())
+            list[kept++] = c;
+        else
+            c->hookLists_ &= static_cast<std::uint8_t>(~bit);
     }
     list.resize(kept);
     walking_ = false;
 }
 
+void Scene::relist(Component& c) {
+    if (!c.joined_ || c.destroyed_) return;
+    auto add = [&c](std::vector<Component*>& list, std::uint8_t bit, bool skipped) {
+        if (skipped || (c.hookLists_ & bit)) return;
+        c.hookLists_ |= bit;
+        list.push_back(&c);
+    };
+    add(updaters_, Component::kUpdateList, c.skipUpdate_);
+    add(fixedUpdaters_, Component::kFixedList, c.skipFixedUpdate_);
+    add(guiUsers_, Component::kGuiList, c.skipGUI_);
+    queueStart(c);
+}
+
 void Scene::runFixedUpdates() {
-    runHook(fixedUpdaters_, static_cast<int>(Component::Hook::FixedUpdate),
+    runHook(fixedUpdaters_, static_cast<int>(Component::Hook::FixedUpdate), Component::kFixedList,
             [](const Component& c) { return c.skipFixedUpdate_; });
 }
 
 void Scene::runUpdates() {
-    runHook(updaters_, static_cast<int>(Component::Hook::Update), [](const Component& c) { return c.skipUpdate_; });
+    runHook(updaters_, static_cast<int>(Component::Hook::Update), Component::kUpdateList,
+            [](const Component& c) { return c.skipUpdate_; });
 }
 
 void Scene::runGUI() {
-    runHook(guiUsers_, static_cast<int>(Component::Hook::OnGUI), [](const Component& c) { return c.skipGUI_; });
+    runHook(guiUsers_, static_cast<int>(Component::Hook::OnGUI), Component::kGuiList,
+            [](const Component& c) { return c.skipGUI_; });
 }
 
 void Scene::sceneLoaded() {

@@ -90,13 +90,17 @@ private:
     friend class Component;
 
     void registerComponent(Component& component);
+    /// Lists a joined, shown component for its Start (once).
+    void queueStart(Component& component);
     bool building() const { return buildDepth_ > 0; }
     void flushAwakeQueue();
     void markDestroyed(GameObject& object);
     void markDestroyed(Component& component);
     void removeMarked();
     template <class Skip>
-    void runHook(std::vector<Component*>& list, int hook, Skip skip);
+    void runHook(std::vector<Component*>& list, int hook, std::uint8_t bit, Skip skip);
+    /// Lists a joined, shown component on the hook lists it belongs to and for its Start.
+    void relist(Component& component);
 
     Engine& engine_;
     std::string name_;

@@ -166,3 +166,27 @@ TEST_F(LifecycleTest, FindLooksUpActiveObjectsByNameAndPath) {
     EXPECT_EQ(scene().find("Panel"), nullptr);
     EXPECT_EQ(canvas.findChild("Panel"), &panel);  // children are found even when hidden
 }
+
+TEST_F(LifecycleTest, HiddenComponentsLeaveTheFrameAndComeBackWhenShown) {
+    GameObject& object = scene().create("a");
+    auto& r = object.add<Recorder>("a");
+    frames(1);
+    r.setEnabled(false);
+    frames(2);
+    object.setActive(false);
+    r.setEnabled(true);
+    frames(2);
+    calls.clear();
+    object.setActive(true);
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a.Update"}));
+    // Shown for the first time after being hidden from the start: Start comes before its first Update.
+    GameObject& late = scene().create("late");
+    late.setActive(false);
+    late.add<Recorder>("late");
+    frames(3);
+    calls.clear();
+    late.setActive(true);
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+}
