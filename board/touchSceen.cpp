@@ -172,19 +172,13 @@ void touchSceen::pauseButton() { StartCoroutine(PlayAudioClipAndPause()); }
 void touchSceen::SoundOnButton() {
     if (auto* b = soundButton[1].get()) b->setActive(true);
     if (auto* b = soundButton[0].get()) b->setActive(false);
-    if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
-        if (auto* source = player->get<engine::AudioSource>()) source->setMute(true);
-    TraverseScreenScript::isMusic = false;
-    engine::preferences().setInt("Sound", 0);
+    TraverseScreenScript::switchSound(false);
 }
 
 void touchSceen::SoundOffButton() {
     if (auto* b = soundButton[0].get()) b->setActive(true);
     if (auto* b = soundButton[1].get()) b->setActive(false);
-    if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
-        if (auto* source = player->get<engine::AudioSource>()) source->setMute(false);
-    TraverseScreenScript::isMusic = true;
-    engine::preferences().setInt("Sound", 1);
+    TraverseScreenScript::switchSound(true);
 }
 
 void touchSceen::playButtonAudio() {

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace glimmer {
 
@@ -27,6 +28,13 @@ void TraverseScreenScript::Awake() {
 void TraverseScreenScript::OnDestroy() {
     PlayerInfo::soundOnn = isMusic;
     PlayerInfo::SaveValues();
+}
+
+void TraverseScreenScript::switchSound(bool on) {
+    if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
+        if (auto* source = player->get<engine::AudioSource>()) source->setMute(!on);
+    isMusic = on;
+    engine::preferences().setInt("Sound", on ? 1 : 0);
 }
 
 void TraverseScreenScript::playMusic(std::size_t index) {

@@ -23,6 +23,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    /// What the sound buttons do: mutes or unmutes the audio source of the object "SoundEff", sets the
+    /// sound-on flag and stores 1 or 0 under "Sound" (which nothing reads back).
+    static void switchSound(bool on);
+
     /// Sets the music source's clip to musicClips[index] and plays it from the start.
     void playMusic(std::size_t index);
 };

@@ -14,15 +14,9 @@ using testsupport::GameRun;
 using testsupport::JsonCheck;
 using testsupport::runGame;
 using testsupport::TempDir;
+const auto lines = testsupport::splitLines;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
 
 // The record of one level in a dumped list, e.g. {"Level":2,...}, or empty.
 std::string recordOf(const std::string& dump, const std::string& field, int level) {
