@@ -64,13 +64,13 @@ TEST(AudioClip, WrittenWavReadsBackWithTheSameSoundAndClampsOverload) {
     const std::string path = ::testing::TempDir() + "/glimmer-clip.wav";
     ASSERT_TRUE(writeWav(clip, path));
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes), nullptr) << SDL_GetError();
+    EXPECT_EQ(format.freq, 44100);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
     ASSERT_EQ(bytes, samples.size() * 2);
     const auto* pcm = reinterpret_cast<const std::int16_t*>(buffer);
     EXPECT_EQ(pcm[1], 16384);
