@@ -124,3 +124,17 @@ TEST_F(DriverTest, TheSplashLoadsTheMenuFourPointOneSecondsAfterItStarts) {
     EXPECT_NE(out[1].find("\"scene\":\"welcome\""), std::string::npos) << out[1];
     EXPECT_NE(out[1].find("\"frame\":247"), std::string::npos) << out[1];
 }
+
+TEST_F(DriverTest, WithoutADisplayTheWindowedGameSaysSoAndPointsToTheDriver) {
+    const std::string err = (work_.path() / "nodisplay.txt").string();
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+                            testsupport::shellQuote(std::getenv("GLIMMERDROP_BIN")) + " --data-dir " +
+                            testsupport::shellQuote((data_.path() / "data").string()) + " 2> " +
+                            testsupport::shellQuote(err) + " > /dev/null";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string text = testsupport::readFile(err);
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless --script"), std::string::npos) << text;
+}
