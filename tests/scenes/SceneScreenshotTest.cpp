@@ -62,5 +62,5 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot,
-                         ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}),
+                         ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}, Shot{"Play", 150}),
                          [](const auto& info) { return std::string(info.param.scene); });
