@@ -4,6 +4,7 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/Scores.h"
+#include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -187,27 +188,18 @@ void touchSceen::playButtonAudio() {
 }
 
 engine::Routine touchSceen::PlayAudioClipAndPause() {
-    float wait = 0;
-    if (TraverseScreenScript::isMusic)
-        if (auto* source = buttonClickAudio.get(); source && source->clip()) {
-            source->PlayOneShot(source->clip());
-            wait = source->clip()->length();
-        }
-    co_await engine::waitSeconds(wait);
-    if (auto* panel = PauseUI.get()) panel->setActive(true);
-    GlobalValues::isPause = true;
+    // The ad manager would be asked for a skippable video here first; there is none yet.
+    return PlayClickThen(buttonClickAudio, [panel = PauseUI] {
+        if (auto* p = panel.get()) p->setActive(true);
+        GlobalValues::isPause = true;
+    });
 }
 
 engine::Routine touchSceen::PlayAudioClipAndResume() {
-    float wait = 0;
-    if (TraverseScreenScript::isMusic)
-        if (auto* source = buttonClickAudio.get(); source && source->clip()) {
-            source->PlayOneShot(source->clip());
-            wait = source->clip()->length();
-        }
-    co_await engine::waitSeconds(wait);
-    if (auto* panel = PauseUI.get()) panel->setActive(false);
-    GlobalValues::isPause = false;
+    return PlayClickThen(buttonClickAudio, [panel = PauseUI] {
+        if (auto* p = panel.get()) p->setActive(false);
+        GlobalValues::isPause = false;
+    });
 }
 
 }  // namespace glimmer

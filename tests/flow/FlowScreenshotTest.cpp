@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/PictureCheck.h"
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -16,19 +18,6 @@
 using namespace glimmer;
 
 namespace {
-
-std::size_t distinctColours(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return 0;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::set<Uint32> colours;
-    const auto* pixels = static_cast<const Uint32*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; y += 8)
-        for (int x = 0; x < rgba->w; x += 8) colours.insert(pixels[y * (rgba->pitch / 4) + x] >> 4 & 0x0F0F0F0F);
-    SDL_FreeSurface(rgba);
-    return colours.size();
-}
 
 class FlowScreenshot : public flowtest::FlowTest {
 protected:
@@ -42,7 +31,7 @@ protected:
         std::filesystem::create_directories(dir);
         const std::string path = (dir / ("flow-" + name + ".png")).string();
         ASSERT_TRUE(eng().display()->saveScreenshot(path));
-        EXPECT_GT(distinctColours(path), 60u) << path << " looks blank";
+        EXPECT_GT(testsupport::distinctColours(path), 60u) << path << " looks blank";
     }
 };
 

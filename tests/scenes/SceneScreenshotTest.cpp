@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/PictureCheck.h"
+
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -21,20 +23,6 @@ struct Shot {
     const char* scene;
     int frames;  // long enough for the scene's opening fade to clear
 };
-
-// Distinct colours in a coarse grid of samples: a blank frame has one, a drawn scene many.
-std::size_t distinctColours(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return 0;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    std::set<Uint32> colours;
-    const auto* pixels = static_cast<const Uint32*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; y += 8)
-        for (int x = 0; x < rgba->w; x += 8) colours.insert(pixels[y * (rgba->pitch / 4) + x] >> 4 & 0x0F0F0F0F);
-    SDL_FreeSurface(rgba);
-    return colours.size();
-}
 
 class SceneScreenshot : public ::testing::TestWithParam<Shot> {};
 
@@ -58,7 +46,7 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (std::string("scene-") + shot.scene + ".png")).string();
     ASSERT_TRUE(eng->display()->saveScreenshot(path));
-    EXPECT_GT(distinctColours(path), 40u) << path << " looks blank";
+    EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot,
