@@ -192,6 +192,9 @@ void Collider2D::resetContactMaterials() {
 }
 
 void Collider2D::syncFromTransform() {
+    const std::uint64_t stamp = transform().chainStamp();
+    if (stamp == seenStamp_) return;  // nothing above or at this object moved since the last look
+    seenStamp_ = stamp;
     if (transform().lossyScale() != builtScale_) reshape();
     if (!ownBody_) return;
     const Vec3 p = transform().position();

@@ -79,6 +79,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
         transform_.setPosition(world);
         transform_.setRotationZ(worldAngle);
     }
+    transform_.touch();  // a new parent moves it in the world even when its local values stay
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -166,6 +166,9 @@ void Rigidbody2D::recordTransformPose() {
 
 void Rigidbody2D::syncFromTransform() {
     if (!body_) return;
+    const std::uint64_t stamp = transform().chainStamp();
+    if (stamp == seenStamp_) return;  // nothing above or at this object moved since the last look
+    seenStamp_ = stamp;
     const Vec2 p = transform().position().xy();
     const float angle = transform().rotationZ();
     if (p == transformPosition_ && angle == transformAngle_) return;
@@ -202,6 +205,7 @@ void Rigidbody2D::writeToTransform() {
     t.setPosition({at.x, at.y, t.position().z});
     if (angle != bodyAngle_) t.setRotationZ(angle / kDegToRad);
     recordTransformPose();
+    seenStamp_ = t.chainStamp();  // its own write is no teleport
 }
 
 void Rigidbody2D::setBodyType(BodyType type) {

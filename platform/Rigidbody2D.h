@@ -120,6 +120,7 @@ private:
     float bodyAngle_ = 0;     // radians
     Vec2 transformPosition_;  // the Transform's pose as it read back after that
     float transformAngle_ = 0;
+    std::uint64_t seenStamp_ = 0;  // Transform::chainStamp when the pose was last compared
     bool warnedBadPose_ = false;
 };
 

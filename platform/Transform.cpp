@@ -1,5 +1,6 @@
 #include "platform/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -54,6 +55,13 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     Transform* pt = parent();
     localPosition_ = pt ? pt->inverseTransformPoint(p) : p;
+    touch();
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const Transform* t = parent(); t; t = t->parent()) newest = std::max(newest, t->stamp_);
+    return newest;
 }
 
 float Transform::rotationZ() const {
@@ -65,6 +73,7 @@ float Transform::rotationZ() const {
 void Transform::setRotationZ(float degrees) {
     Transform* pt = parent();
     localEuler_.z = degrees - (pt ? pt->rotationZ() : 0.0f);
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
