@@ -3,6 +3,8 @@
 // shapes and column joints. Prints the medians of 5 repetitions and the ratio of the resting frame to
 // the bare step.
 #include <benchmark/benchmark.h>
+
+#include "bench/MedianReporter.h"
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -122,17 +124,6 @@ BENCHMARK(BM_LevelFrameCrossCascade)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // is what the engine adds per step: carrying moved Transforms over, writing poses back and handing out
 // contacts. Prints the median of 5 repetitions of each and their ratio.
 #include <benchmark/benchmark.h>
+
+#include "bench/MedianReporter.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -110,19 +112,6 @@ void BM_BareBox2DStep(benchmark::State& state) {
 
 BENCHMARK(BM_SceneStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-
-// Keeps the medians so that the ratio can be printed after the table.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
