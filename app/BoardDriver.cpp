@@ -7,8 +7,8 @@
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
 #include "levels/PlayerInfo.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
 
 namespace glimmer {
 namespace {

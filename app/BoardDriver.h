@@ -1,7 +1,7 @@
 #pragma once
 // The board's part of the script driver: dragging across pieces by grid place, dressing a piece, choosing
 // the theme, and the dump fields of the play state, the board, the chain and the lines.
-#include "platform/ScriptDriver.h"
+#include "platform/driver/ScriptDriver.h"
 
 namespace glimmer {
 

@@ -10,13 +10,13 @@
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
-#include "platform/Application.h"
-#include "platform/DataFolder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
-#include "platform/WallClock.h"
+#include "platform/services/Application.h"
+#include "platform/store/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/UI.h"
+#include "platform/services/WallClock.h"
 
 namespace glimmer {
 namespace {

@@ -2,7 +2,7 @@
 // The game's part of the script driver: its commands and dump fields, and the program's start-up
 // steps that the driver and the window share.
 #include "app/Options.h"
-#include "platform/ScriptDriver.h"
+#include "platform/driver/ScriptDriver.h"
 
 namespace engine {
 class Engine;

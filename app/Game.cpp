@@ -6,8 +6,8 @@
 
 #include "app/Driver.h"
 #include "app/Options.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
+#include "platform/render/Display.h"
+#include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
 
 namespace glimmer {

@@ -4,8 +4,8 @@
 
 #include "board/GlobalValues.h"
 #include "flow/GameOver.h"
-#include "platform/GameObject.h"
-#include "platform/Share.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Share.h"
 
 namespace glimmer {
 namespace {

@@ -2,7 +2,7 @@
 // The level flow's part of the script driver: the dump fields of the level controller, the played level
 // list and the share service's clipboard.
 #include "levels/Map.h"
-#include "platform/ScriptDriver.h"
+#include "platform/driver/ScriptDriver.h"
 
 namespace glimmer {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundRecipe.h"
-#include "platform/SoundSynth.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/SoundSynth.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 
 namespace {
 

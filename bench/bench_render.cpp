@@ -10,15 +10,15 @@
 #include <new>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
-#include "platform/UIRect.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};

@@ -1,8 +1,8 @@
 #include "board/ChipAnimationEvent.h"
 
 #include "board/FxAnimation.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace glimmer {
 

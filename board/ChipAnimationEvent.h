@@ -3,7 +3,7 @@
 // over to another clip, remove the object, or a sound event, which is accepted and does nothing.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

@@ -7,9 +7,9 @@
 #include "board/fruitSpawn.h"
 #include "levels/PlayerInfo.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace glimmer {
 

@@ -3,7 +3,7 @@
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace glimmer {
 

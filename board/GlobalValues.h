@@ -9,9 +9,9 @@
 
 #include "board/SceneTemplate.h"
 #include "levels/Map.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace glimmer {
 

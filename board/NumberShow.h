@@ -2,9 +2,9 @@
 // NumberShow: the level, target and score labels of the level's heads-up display.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace glimmer {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "board/BoardRules.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 class GameObject;

@@ -1,10 +1,10 @@
 #include "board/PopupLabel.h"
 
 #include "board/FxAnimation.h"
-#include "platform/Camera.h"
-#include "platform/GUI.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Screen.h"
 
 namespace glimmer {
 

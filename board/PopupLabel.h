@@ -3,8 +3,8 @@
 // over the popup's place with a soft shadow, fading with the popup's animation.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace glimmer {
 

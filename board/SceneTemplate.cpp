@@ -1,9 +1,9 @@
 #include "board/SceneTemplate.h"
 
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace glimmer {
 

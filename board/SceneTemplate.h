@@ -5,9 +5,9 @@
 // the clip of the chain's length), and every copy carries them.
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace glimmer {
 

@@ -4,9 +4,9 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace glimmer {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/SceneTemplate.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

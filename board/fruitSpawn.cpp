@@ -5,8 +5,8 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "levels/PlayerInfo.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace glimmer {
 

@@ -6,13 +6,13 @@
 #include "board/Scores.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Preferences.h"
-#include "platform/UI.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/UI.h"
 
 namespace glimmer {
 

@@ -5,10 +5,10 @@
 #include "levels/PlayerInfo.h"
 #include "levels/ProductInfo.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/Log.h"
-#include "platform/Application.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/services/Application.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Time.h"
 
 namespace glimmer {
 namespace {

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "flow/LevelFlowRules.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/Slider.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Slider.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace glimmer {
 

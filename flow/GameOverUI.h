@@ -1,10 +1,10 @@
 #pragma once
 // The lose screen: the score against the target, and restart, menu and share. A loss leaves the level
 // file as it was.
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace glimmer {
 

@@ -4,12 +4,12 @@
 // input-blocking layer; play becomes available on the last page.
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace glimmer {
 

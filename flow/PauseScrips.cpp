@@ -4,8 +4,8 @@
 #include "levels/ProductInfo.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/GameObject.h"
-#include "platform/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Application.h"
 
 namespace glimmer {
 

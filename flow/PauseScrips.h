@@ -2,10 +2,10 @@
 // The pause screen, shown by the board's pause control: resume the level, restart it, go to the menu,
 // or look at more games. The first showing switches the board's touch input off; every hiding switches
 // it on again.
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace glimmer {
 

@@ -2,7 +2,7 @@
 // A small entrance animation for UI elements: each time its object is shown it grows from nothing to
 // a little over its size and settles, optionally after a delay and with a quarter turn of spin. Used
 // by the stars of the score bar and of the win screen and by the panels as they open.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

@@ -3,10 +3,10 @@
 // and then remove their object.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/UIRect.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UIRect.h"
 
 namespace glimmer {
 

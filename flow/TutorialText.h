@@ -4,9 +4,9 @@
 // and clears the pause flag.
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace glimmer {
 

@@ -7,9 +7,9 @@
 #include "levels/ProductInfo.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Share.h"
+#include "platform/store/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/services/Share.h"
 
 namespace glimmer {
 

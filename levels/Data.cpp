@@ -2,7 +2,7 @@
 
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
-#include "platform/DataFolder.h"
+#include "platform/store/DataFolder.h"
 
 namespace glimmer {
 

@@ -7,7 +7,7 @@
 
 #include "levels/LevelTable.h"
 #include "levels/Map.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

@@ -1,8 +1,8 @@
 #include "levels/DataLoader.h"
 
 #include "levels/PlayerInfo.h"
-#include "platform/DataFolder.h"
-#include "platform/Random.h"
+#include "platform/store/DataFolder.h"
+#include "platform/core/Random.h"
 
 namespace glimmer {
 

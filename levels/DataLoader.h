@@ -8,8 +8,8 @@
 
 #include "levels/LevelTable.h"
 #include "levels/Map.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace glimmer {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "levels/MapListCodec.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/core/Log.h"
 
 namespace glimmer {
 namespace {

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "levels/FileUtils.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "platform/store/DataFolder.h"
+#include "platform/core/Log.h"
 
 namespace glimmer {
 namespace {

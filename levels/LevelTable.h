@@ -10,7 +10,7 @@
 #include <string>
 
 #include "levels/Map.h"
-#include "platform/Status.h"
+#include "platform/core/Status.h"
 
 namespace glimmer {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/NrbfReader.h"
-#include "platform/NrbfWriter.h"
+#include "platform/store/NrbfReader.h"
+#include "platform/store/NrbfWriter.h"
 
 namespace glimmer {
 namespace {

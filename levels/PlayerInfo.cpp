@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/WallClock.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/services/WallClock.h"
 
 namespace glimmer {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Settings.h"
+#include "platform/services/Settings.h"
 
 namespace glimmer {
 

@@ -1,7 +1,7 @@
 #include "menus/ClickThenLoad.h"
 
 #include "menus/TraverseScreenScript.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace glimmer {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace glimmer {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's stand-in until the menu itself is built: it starts the menu music, as the menu will.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

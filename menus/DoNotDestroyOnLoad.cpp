@@ -1,6 +1,6 @@
 #include "menus/DoNotDestroyOnLoad.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace glimmer {
 

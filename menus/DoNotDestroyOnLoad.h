@@ -1,6 +1,6 @@
 #pragma once
 // Marks its own scene object to survive scene loads.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

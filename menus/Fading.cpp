@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/GUI.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/render/GUI.h"
+#include "platform/render/Screen.h"
+#include "platform/core/Time.h"
 
 namespace glimmer {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The screen fader: a texture drawn over the whole screen from the overlay pass, its opacity moving
 // towards clear (fadeDir -1) or covered (+1) at fadeSpeed per second of scaled time.
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/core/Component.h"
+#include "platform/render/Sprite.h"
 
 namespace glimmer {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loads a scene by build index as soon as its own scene starts. The first scene uses it to pass
 // straight on to the splash while the consent question is not part of the game yet.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace glimmer {
 

@@ -1,10 +1,10 @@
 #include "menus/TraverseScreenScript.h"
 
 #include "levels/PlayerInfo.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace glimmer {
 

@@ -1,8 +1,8 @@
 #include "menus/loadingwait.h"
 
 #include "menus/Fading.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace glimmer {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The splash timer: after 3.6 s it darkens the screen through the fader of "ScaleScreen" and then
 // loads the main menu.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace glimmer {
 

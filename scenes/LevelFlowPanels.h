@@ -6,10 +6,10 @@
 //
 // The level scene's builder calls buildLevelFlow at its END, after GlobalValues and the board, so that
 // the controller's start step runs after the play state's scene-start reset.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 namespace glimmer {
 

@@ -4,14 +4,14 @@
 #include "board/Fruit.h"
 #include "board/FxAnimation.h"
 #include "board/PopupLabel.h"
-#include "platform/AudioSource.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SoundBank.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace glimmer::prefabs {
 

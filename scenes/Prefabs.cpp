@@ -1,9 +1,9 @@
 #include "scenes/Prefabs.h"
 
 #include "menus/TraverseScreenScript.h"
-#include "platform/AudioSource.h"
-#include "platform/Scene.h"
-#include "platform/SoundBank.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/audio/SoundBank.h"
 
 namespace glimmer::prefabs {
 

@@ -1,6 +1,6 @@
 #include "scenes/SceneKit.h"
 
-#include "platform/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace glimmer::kit {
 

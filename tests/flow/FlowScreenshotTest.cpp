@@ -12,8 +12,8 @@
 #include <set>
 
 #include "FlowTestScene.h"
-#include "platform/Display.h"
-#include "platform/UI.h"
+#include "platform/render/Display.h"
+#include "platform/ui/UI.h"
 
 using namespace glimmer;
 

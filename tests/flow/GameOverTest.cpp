@@ -5,9 +5,9 @@
 #include "flow/WinUI.h"
 #include "levels/FileUtils.h"
 #include "levels/ProductInfo.h"
-#include "platform/Audio.h"
-#include "platform/AtomicFile.h"
-#include "platform/UI.h"
+#include "platform/audio/Audio.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/ui/UI.h"
 
 using namespace glimmer;
 using flowtest::FlowTest;

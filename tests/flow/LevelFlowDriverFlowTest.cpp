@@ -8,7 +8,7 @@
 #include "FlowTestScene.h"
 #include "app/Driver.h"
 #include "levels/DataLoader.h"
-#include "platform/ScriptDriver.h"
+#include "platform/driver/ScriptDriver.h"
 
 using namespace glimmer;
 

@@ -5,9 +5,9 @@
 #include "flow/IngameTutorial.h"
 #include "flow/TutorialText.h"
 #include "levels/ProductInfo.h"
-#include "platform/Button.h"
-#include "platform/SoundBank.h"
-#include "platform/UI.h"
+#include "platform/ui/Button.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/ui/UI.h"
 
 using namespace glimmer;
 using flowtest::FlowTest;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/NrbfReader.h"
-#include "platform/NrbfWriter.h"
+#include "platform/store/NrbfReader.h"
+#include "platform/store/NrbfWriter.h"
 
 using namespace engine::nrbf;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/SoundRecipe.h"
-#include "platform/SoundSynth.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/SoundSynth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,9 +3,9 @@
 #include "levels/Data.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
-#include "platform/DataFolder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/store/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "levels/MapListCodec.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/core/Log.h"
 #include "support/TempDir.h"
 
 using namespace glimmer;

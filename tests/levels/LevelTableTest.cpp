@@ -6,7 +6,7 @@
 #include <random>
 
 #include "levels/FileUtils.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/TempDir.h"
 
 using namespace glimmer;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "levels/ProductInfo.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/WallClock.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/services/WallClock.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "levels/PlayerInfo.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/render/Display.h"
+#include "platform/core/Engine.h"
+#include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
 
 namespace {

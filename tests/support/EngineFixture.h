@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace testing_support {
 

@@ -1,0 +1,202 @@
+#include "platform/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+Audio::Audio(bool device, Clock clock) : clock_(std::move(clock)) {
+    if (device) device_ = openDevice();
+}
+
+Audio::~Audio() {
+    if (device_) closeDevice();
+}
+
+bool Audio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logWarning(std::string("Audio device couldn't be opened (") + SDL_GetError() + "): running silent");
+        return false;
+    }
+    // The device may give another rate or a mono output; clips are converted to whatever it gives.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        logWarning(std::string("Audio device couldn't be opened (") + Mix_GetError() + "): running silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&deviceFrequency_, &format, &deviceChannels_);
+    deviceFormat_ = format;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);  // the music channel is never handed out by the mixer itself
+    return true;
+}
+
+void Audio::closeDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = false;
+}
+
+bool Audio::busy(const Channel& channel, double now) const {
+    if (!channel.clip || channel.stopped) return false;
+    return channel.loop || now < channel.start + channel.clip->length();
+}
+
+Audio::Channel* Audio::live(VoiceId voice) {
+    if (voice.channel < 0 || voice.channel >= kChannels) return nullptr;
+    Channel& channel = channels_[voice.channel];
+    return channel.generation == voice.generation && busy(channel, now()) ? &channel : nullptr;
+}
+
+const Audio::Channel* Audio::live(VoiceId voice) const {
+    return const_cast<Audio*>(this)->live(voice);
+}
+
+int Audio::pickEffectChannel(double now) const {
+    int oldest = 1;
+    for (int i = 1; i < kChannels; ++i) {
+        if (!busy(channels_[i], now)) return i;
+        if (channels_[i].start < channels_[oldest].start) oldest = i;
+    }
+    return oldest;
+}
+
+VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) {
+    if (!clip || clip->sampleCount() == 0) return {};
+    const double t = now();
+    const int index = def.music ? kMusicChannel : pickEffectChannel(t);
+    Channel& channel = channels_[index];
+    if (device_) Mix_HaltChannel(index);
+    channel.clip = std::move(clip);
+    channel.start = t;
+    ++channel.generation;
+    channel.volume = std::clamp(def.volume, 0.0f, 1.0f);
+    channel.muted = def.muted;
+    channel.loop = def.loop;
+    channel.stopped = false;
+    if (device_) {
+        if (Mix_Chunk* chunk = chunkFor(channel.clip)) {
+            applyVolume(index);
+            if (Mix_PlayChannel(index, chunk, def.loop ? -1 : 0) < 0)
+                logWarning("Sound '" + channel.clip->name() + "' couldn't be played: " + Mix_GetError());
+        }
+    }
+    record(*channel.clip, def, t);
+    return {index, channel.generation};
+}
+
+void Audio::stop(VoiceId voice) {
+    Channel* channel = live(voice);
+    if (!channel) return;
+    channel->stopped = true;
+    if (device_) Mix_HaltChannel(voice.channel);
+}
+
+void Audio::stopAll() {
+    for (Channel& channel : channels_) channel.stopped = true;
+    if (device_) Mix_HaltChannel(-1);
+}
+
+bool Audio::isPlaying(VoiceId voice) const {
+    return live(voice) != nullptr;
+}
+
+void Audio::setVolume(VoiceId voice, float volume) {
+    if (Channel* channel = live(voice)) {
+        channel->volume = std::clamp(volume, 0.0f, 1.0f);
+        applyVolume(voice.channel);
+    }
+}
+
+void Audio::setMuted(VoiceId voice, bool muted) {
+    if (Channel* channel = live(voice)) {
+        channel->muted = muted;
+        applyVolume(voice.channel);
+    }
+}
+
+int Audio::playingCount() const {
+    const double t = now();
+    return static_cast<int>(
+        std::count_if(channels_.begin(), channels_.end(), [&](const Channel& c) { return busy(c, t); }));
+}
+
+void Audio::applyVolume(int index) {
+    if (!device_) return;
+    const Channel& channel = channels_[index];
+    Mix_Volume(index, channel.muted ? 0 : static_cast<int>(channel.volume * MIX_MAX_VOLUME + 0.5f));
+}
+
+Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto found = chunks_.find(clip.get());
+    if (found != chunks_.end() && !found->second.clip.expired()) return found->second.chunk;
+    freeStaleChunks();
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, AudioClip::kSampleRate,
+                          static_cast<SDL_AudioFormat>(deviceFormat_), static_cast<Uint8>(deviceChannels_),
+                          deviceFrequency_) < 0) {
+        logWarning("Sound '" + clip->name() + "' couldn't be converted for the device: " + SDL_GetError());
+        return nullptr;
+    }
+    DeviceChunk entry;
+    entry.clip = clip;
+    const std::size_t bytes = clip->sampleCount() * sizeof(float);
+    entry.pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    float* out = reinterpret_cast<float*>(entry.pcm.data());
+    for (std::size_t i = 0; i < clip->sampleCount(); ++i)
+        out[i] = std::clamp(clip->samples()[i], -1.0f, 1.0f);
+    cvt.buf = entry.pcm.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        logWarning("Sound '" + clip->name() + "' couldn't be converted for the device: " + SDL_GetError());
+        return nullptr;
+    }
+    entry.pcm.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+    entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
+    if (!entry.chunk) {
+        logWarning("Sound '" + clip->name() + "' couldn't be loaded by the mixer: " + Mix_GetError());
+        return nullptr;
+    }
+    return (chunks_[clip.get()] = std::move(entry)).chunk;
+}
+
+void Audio::freeStaleChunks() {
+    // A clip nobody holds any more is on no channel either (channels hold their clips), so its
+    // samples are no longer read by the mixer.
+    std::erase_if(chunks_, [](auto& item) {
+        if (!item.second.clip.expired()) return false;
+        Mix_FreeChunk(item.second.chunk);
+        return true;
+    });
+}
+
+void Audio::record(const AudioClip& clip, const VoiceDef& def, double now) {
+    PlayedSound& entry = record_[nextSequence_ % kRecordSize];
+    entry.name = clip.name();
+    entry.time = now;
+    entry.music = def.music;
+    entry.muted = def.muted;
+    ++nextSequence_;
+}
+
+std::vector<PlayedSound> Audio::playedSince(std::uint64_t& from) const {
+    const std::uint64_t oldest = nextSequence_ > kRecordSize ? nextSequence_ - kRecordSize : 0;
+    std::vector<PlayedSound> out;
+    for (std::uint64_t seq = std::max(from, oldest); seq < nextSequence_; ++seq)
+        out.push_back(record_[seq % kRecordSize]);
+    from = nextSequence_;
+    return out;
+}
+
+}  // namespace engine

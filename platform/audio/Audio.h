@@ -1,0 +1,116 @@
+#pragma once
+// Audio: the mixer. With a device it plays through SDL_mixer; without one (the headless backend, or a
+// device that would not open) it runs silent but keeps the same books, so either way a voice is playing
+// for exactly its clip's length on the engine clock and tests can check what played and for how long.
+// Channel 0 is kept for music; the others take effects, the oldest giving way when all are busy.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+/// Names one started sound. It reads as stopped once its channel has been given to another sound.
+struct VoiceId {
+    int channel = -1;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return channel >= 0; }
+};
+
+/// How to start a sound; the defaults play it once at full volume on an effect channel.
+struct VoiceDef {
+    float volume = 1;    // 0 to 1
+    bool muted = false;  // silent, but playing and keeping time, so unmuting brings it back in place
+    bool loop = false;
+    bool music = false;  // on the music channel, replacing the music playing there
+};
+
+/// One entry of the record of started sounds.
+struct PlayedSound {
+    std::string name;
+    double time = 0;  // engine clock (real seconds) when it started
+    bool music = false;
+    bool muted = false;
+};
+
+class Audio {
+public:
+    /// Seconds on the engine clock; the Engine passes its real time.
+    using Clock = std::function<double()>;
+    static constexpr int kChannels = 16;  // channel 0 is music
+    static constexpr int kMusicChannel = 0;
+    static constexpr std::size_t kRecordSize = 64;
+
+    /// Opens the device (44100 Hz, 16-bit, stereo or mono) when `device` is true and one can be had;
+    /// otherwise, or when that fails (logged once), runs silent.
+    Audio(bool device, Clock clock);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    bool hasDevice() const { return device_; }
+    double now() const { return clock_(); }
+
+    /// Starts `clip` now; an empty clip or nullptr starts nothing and returns an empty id.
+    VoiceId play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def = {});
+    /// Stops a voice at once; a voice that has ended already is left alone.
+    void stop(VoiceId voice);
+    void stopAll();
+    /// Looping, or started less than its clip's length ago, and not stopped or replaced.
+    bool isPlaying(VoiceId voice) const;
+    /// Applies at once to a playing voice; 0 to 1.
+    void setVolume(VoiceId voice, float volume);
+    void setMuted(VoiceId voice, bool muted);
+    /// Voices playing now, music included.
+    int playingCount() const;
+
+    /// The started sounds still in the record whose sequence is at least `from`, oldest first; `from`
+    /// is moved past the last one returned. The record keeps the last kRecordSize starts.
+    std::vector<PlayedSound> playedSince(std::uint64_t& from) const;
+    /// Sequence number that the next started sound will carry.
+    std::uint64_t nextPlayedSequence() const { return nextSequence_; }
+
+private:
+    struct Channel {
+        std::shared_ptr<const AudioClip> clip;  // held while the mixer may still read its samples
+        double start = 0;
+        std::uint32_t generation = 0;
+        float volume = 1;
+        bool muted = false;
+        bool loop = false;
+        bool stopped = true;
+    };
+    struct DeviceChunk {
+        std::weak_ptr<const AudioClip> clip;  // expired: the entry is stale and may be freed
+        std::vector<std::uint8_t> pcm;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    bool openDevice();
+    void closeDevice();
+    bool busy(const Channel& channel, double now) const;
+    Channel* live(VoiceId voice);
+    const Channel* live(VoiceId voice) const;
+    int pickEffectChannel(double now) const;
+    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
+    void freeStaleChunks();
+    void applyVolume(int index);
+    void record(const AudioClip& clip, const VoiceDef& def, double now);
+
+    bool device_ = false;
+    Clock clock_;
+    std::array<Channel, kChannels> channels_{};
+    std::unordered_map<const AudioClip*, DeviceChunk> chunks_;
+    int deviceFormat_ = 0, deviceChannels_ = 0, deviceFrequency_ = 0;
+    std::array<PlayedSound, kRecordSize> record_{};
+    std::uint64_t nextSequence_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "platform/audio/SoundBank.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/SoundSynth.h"
+
+namespace engine {
+
+int SoundBank::loadFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".txt") files.push_back(it->path());
+    if (error) {
+        logError("Sounds couldn't be loaded from " + folder.string() + ": " + error.message());
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    int added = 0;
+    for (const auto& file : files) {
+        RecipeParse parsed = loadSoundRecipe(file);
+        for (const RecipeError& e : parsed.errors) logError("Sound recipe " + e.text());
+        if (!parsed.recipe) continue;
+        add(renderSound(*parsed.recipe));
+        ++added;
+    }
+    return added;
+}
+
+void SoundBank::add(std::shared_ptr<const AudioClip> clip) {
+    if (!clip) return;
+    std::string name = clip->name();
+    clips_[std::move(name)] = std::move(clip);
+}
+
+std::shared_ptr<const AudioClip> SoundBank::clip(std::string_view name) {
+    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    if (reportedMissing_.emplace(name).second)
+        logWarning("Sound '" + std::string(name) + "' couldn't be found");
+    return nullptr;
+}
+
+std::vector<std::string> SoundBank::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+SoundBank& SoundBank::game() {
+    static SoundBank bank = [] {
+        SoundBank b;
+        b.loadFolder(std::filesystem::path(GLIMMER_ASSET_DIR) / "sounds");
+        return b;
+    }();
+    return bank;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "platform/core/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+
+#include "platform/audio/Audio.h"
+#include "platform/physics/ColliderPointer.h"
+#include "platform/render/Display.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UI.h"
+
+namespace engine {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    assert(!currentEngine && "one Engine at a time");
+    currentEngine = this;
+    rng_.seed(config_.seeded ? config_.seed : std::random_device{}());
+    UI::install(*this);  // first router: world pointer routing asks whether the UI took the pointer
+    ColliderPointer::install(*this);
+    if (config_.display) {
+        display_ = Display::create(config_);
+        renderer_ = std::make_unique<Renderer>(*display_);
+    }
+    audio_ = std::make_unique<Audio>(config_.audio && config_.backend == Backend::Sdl,
+                                     [this] { return time_.realTime; });
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    active_ = std::make_unique<Scene>(*this, "", -1);
+}
+
+Engine::~Engine() {
+    // Scene objects first (their OnDestroy may still use audio or routines), surviving ones last.
+    active_->destroyAll();
+    persistent_->destroyAll();
+    routines_.clear();
+    active_.reset();
+    persistent_.reset();
+    renderer_.reset();
+    audio_.reset();
+    display_.reset();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(currentEngine && "no Engine is running");
+    return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    sceneList_.push_back({std::move(name), std::move(builder)});
+}
+
+bool Engine::loadScene(std::string_view name) {
+    for (std::size_t i = 0; i < sceneList_.size(); ++i) {
+        if (sameName(sceneList_[i].name, name)) {
+            pendingLoad_ = static_cast<int>(i);
+            return true;
+        }
+    }
+    logError("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+    return false;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        logError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: no such scene");
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    if (!loadScene(name)) return false;
+    performSceneLoad();
+    return true;
+}
+
+std::string Engine::sceneName(int buildIndex) const {
+    return buildIndex >= 0 && buildIndex < static_cast<int>(sceneList_.size()) ? sceneList_[buildIndex].name : "";
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (&root->scene() == persistent_.get()) return;
+    if (active_->walking() || persistent_->walking()) {
+        pendingAdopts_.emplace_back(*root);
+        return;
+    }
+    persistent_->adopt(*root);
+}
+
+GameObject* Engine::find(std::string_view name) {
+    if (GameObject* found = active_->find(name)) return found;
+    return persistent_->find(name);
+}
+
+void Engine::injectPointer(bool down, bool up, Vec2 position) { injected_.push_back({down, up, position}); }
+
+void Engine::readInput() {
+    input_.beginFrame();
+    if (display_) display_->pollEvents(*this);
+    for (const InjectedPointer& p : injected_) {
+        if (p.down)
+            input_.pointerDown(p.position);
+        else if (p.up)
+            input_.pointerUp(p.position);
+        else
+            input_.moveTo(p.position);
+    }
+    injected_.clear();
+    if (injectedBack_) input_.back = true;
+    injectedBack_ = false;
+    const float w = display_ ? static_cast<float>(display_->width()) : static_cast<float>(config_.width);
+    const float h = display_ ? static_cast<float>(display_->height()) : static_cast<float>(config_.height);
+    input_.inside = input_.position.x >= 0 && input_.position.y >= 0 && input_.position.x < w && input_.position.y < h;
+}
+
+void Engine::runFixedSteps() {
+    time_.fixedAccumulator += time_.deltaTime;
+    // Bound the catch-up so a long frame cannot snowball.
+    int steps = 0;
+    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < 8) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        ++steps;
+        forEachScene([](Scene& s) { s.runFixedUpdates(); });
+        forEachScene([this](Scene& s) {
+            if (s.hasPhysics()) s.physics().step(time_.fixedDeltaTime);
+        });
+    }
+    if (steps == 8) time_.fixedAccumulator = 0;
+}
+
+void Engine::frame(double seconds) {
+    if (seconds < 0) seconds = display_ ? display_->frameSeconds() : config_.headlessFrameSeconds;
+    const float dt = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(TimeState::kMaxDeltaTime)));
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.realTime += (display_ && !display_->headless()) ? seconds : dt;
+
+    readInput();
+    forEachScene([this](Scene& s) { s.joinNewComponents(time_.frameCount); });
+    for (auto& router : pointerRouters_) router(*this);
+    forEachScene([](Scene& s) { s.runStarts(); });
+    runFixedSteps();
+    forEachScene([](Scene& s) { s.runUpdates(); });
+    routines_.resume(false, time_.time, time_.realTime, time_.frameCount);
+    if (renderer_) {
+        renderer_->drawScene(*this);
+        renderer_->beginGUI();
+    }
+    forEachScene([](Scene& s) { s.runGUI(); });
+    if (renderer_) renderer_->endGUI();
+    routines_.resume(true, time_.time, time_.realTime, time_.frameCount);
+    forEachScene([this](Scene& s) { s.processDestroys(time_.time); });
+    for (Ref<GameObject>& pending : pendingAdopts_)
+        if (GameObject* root = pending.get()) persistent_->adopt(*root);
+    pendingAdopts_.clear();
+    performSceneLoad();
+    if (display_) display_->present();
+}
+
+void Engine::performSceneLoad() {
+    if (pendingLoad_ < 0) return;
+    const int index = std::exchange(pendingLoad_, -1);
+    active_->destroyAll();
+    active_ = std::make_unique<Scene>(*this, sceneList_[index].name, index);
+    {
+        Scene::BuildScope scope(*active_);
+        sceneList_[index].builder(*active_);
+    }
+    persistent_->sceneLoaded();
+}
+
+void Engine::run() {
+    while (!quitRequested_) frame();
+}
+
+void Destroy(GameObject& object, float delay) {
+    object.scene().scheduleDestroy(object, delay, Engine::current().time().time);
+}
+
+void Destroy(Component& component, float delay) {
+    component.gameObject().scene().scheduleDestroy(component, delay, Engine::current().time().time);
+}
+
+void DontDestroyOnLoad(GameObject& object) { Engine::current().dontDestroyOnLoad(object); }
+
+GameObject& Instantiate(const Prefab& prefab, GameObject* parent) {
+    Scene& scene = parent ? parent->scene() : Engine::current().activeScene();
+    Scene::BuildScope scope(scene);
+    GameObject& root = prefab(scene);
+    if (parent) root.setParent(parent, false);
+    return root;
+}
+
+GameObject& Instantiate(const Prefab& prefab, Vec3 position, GameObject* parent) {
+    Scene& scene = parent ? parent->scene() : Engine::current().activeScene();
+    Scene::BuildScope scope(scene);
+    GameObject& root = prefab(scene);
+    if (parent) root.setParent(parent, false);
+    root.transform().setPosition(position);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// Engine: runs frames over the active scene and the scene of surviving objects, loads scenes by name
+// or build index, and owns time, input, random, routines and the display backend. One Engine exists
+// at a time; the static facades (Time, Input, Random, SceneManager) read the current one.
+//
+// One frame, in order:
+//   input events -> new components join -> Start -> fixed steps (FixedUpdate, physics, contacts after
+//   each step) -> Update -> routines -> drawing -> OnGUI -> end-of-frame routines -> due destroys ->
+//   a pending scene load -> present.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Display;
+class Renderer;
+class Audio;
+
+enum class Backend { Sdl, Headless };
+
+struct EngineConfig {
+    Backend backend = Backend::Headless;
+    int width = 540;   // window or off-screen surface size in pixels
+    int height = 960;
+    std::uint64_t seed = 0;
+    bool seeded = false;               // false: seed from the system's entropy
+    float headlessFrameSeconds = 1.0f / 60.0f;
+    std::string title = "Glimmerdrop";
+    bool display = true;               // false: no renderer at all (unit tests, benchmarks)
+    bool audio = true;                 // the headless backend never opens an audio device
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    /// Adds a scene to the build list; its build index is the number of scenes added before it.
+    void registerScene(std::string name, SceneBuilder builder);
+    /// Loads a scene (names compare without regard to case) at the end of this frame.
+    /// Unknown names are logged and ignored (false).
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    /// Loads at once, outside a frame (program start, tests); false for an unknown name.
+    bool loadSceneNow(std::string_view name);
+    /// Name of the scene with that build index, or empty.
+    std::string sceneName(int buildIndex) const;
+    int sceneCount() const { return static_cast<int>(sceneList_.size()); }
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    /// Keeps a root object (and its children) alive across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+    /// First active object of that name in the active scene, then among the surviving objects.
+    GameObject* find(std::string_view name);
+
+    /// Runs one frame of `seconds` (clamped to 1/3 s); negative means the backend's own frame time.
+    void frame(double seconds = -1);
+    /// Runs frames until quit is asked for or the window closes.
+    void run();
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    TimeState& time() { return time_; }
+    InputState& input() { return input_; }
+    std::mt19937_64& rng() { return rng_; }
+    RoutineScheduler& routines() { return routines_; }
+    const EngineConfig& config() const { return config_; }
+    Display* display() { return display_.get(); }
+    Renderer* renderer() { return renderer_.get(); }
+    Audio& audio() { return *audio_; }
+    /// Feeds a pointer or key event as if it came from the device (driver, tests).
+    void injectPointer(bool down, bool up, Vec2 position);
+    void injectBack() { injectedBack_ = true; }
+
+    /// Called for every frame after input is read, before Start; lets UI and physics route pointer
+    /// presses to the object under the pointer.
+    using PointerRouter = std::function<void(Engine&)>;
+    void addPointerRouter(PointerRouter router) { pointerRouters_.push_back(std::move(router)); }
+
+private:
+    void readInput();
+    void runFixedSteps();
+    void performSceneLoad();
+    template <class F>
+    void forEachScene(F&& f) {
+        f(*persistent_);
+        f(*active_);
+    }
+
+    EngineConfig config_;
+    TimeState time_;
+    InputState input_;
+    std::mt19937_64 rng_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Audio> audio_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> sceneList_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    int pendingLoad_ = -1;
+    bool quitRequested_ = false;
+    bool injectedBack_ = false;
+    struct InjectedPointer {
+        bool down, up;
+        Vec2 position;
+    };
+    std::vector<InjectedPointer> injected_;
+    std::vector<PointerRouter> pointerRouters_;
+    std::vector<Ref<GameObject>> pendingAdopts_;
+};
+
+/// Removes `object` and its children (or a component) `delay` scaled seconds from now, at the end of
+/// that frame.
+void Destroy(GameObject& object, float delay = 0);
+void Destroy(Component& component, float delay = 0);
+void DontDestroyOnLoad(GameObject& object);
+
+/// A template: a factory that builds a fresh object tree in a scene and returns its root.
+using Prefab = std::function<GameObject&(Scene&)>;
+/// Builds a copy of `prefab` in the active scene (under `parent` when given); Awake runs on return.
+GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+GameObject& Instantiate(const Prefab& prefab, Vec3 position, GameObject* parent = nullptr);
+
+class SceneManager {
+public:
+    static void LoadScene(std::string_view name) { Engine::current().loadScene(name); }
+    static void LoadScene(int buildIndex) { Engine::current().loadScene(buildIndex); }
+    static Scene& activeScene() { return Engine::current().activeScene(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 10;
+
+Collider2D* colliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+Vec2 toVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+}  // namespace
+
+// Only records: Box2D is locked while it calls back, and game code must not run inside a step.
+class PhysicsWorld::ContactListener final : public b2ContactListener {
+public:
+    explicit ContactListener(std::vector<ContactEvent>& events) : events_(events) {}
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = colliderOf(fa);
+        Collider2D* b = colliderOf(fb);
+        if (!a || !b) return;
+        b2Body* bodyA = fa->GetBody();
+        b2Body* bodyB = fb->GetBody();
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        const bool touching = contact->GetManifold()->pointCount > 0;
+        const b2Vec2 pointA = touching ? manifold.points[0] : bodyA->GetWorldCenter();
+        const b2Vec2 pointB = touching ? manifold.points[0] : bodyB->GetWorldCenter();
+        events_.push_back(
+            {Ref<Collider2D>(a), Ref<Collider2D>(b), toVec(bodyA->GetLinearVelocityFromWorldPoint(pointA)),
+             toVec(bodyB->GetLinearVelocityFromWorldPoint(pointB)), fa->IsSensor() || fb->IsSensor()});
+    }
+
+private:
+    std::vector<ContactEvent>& events_;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<ContactListener>(events_)) {
+    world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Rigidbody2D* body : bodies_) body->forgetWorld();
+    for (Collider2D* collider : colliders_) collider->forgetWorld();
+    world_->SetContactListener(nullptr);
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    return toVec(world_->GetGravity());
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) return;
+    world_->SetGravity(b2Vec2(gravity.x, gravity.y));
+    // Sleeping bodies would not notice the change.
+    for (Rigidbody2D* body : bodies_) body->wakeUp();
+}
+
+void PhysicsWorld::add(Rigidbody2D& body) {
+    bodies_.push_back(&body);
+}
+void PhysicsWorld::remove(Rigidbody2D& body) {
+    std::erase(bodies_, &body);
+}
+void PhysicsWorld::add(Collider2D& collider) {
+    colliders_.push_back(&collider);
+}
+void PhysicsWorld::remove(Collider2D& collider) {
+    std::erase(colliders_, &collider);
+}
+
+b2Body& PhysicsWorld::ground() {
+    if (!ground_) {
+        b2BodyDef def;  // static at the origin
+        ground_ = world_->CreateBody(&def);
+    }
+    return *ground_;
+}
+
+void PhysicsWorld::wakeTouching(b2Body& body) {
+    for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+}
+
+void PhysicsWorld::syncFromTransforms() {
+    for (Collider2D* collider : colliders_) collider->syncFromTransform();
+    for (Rigidbody2D* body : bodies_)
+        if (body->isSimulated()) body->syncFromTransform();
+}
+
+void PhysicsWorld::step(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    syncFromTransforms();
+    world_->Step(seconds, kVelocityIterations, kPositionIterations);
+    for (Rigidbody2D* body : bodies_) body->writeToTransform();
+    deliverContacts();
+}
+
+void PhysicsWorld::deliverContacts() {
+    if (events_.empty()) return;
+    delivering_.swap(events_);
+    auto send = [](GameObject& to, Component::Hook hook, const Collision2D& collision) {
+        // Index loop: a handler may add components to its own object.
+        const auto& components = to.components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->awoken_ && c->isActiveAndEnabled()) c->invoke(hook, &collision);
+        }
+    };
+    for (const ContactEvent& e : delivering_) {
+        Collider2D* a = e.a.get();
+        Collider2D* b = e.b.get();
+        // An earlier handler may have switched either side off.
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        GameObject& objectA = a->gameObject();
+        GameObject& objectB = b->gameObject();
+        const Component::Hook hook = e.trigger ? Component::Hook::Trigger : Component::Hook::Collision;
+        send(objectA, hook, Collision2D{Ref<GameObject>(objectB), e.b, e.velocityA - e.velocityB});
+        if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        send(objectB, hook, Collision2D{Ref<GameObject>(objectA), e.a, e.velocityB - e.velocityA});
+    }
+    delivering_.clear();
+}
+
+Collider2D* PhysicsWorld::overlapPoint(Vec2 point) {
+    return overlapPointAll(point, firstHit_) ? firstHit_.front() : nullptr;
+}
+
+std::size_t PhysicsWorld::overlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
+    syncFromTransforms();
+    struct Query final : b2QueryCallback {
+        b2Vec2 point;
+        std::vector<Hit>* hits;
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* collider = colliderOf(fixture);
+            if (collider && fixture->TestPoint(point))
+                hits->push_back({collider, collider->transform().position().z, collider->order_});
+            return true;
+        }
+    } query;
+    query.point.Set(point.x, point.y);
+    query.hits = &hits_;
+    hits_.clear();
+    const b2Vec2 reach(0.001f, 0.001f);
+    world_->QueryAABB(&query, b2AABB{query.point - reach, query.point + reach});
+    std::sort(hits_.begin(), hits_.end(),
+              [](const Hit& x, const Hit& y) { return x.z != y.z ? x.z < y.z : x.order < y.order; });
+    for (const Hit& hit : hits_) out.push_back(hit.collider);
+    return out.size();
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point) {
+    Scene& scene = Engine::current().activeScene();
+    return scene.hasPhysics() ? scene.physics().overlapPoint(point) : nullptr;
+}
+
+std::size_t Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
+    out.clear();
+    Scene& scene = Engine::current().activeScene();
+    return scene.hasPhysics() ? scene.physics().overlapPointAll(point, out) : 0;
+}
+
+Vec2 Physics2D::gravity() {
+    return Engine::current().activeScene().physics().gravity();
+}
+
+void Physics2D::setGravity(Vec2 gravity) {
+    Engine::current().activeScene().physics().setGravity(gravity);
+}
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+#include "platform/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinMass = 0.0001f;
+
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+float orZero(float v, float least = 0) {
+    return std::isfinite(v) && v > least ? v : least;
+}
+
+b2BodyType toBox2D(BodyType type) {
+    switch (type) {
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+BodyDef sanitized(BodyDef def) {
+    if (!std::isfinite(def.gravityScale)) def.gravityScale = 1;
+    def.mass = std::isfinite(def.mass) && def.mass > kMinMass ? def.mass : kMinMass;
+    def.drag = orZero(def.drag);
+    def.angularDrag = orZero(def.angularDrag);
+    if (!finite(def.velocity)) def.velocity = {};
+    if (!std::isfinite(def.angularVelocity)) def.angularVelocity = 0;
+    return def;
+}
+
+}  // namespace
+
+Rigidbody2D::Rigidbody2D(BodyDef def) : def_(sanitized(def)) {}
+
+Rigidbody2D::~Rigidbody2D() = default;  // the body went in OnDestroy, or with its world
+
+void Rigidbody2D::OnEnable() {
+    if (!body_) {
+        createBody();
+        return;
+    }
+    syncFromTransform();
+    body_->SetEnabled(true);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (body_) body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+    destroyBody();
+}
+
+void Rigidbody2D::createBody() {
+    if (gameObject().get<Rigidbody2D>() != this) {
+        logWarning("Rigidbody2D on \"" + gameObject().name() +
+                   "\": the object already has one; this one is ignored");
+        return;
+    }
+    world_ = &gameObject().scene().physics();
+    const Vec3 p = transform().position();
+    const float angle = transform().rotationZ();
+    b2BodyDef def;
+    def.type = toBox2D(def_.type);
+    if (finite(p.xy()) && std::isfinite(angle)) {
+        def.position.Set(p.x, p.y);
+        def.angle = angle * kDegToRad;
+    }
+    def.linearVelocity.Set(def_.velocity.x, def_.velocity.y);
+    // Box2D would keep turning a fixed-rotation body at its starting angular velocity.
+    def.angularVelocity = def_.freezeRotation ? 0 : def_.angularVelocity * kDegToRad;
+    def.linearDamping = def_.drag;
+    def.angularDamping = def_.angularDrag;
+    def.fixedRotation = def_.freezeRotation;
+    def.bullet = def_.collisionDetection == CollisionDetection::Continuous;
+    def.gravityScale = def_.gravityScale;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    body_ = world_->world().CreateBody(&def);
+    world_->add(*this);
+    recordTransformPose();
+    applyMass();
+    rebuildColumnJoint();
+    // Colliders enabled before this body existed stood on bodies of their own; they become its shapes.
+    const auto& components = gameObject().components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* collider = dynamic_cast<Collider2D*>(components[i].get());
+        if (!collider || !collider->fixture_ || collider->rigidbody_ == this) continue;
+        collider->detach();
+        collider->attach();
+    }
+}
+
+void Rigidbody2D::destroyBody() {
+    if (!body_) return;
+    std::vector<Collider2D*> orphans;
+    const auto& components = gameObject().components();
+    for (const auto& component : components) {
+        auto* collider = dynamic_cast<Collider2D*>(component.get());
+        if (!collider || collider->rigidbody_ != this) continue;
+        collider->dropFixture();
+        orphans.push_back(collider);
+    }
+    b2World& world = world_->world();
+    if (columnJoint_) world.DestroyJoint(columnJoint_);
+    columnJoint_ = nullptr;
+    world_->remove(*this);
+    world.DestroyBody(body_);  // takes the colliders' fixtures with it
+    body_ = nullptr;
+    world_ = nullptr;
+    // Colliders that stay on the object now stand on their own.
+    for (Collider2D* collider : orphans)
+        if (collider->isActiveAndEnabled()) collider->attach();
+}
+
+void Rigidbody2D::forgetWorld() {
+    body_ = nullptr;
+    columnJoint_ = nullptr;
+    world_ = nullptr;
+}
+
+void Rigidbody2D::applyMass() {
+    if (!body_) return;
+    body_->ResetMassData();
+    if (def_.useAutoMass || body_->GetType() != b2_dynamicBody) return;
+    b2MassData data;
+    body_->GetMassData(&data);
+    // Scaling the inertia with the mass keeps the shape of the mass distribution the colliders give.
+    data.I = data.mass > 0 ? data.I * (def_.mass / data.mass) : 0;
+    data.mass = def_.mass;
+    body_->SetMassData(&data);
+}
+
+void Rigidbody2D::rebuildColumnJoint() {
+    if (columnJoint_) world_->world().DestroyJoint(columnJoint_);
+    columnJoint_ = nullptr;
+    if (!body_ || !def_.freezePositionX || body_->GetType() != b2_dynamicBody) return;
+    b2WheelJointDef def;  // free along the axis and in rotation, rigid across the axis
+    def.Initialize(&world_->ground(), body_, body_->GetPosition(), b2Vec2(0, 1));
+    columnJoint_ = world_->world().CreateJoint(&def);
+    columnX_ = body_->GetPosition().x;
+}
+
+void Rigidbody2D::recordTransformPose() {
+    bodyPosition_ = {body_->GetPosition().x, body_->GetPosition().y};
+    bodyAngle_ = body_->GetAngle();
+    transformPosition_ = transform().position().xy();
+    transformAngle_ = transform().rotationZ();
+}
+
+void Rigidbody2D::syncFromTransform() {
+    if (!body_) return;
+    const std::uint64_t stamp = transform().chainStamp();
+    if (stamp == seenStamp_) return;  // nothing above or at this object moved since the last look
+    seenStamp_ = stamp;
+    const Vec2 p = transform().position().xy();
+    const float angle = transform().rotationZ();
+    if (p == transformPosition_ && angle == transformAngle_) return;
+    if (!finite(p) || !std::isfinite(angle)) {
+        if (!warnedBadPose_)
+            logWarning("Rigidbody2D on \"" + gameObject().name() +
+                       "\": the Transform is not finite; the body stays");
+        warnedBadPose_ = true;
+        return;
+    }
+    body_->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
+    body_->SetAwake(true);
+    PhysicsWorld::wakeTouching(*body_);
+    bodyPosition_ = p;
+    bodyAngle_ = body_->GetAngle();
+    transformPosition_ = p;
+    transformAngle_ = angle;
+    if (columnJoint_) rebuildColumnJoint();
+}
+
+void Rigidbody2D::writeToTransform() {
+    if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+    if (columnJoint_ && body_->IsAwake()) {
+        // The joint holds the column to solver precision; take the round-off out.
+        b2Vec2 at = body_->GetPosition();
+        if (at.x != columnX_) body_->SetTransform(b2Vec2(columnX_, at.y), body_->GetAngle());
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (v.x != 0) body_->SetLinearVelocity(b2Vec2(0, v.y));
+    }
+    const b2Vec2 at = body_->GetPosition();
+    const float angle = body_->GetAngle();
+    if (at.x == bodyPosition_.x && at.y == bodyPosition_.y && angle == bodyAngle_) return;
+    Transform& t = transform();
+    t.setPosition({at.x, at.y, t.position().z});
+    if (angle != bodyAngle_) t.setRotationZ(angle / kDegToRad);
+    recordTransformPose();
+    seenStamp_ = t.chainStamp();  // its own write is no teleport
+}
+
+void Rigidbody2D::setBodyType(BodyType type) {
+    def_.type = type;
+    if (!body_) return;
+    body_->SetType(toBox2D(type));
+    applyMass();
+    rebuildColumnJoint();
+}
+
+void Rigidbody2D::setGravityScale(float scale) {
+    def_.gravityScale = std::isfinite(scale) ? scale : 1;
+    if (!body_) return;
+    body_->SetGravityScale(def_.gravityScale);
+    body_->SetAwake(true);
+}
+
+float Rigidbody2D::mass() const {
+    if (body_) return body_->GetMass();
+    return def_.useAutoMass ? 0 : def_.mass;
+}
+
+void Rigidbody2D::setMass(float kilograms) {
+    def_.mass = std::isfinite(kilograms) && kilograms > kMinMass ? kilograms : kMinMass;
+    def_.useAutoMass = false;
+    applyMass();
+}
+
+void Rigidbody2D::setUseAutoMass(bool autoMass) {
+    def_.useAutoMass = autoMass;
+    applyMass();
+}
+
+void Rigidbody2D::setDrag(float drag) {
+    def_.drag = orZero(drag);
+    if (body_) body_->SetLinearDamping(def_.drag);
+}
+
+void Rigidbody2D::setAngularDrag(float drag) {
+    def_.angularDrag = orZero(drag);
+    if (body_) body_->SetAngularDamping(def_.angularDrag);
+}
+
+void Rigidbody2D::setFreezeRotation(bool freeze) {
+    def_.freezeRotation = freeze;
+    if (!body_) return;
+    body_->SetFixedRotation(freeze);  // also stops any turning
+    applyMass();
+}
+
+void Rigidbody2D::setFreezePositionX(bool freeze) {
+    def_.freezePositionX = freeze;
+    rebuildColumnJoint();
+}
+
+void Rigidbody2D::setCollisionDetection(CollisionDetection mode) {
+    def_.collisionDetection = mode;
+    if (body_) body_->SetBullet(mode == CollisionDetection::Continuous);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return def_.velocity;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::setVelocity(Vec2 velocity) {
+    if (!finite(velocity)) {
+        logWarning("Rigidbody2D on \"" + gameObject().name() + "\": ignored a non-finite velocity");
+        return;
+    }
+    def_.velocity = velocity;
+    if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() / kDegToRad : def_.angularVelocity;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (!std::isfinite(degreesPerSecond)) {
+        logWarning("Rigidbody2D on \"" + gameObject().name() + "\": ignored a non-finite angular velocity");
+        return;
+    }
+    def_.angularVelocity = degreesPerSecond;
+    if (body_ && !def_.freezeRotation) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!finite(force)) {
+        logWarning("Rigidbody2D on \"" + gameObject().name() + "\": ignored a non-finite force");
+        return;
+    }
+    const b2Vec2 f(force.x, force.y);
+    if (mode == ForceMode::Impulse)
+        body_->ApplyLinearImpulseToCenter(f, true);
+    else
+        body_->ApplyForceToCenter(f, true);
+}
+
+Vec2 Rigidbody2D::position() const {
+    if (!body_) return transform().position().xy();
+    return {body_->GetPosition().x, body_->GetPosition().y};
+}
+
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() / kDegToRad : transform().rotationZ();
+}
+
+bool Rigidbody2D::isAwake() const {
+    return isSimulated() && body_->IsAwake();
+}
+
+void Rigidbody2D::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+bool Rigidbody2D::isSimulated() const {
+    return body_ && body_->IsEnabled();
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "platform/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+struct Sprite::Data {
+    std::string name;
+    SpriteDef def;
+    std::uint64_t id = 0;
+    Vec2 size;
+    std::vector<std::uint8_t> svg;   // the SVG source, rasterised on demand
+    SDL_Surface* surface = nullptr;  // decoded PNG/JPEG
+    mutable bool rasterFailed = false;
+
+    ~Data() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+
+std::uint64_t nextSpriteId = 1;
+constexpr std::size_t kMaxFileBytes = 32u << 20;
+
+void logOnce(const std::string& key, const std::string& line) {
+    static std::unordered_set<std::string> logged;
+    if (logged.insert(key).second) logError(line);
+}
+
+std::string cacheKey(const std::string& path, const SpriteDef& def) {
+    return path + '|' + std::to_string(def.pixelsPerUnit) + '|' + std::to_string(def.pivot.x) + ',' +
+           std::to_string(def.pivot.y);
+}
+
+bool endsWithSvg(std::string_view path) {
+    if (path.size() < 4) return false;
+    std::string_view ext = path.substr(path.size() - 4);
+    return std::equal(ext.begin(), ext.end(), ".svg",
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// A decoded surface in one known format, so textures and read-backs behave the same for every source.
+SDL_Surface* normalise(SDL_Surface* decoded) {
+    if (!decoded) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
+std::shared_ptr<Sprite::Data> decode(std::string name, std::vector<std::uint8_t> bytes, bool svg,
+                                     SpriteDef def) {
+    auto data = std::make_shared<Sprite::Data>();
+    data->name = std::move(name);
+    data->def = def;
+    data->id = nextSpriteId++;
+    if (svg) {
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // Our art always states its size. (Asking SDL_image instead would leak its parse of a document
+        // without dimensions.)
+        data->size = svgNaturalSize(text);
+        if (data->size.x <= 0 || data->size.y <= 0) {
+            logOnce(data->name, "sprite " + data->name + " is not a readable SVG; it will not be drawn");
+            data->size = {};
+            return data;
+        }
+        data->svg = std::move(bytes);
+        return data;
+    }
+    data->surface =
+        normalise(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    if (!data->surface) {
+        logOnce(data->name, "sprite " + data->name + " could not be decoded (" + IMG_GetError() +
+                                "); it will not be drawn");
+        return data;
+    }
+    if (data->surface->w > kMaxRasterSide || data->surface->h > kMaxRasterSide) {
+        logOnce(data->name, "sprite " + data->name + " is larger than " + std::to_string(kMaxRasterSide) +
+                                " pixels a side; it will not be drawn");
+        SDL_FreeSurface(data->surface);
+        data->surface = nullptr;
+        return data;
+    }
+    data->size = {static_cast<float>(data->surface->w), static_cast<float>(data->surface->h)};
+    return data;
+}
+
+// Value of attribute `name` within the tag text, or empty.
+std::string_view attribute(std::string_view tag, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        std::size_t p = at + name.size();
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+        if (wordStart && p < tag.size() && tag[p] == '=') {
+            ++p;
+            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+            if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+            const char quote = tag[p];
+            const std::size_t end = tag.find(quote, p + 1);
+            if (end == std::string_view::npos) return {};
+            return tag.substr(p + 1, end - p - 1);
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+// A length in pixels ("64", "64px", "64.5"); 0 for other units or garbage.
+float pixelLength(std::string_view v) {
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+    float value = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (ec != std::errc() || value <= 0) return 0;
+    std::string_view unit(end, v.data() + v.size() - end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    return unit.empty() || unit == "px" ? value : 0;
+}
+
+}  // namespace
+
+Vec2 svgNaturalSize(std::string_view document) {
+    std::size_t start = document.find("<svg");
+    while (start != std::string_view::npos && start + 4 < document.size() &&
+           !std::isspace(static_cast<unsigned char>(document[start + 4])) && document[start + 4] != '>')
+        start = document.find("<svg", start + 4);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = document.find('>', start);
+    if (end == std::string_view::npos) return {};
+    const std::string_view tag = document.substr(start, end - start);
+    const float w = pixelLength(attribute(tag, "width")), h = pixelLength(attribute(tag, "height"));
+    if (w > 0 && h > 0) return {w, h};
+    std::string_view box = attribute(tag, "viewBox");
+    float values[4] = {};
+    for (float& value : values) {
+        while (!box.empty() && (std::isspace(static_cast<unsigned char>(box.front())) || box.front() == ','))
+            box.remove_prefix(1);
+        auto [next, ec] = std::from_chars(box.data(), box.data() + box.size(), value);
+        if (ec != std::errc()) return {};
+        box.remove_prefix(static_cast<std::size_t>(next - box.data()));
+    }
+    if (values[2] <= 0 || values[3] <= 0) return {};
+    return {values[2], values[3]};
+}
+
+int rasterBucket(float pixelWidth) {
+    if (!(pixelWidth > 1)) return 8;  // also catches NaN
+    const int want = static_cast<int>(std::min(std::ceil(pixelWidth), static_cast<float>(kMaxRasterSide)));
+    int pow2 = 8;
+    while (pow2 < want) pow2 *= 2;
+    const int step = std::max(8, pow2 / 16);
+    return std::min(kMaxRasterSide, (want + step - 1) / step * step);
+}
+
+Sprite Sprite::load(std::string_view assetPath, SpriteDef def) {
+    return loadFile(std::string(GLIMMER_ASSET_DIR) + "/" + std::string(assetPath), def);
+}
+
+Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {
+    static std::unordered_map<std::string, std::weak_ptr<const Data>> loaded;
+    const std::string key = cacheKey(path, def);
+    if (auto it = loaded.find(key); it != loaded.end())
+        if (auto data = it->second.lock()) return Sprite(std::move(data));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const auto length = in.tellg();
+        in.seekg(0);
+        if (length > 0 && static_cast<std::size_t>(length) <= kMaxFileBytes) {
+            bytes.resize(static_cast<std::size_t>(length));
+            in.read(reinterpret_cast<char*>(bytes.data()), length);
+            if (!in) bytes.clear();
+        }
+    }
+    std::shared_ptr<Data> data;
+    if (bytes.empty()) {
+        logOnce(path, "sprite " + path + " is missing or unreadable; it will not be drawn");
+        data = std::make_shared<Data>();
+        data->name = path;
+        data->def = def;
+        data->id = nextSpriteId++;
+    } else {
+        data = decode(path, std::move(bytes), endsWithSvg(path), def);
+    }
+    loaded[key] = data;
+    return Sprite(std::move(data));
+}
+
+Sprite Sprite::fromImageBytes(std::span<const std::uint8_t> bytes, std::string name, SpriteDef def) {
+    // Only the two picture formats the game downloads; other decoders are not offered to outside data.
+    SDL_RWops* probe =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool picture = probe && (IMG_isPNG(probe) || IMG_isJPG(probe));
+    if (probe) SDL_RWclose(probe);
+    if (!picture || bytes.size() > kMaxFileBytes) {
+        logWarning("picture " + name + " is not a PNG or JPEG; it will not be drawn");
+        auto data = std::make_shared<Data>();
+        data->name = std::move(name);
+        data->def = def;
+        data->id = nextSpriteId++;
+        return Sprite(std::move(data));
+    }
+    return Sprite(decode(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false, def));
+}
+
+bool Sprite::loaded() const {
+    return data_ && (data_->surface || !data_->svg.empty());
+}
+Vec2 Sprite::size() const {
+    return data_ ? data_->size : Vec2{};
+}
+float Sprite::pixelsPerUnit() const {
+    return data_ ? data_->def.pixelsPerUnit : 100.0f;
+}
+Vec2 Sprite::pivot() const {
+    return data_ ? data_->def.pivot : Vec2{0.5f, 0.5f};
+}
+const std::string& Sprite::name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+std::uint64_t Sprite::id() const {
+    return data_ ? data_->id : 0;
+}
+bool Sprite::isVector() const {
+    return data_ && !data_->svg.empty();
+}
+SDL_Surface* Sprite::surface() const {
+    return data_ ? data_->surface : nullptr;
+}
+
+SDL_Surface* Sprite::rasterise(int pixelWidth) const {
+    if (!isVector() || data_->rasterFailed) return nullptr;
+    pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
+    // Keep the other side within the cap too, for very tall pictures.
+    const float aspect = data_->size.y / data_->size.x;
+    if (pixelWidth * aspect > kMaxRasterSide)
+        pixelWidth = std::max(1, static_cast<int>(kMaxRasterSide / aspect));
+    SDL_RWops* src = SDL_RWFromConstMem(data_->svg.data(), static_cast<int>(data_->svg.size()));
+    SDL_Surface* surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, 0));
+    SDL_RWclose(src);
+    if (!surface) {
+        data_->rasterFailed = true;
+        logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");
+    }
+    return surface;
+}
+
+}  // namespace engine

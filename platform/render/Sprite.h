@@ -1,0 +1,76 @@
+#pragma once
+// Sprite: a picture the game draws, shared by every renderer, image and overlay that shows it. A Sprite
+// is a cheap handle; copies name the same picture. SVG art keeps its source and is rasterised by the
+// renderer at the size it is shown; PNG/JPEG pictures are decoded once. A sprite that failed to load is
+// still a valid handle with no pixels: it draws nothing, and the failure is logged once per path.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct SpriteDef {
+    float pixelsPerUnit = 100;  // sprite pixels per world unit
+    Vec2 pivot{0.5f, 0.5f};     // 0..1 of the picture, from its bottom-left corner
+};
+
+class Sprite {
+public:
+    /// No sprite: draws nothing.
+    Sprite() = default;
+
+    /// A file under the game's asset folder (GLIMMER_ASSET_DIR), e.g. "pieces/star1.svg". Sprites of
+    /// the same path and definition share one picture.
+    static Sprite load(std::string_view assetPath, SpriteDef def = {});
+    /// A file at an absolute or working-directory path.
+    static Sprite loadFile(const std::string& path, SpriteDef def = {});
+    /// A PNG or JPEG picture held in memory (a download); any other format is refused and logged.
+    static Sprite fromImageBytes(std::span<const std::uint8_t> bytes, std::string name, SpriteDef def = {});
+
+    explicit operator bool() const { return data_ != nullptr; }
+    bool operator==(const Sprite& other) const { return data_ == other.data_; }
+
+    /// The picture loaded and has pixels to draw.
+    bool loaded() const;
+    /// Natural size in sprite pixels (an SVG's width/height or viewBox); zero when not loaded.
+    Vec2 size() const;
+    float width() const { return size().x; }
+    float height() const { return size().y; }
+    float pixelsPerUnit() const;
+    Vec2 pivot() const;
+    const std::string& name() const;
+
+    /// Stable identity of the picture for texture caches; 0 for no sprite.
+    std::uint64_t id() const;
+    bool isVector() const;
+    /// The decoded picture (PNG/JPEG only); owned by the sprite.
+    SDL_Surface* surface() const;
+    /// A new surface of the SVG rasterised `pixelWidth` wide (height follows its proportions); the
+    /// caller frees it. nullptr for pictures that are not SVG or on failure (logged once).
+    SDL_Surface* rasterise(int pixelWidth) const;
+
+    struct Data;
+
+private:
+    explicit Sprite(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+    std::shared_ptr<const Data> data_;
+};
+
+/// Dimensions of an SVG document from its root element: width/height when given in pixels (or
+/// unitless), otherwise the viewBox size. Zero when neither can be read.
+Vec2 svgNaturalSize(std::string_view document);
+
+/// The width at which an SVG shown `pixelWidth` wide is rasterised: rounded up to a step that grows with
+/// the size (about 1/16 of it, at least 8), so a picture that scales smoothly is rasterised only a few
+/// times. Capped at `kMaxRasterSide`.
+int rasterBucket(float pixelWidth);
+inline constexpr int kMaxRasterSide = 4096;
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "platform/render/TextCache.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMaxPixelSize = 512;
+
+}  // namespace
+
+TextTexture::~TextTexture() {
+    if (fill) SDL_DestroyTexture(fill);
+    if (outline) SDL_DestroyTexture(outline);
+}
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    for (int v : {k.style.pixelSize, k.style.bold ? 1 : 0, k.style.outline, k.style.wrapWidth, k.style.align})
+        h = h * 1099511628211u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+TextCache::TextCache() {
+    ready_ = TTF_Init() == 0;
+    if (!ready_) logError(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    entries_.clear();
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
+    const std::uint64_t key = static_cast<std::uint64_t>(pixelSize) << 20 |
+                              static_cast<std::uint64_t>(outline) << 1 | (bold ? 1u : 0u);
+    auto [it, inserted] = fonts_.try_emplace(key, nullptr);
+    if (!inserted) return it->second;
+    const char* path = bold ? kBold : kRegular;
+    it->second = TTF_OpenFont(path, pixelSize);
+    if (!it->second) {
+        static bool logged[2] = {false, false};
+        if (!logged[bold]) logError(std::string("font ") + path + " cannot be opened: " + TTF_GetError());
+        logged[bold] = true;
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(it->second, outline);
+    return it->second;
+}
+
+SDL_Texture* TextCache::render(SDL_Renderer* renderer, TTF_Font* f, std::string_view text,
+                               const TextStyle& style, int& w, int& h) {
+    static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                      TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(f, kAlign[std::clamp(style.align, 0, 2)]);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(0, style.wrapWidth)));
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    ++created_;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_view text,
+                                            const TextStyle& requested, std::uint64_t frame) {
+    if (!ready_ || text.empty()) return nullptr;
+    TextStyle style = requested;
+    style.pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
+    style.outline = std::clamp(style.outline, 0, style.pixelSize);
+    probe_.text.assign(text);  // reused, so a lookup that hits allocates nothing
+    probe_.style = style;
+    if (auto it = entries_.find(probe_); it != entries_.end()) {
+        it->second->lastUsed = frame;
+        return it->second;
+    }
+    Key key{probe_.text, style};
+    auto entry = std::make_shared<TextTexture>();
+    entry->text = key.text;
+    entry->style = style;
+    entry->lastUsed = frame;
+    if (TTF_Font* f = font(style.pixelSize, style.bold, 0))
+        entry->fill = render(renderer, f, text, style, entry->width, entry->height);
+    if (style.outline > 0 && entry->fill) {
+        int w = 0, h = 0;
+        TextStyle grown = style;
+        grown.wrapWidth = style.wrapWidth > 0 ? style.wrapWidth + 2 * style.outline : 0;
+        if (TTF_Font* f = font(style.pixelSize, style.bold, style.outline))
+            entry->outline = render(renderer, f, text, grown, w, h);
+    }
+    entries_.emplace(std::move(key), entry);
+    return entry;
+}
+
+void TextCache::sweep(std::uint64_t olderThan) {
+    std::erase_if(entries_, [olderThan](const auto& item) {
+        return item.second.use_count() == 1 && item.second->lastUsed < olderThan;
+    });
+}
+
+}  // namespace engine

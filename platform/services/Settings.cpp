@@ -1,0 +1,16 @@
+#include "platform/services/Settings.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+std::string setting(std::string_view name, std::string_view defaultValue) {
+    std::string variable = "GLIMMERDROP_";
+    variable.append(name);
+    const char* value = std::getenv(variable.c_str());
+    // An empty override is treated as unset: an empty store link or ad id would only break a feature.
+    if (value == nullptr || *value == '\0') return std::string(defaultValue);
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Graphic: a drawn UI element (Image, Text). The front-most graphic with raycastTarget under the
+// pointer takes the press; its colour is multiplied by the tint of a button that targets it.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    /// The colour as drawn: colour times the tint.
+    Color drawnColor() const {
+        return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+    }
+    /// Set by the button that targets this graphic, from its pressed/disabled state.
+    void setTint(Color tint) { tint_ = tint; }
+
+private:
+    Color tint_ = Color::white();
+};
+
+}  // namespace engine

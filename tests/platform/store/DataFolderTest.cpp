@@ -1,0 +1,67 @@
+#include "platform/store/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct EnvCase {
+    const char* name;
+    const char* override;
+    const char* glimmerDir;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+};
+
+void setOrClear(const char* name, const char* value) {
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+}
+
+}  // namespace
+
+TEST(DataFolder, FirstSourceThatIsSetWins) {
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const EnvCase& c : {
+             EnvCase{"override", "/o/", "/g", "/x", "/h", "/o"},
+             {"game variable", nullptr, "/g", "/x", "/h", "/g"},
+             {"XDG data home", nullptr, nullptr, "/x/", "/h", "/x/glimmerdrop"},
+             {"relative XDG is ignored", nullptr, nullptr, "rel", "/h", "/h/.local/share/glimmerdrop"},
+             {"home", nullptr, nullptr, nullptr, "/h", "/h/.local/share/glimmerdrop"},
+         }) {
+        SCOPED_TRACE(c.name);
+        engine::setDataFolder(c.override ? c.override : "");
+        setOrClear("GLIMMERDROP_DATA_DIR", c.glimmerDir);
+        setOrClear("XDG_DATA_HOME", c.xdg);
+        setOrClear("HOME", c.home);
+        EXPECT_EQ(engine::dataFolder(), c.expected);
+    }
+    engine::setDataFolder("");
+    ::unsetenv("GLIMMERDROP_DATA_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(DataFolder, IsCreatedOnDemandWithItsParents) {
+    testsupport::TempDir dir;
+    engine::setDataFolder(dir.str() + "/a/b");
+    std::string folder;
+    ASSERT_TRUE(engine::createDataFolder(folder).ok());
+    EXPECT_EQ(folder, dir.str() + "/a/b");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(engine::createDataFolder(folder).ok());  // already there
+    engine::setDataFolder("");
+}
+
+TEST(DataFolder, AFileInTheWayIsAnError) {
+    testsupport::TempDir dir;
+    const std::string path = dir.str() + "/file";
+    std::fclose(std::fopen(path.c_str(), "w"));
+    EXPECT_FALSE(engine::createFolders(path).ok());
+    EXPECT_FALSE(engine::createFolders(path + "/below").ok());
+}
