@@ -1,5 +1,7 @@
 #include "board/touchSceen.h"
 
+#include "ads/AdCalls.h"
+
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
@@ -188,7 +190,7 @@ void touchSceen::playButtonAudio() {
 }
 
 engine::Routine touchSceen::PlayAudioClipAndPause() {
-    // The ad manager would be asked for a skippable video here first; there is none yet.
+    adcalls::watchSkipableVideoAd();
     return PlayClickThen(buttonClickAudio, [panel = PauseUI] {
         if (auto* p = panel.get()) p->setActive(true);
         GlobalValues::isPause = true;

@@ -35,7 +35,6 @@ public:
     engine::Ref<engine::GameObject> PauseUI;
     engine::Ref<engine::AudioSource> buttonClickAudio;
     std::array<engine::Ref<engine::GameObject>, 2> soundButton;
-    // The ad manager is looked up here once it is part of the game; until then pausing shows no ad.
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,7 @@
 #include "flow/GameOver.h"
 
+#include "ads/AdCalls.h"
+
 #include "board/GlobalValues.h"
 #include "flow/WinUI.h"
 #include "levels/PlayerInfo.h"
@@ -35,7 +37,7 @@ void GameOver::Start() {
     } else {
         setActive(interactionUI, false);
     }
-    // The ad manager's banner would be asked for here; there is no ad manager yet.
+    adcalls::showBanner();
     videoTimeMultiplier = 0;
     setActive(GameOverUI, false);
     gameover = false;
@@ -155,8 +157,7 @@ engine::Routine GameOver::showLevelEndInterStitial(float waitTime) {
     PlayerInfo::SaveValues();
     co_await engine::waitSeconds(waitTime);
     const bool promptDue = ratePromptDue(PlayerInfo::showLikeWindowAgain, PlayerInfo::gameOverCounter);
-    // Unless the prompt is due, the ad manager's end-of-level ad would be asked for here; there is no
-    // ad manager yet.
+    if (!promptDue) adcalls::watchSkipableVideoAd();
     for (const auto& button : buttonsUI) setActive(button, true);
     if (isGameWon && promptDue) {
         setActive(windowRateMeScreen, true);

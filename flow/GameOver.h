@@ -7,8 +7,8 @@
 // It must start after GlobalValues' scene-start reset (which clears cdstart); the level scene's builder
 // creates GlobalValues first.
 //
-// Not here yet: the ad manager (its banner and end-of-level ad requests are skipped while there is
-// none) and the extra-time offers (until they come, the offer decision reports that none applies).
+// Ads go through ads/AdCalls.h. Not here yet: the extra-time offers (until they come, the offer
+// decision reports that none applies).
 #include <array>
 #include <string>
 #include <vector>
