@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "scenes/SceneList.h"
 
 namespace glimmer {
@@ -20,7 +21,6 @@ engine::EngineConfig engineConfig(const Options& o) {
     config.height = o.height;
     config.seeded = o.seed.has_value();
     config.seed = o.seed.value_or(0);
-    config.title = "Glimmerdrop";
     return config;
 }
 
@@ -38,7 +38,15 @@ int runScript(engine::Engine& engine, const std::string& script) {
 
 }  // namespace
 
+engine::AppIdentity gameIdentity() {
+    return {.name = "Glimmerdrop",
+            .settingPrefix = "GLIMMERDROP_",
+            .dataFolderName = "glimmerdrop",
+            .assetFolder = GLIMMER_ASSET_DIR};
+}
+
 int runGame(int argc, char** argv) {
+    engine::setAppIdentity(gameIdentity());  // first: the options below may already name the data folder
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -53,7 +61,7 @@ int runGame(int argc, char** argv) {
 
     std::unique_ptr<engine::Engine> engine;
     try {
-        engine = std::make_unique<engine::Engine>(engineConfig(options));
+        engine = engine::createEngine(engineConfig(options));
     } catch (const engine::DisplayError& e) {
         std::cerr << "glimmerdrop: " << e.what() << "\n"
                   << "There seems to be no display to open the game window on. To run without one, use the\n"

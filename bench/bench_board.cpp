@@ -18,6 +18,7 @@
 #include "board/fruitSpawn.h"
 #include "levels/PlayerInfo.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "scenes/PlayPrefabs.h"
@@ -38,7 +39,7 @@ std::unique_ptr<engine::Engine> levelEngine() {
     config.audio = false;
     config.seeded = true;
     config.seed = 11;
-    auto eng = std::make_unique<engine::Engine>(config);
+    auto eng = engine::createEngine(config);
     registerScenes(*eng);
     Map record;
     record.Level = 1;

@@ -58,7 +58,7 @@ void BM_SceneStep(benchmark::State& state) {
             piece.add<engine::CircleCollider2D>(kRadius);
         }
     }
-    engine::PhysicsWorld& physics = scene.physics();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::of(scene);
     for (int i = 0; i < kSettleSteps; ++i) physics.step(kStep);
     int awake = 0;
     for (auto* body : bodies) awake += body->isAwake();

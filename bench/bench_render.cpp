@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
@@ -96,7 +97,8 @@ void runFrames(benchmark::State& state, bool display, bool empty = false) {
     config.display = display;
     config.audio = false;
     config.seeded = true;
-    Engine engine(config);
+    std::unique_ptr<Engine> owner = createEngine(config);
+    Engine& engine = *owner;
     if (!empty) buildLevel(engine.activeScene(), pieceArt());
     for (int i = 0; i < 5; ++i) engine.frame();  // warm the caches
     const std::uint64_t before = allocations.load();

@@ -4,11 +4,19 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
+
+Audio& Audio::of(const Engine& engine) {
+    Audio* audio = engine.module<Audio>();
+    assert(audio && "no Audio installed in this engine");
+    return *audio;
+}
 
 Audio::Audio(bool device, Clock clock) : clock_(std::move(clock)) {
     if (device) device_ = openDevice();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/EngineModule.h"
 
 struct Mix_Chunk;
 
@@ -40,8 +41,14 @@ struct PlayedSound {
     bool muted = false;
 };
 
-class Audio {
+class Engine;
+
+/// An engine module with no frame hooks: the assembling layer installs it so that sources find it.
+class Audio final : public EngineModule {
 public:
+    /// The mixer installed in `engine`; asserts that there is one.
+    static Audio& of(const Engine& engine);
+
     /// Seconds on the engine clock; the Engine passes its real time.
     using Clock = std::function<double()>;
     static constexpr int kChannels = 16;  // channel 0 is music
@@ -51,7 +58,7 @@ public:
     /// Opens the device (44100 Hz, 16-bit, stereo or mono) when `device` is true and one can be had;
     /// otherwise, or when that fails (logged once), runs silent.
     Audio(bool device, Clock clock);
-    ~Audio();
+    ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 Audio& AudioSource::audio() {
-    return Engine::current().audio();
+    return Audio::of(Engine::current());
 }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynth.h"
@@ -52,7 +53,7 @@ std::vector<std::string> SoundBank::names() const {
 SoundBank& SoundBank::game() {
     static SoundBank bank = [] {
         SoundBank b;
-        b.loadFolder(std::filesystem::path(GLIMMER_ASSET_DIR) / "sounds");
+        b.loadFolder(std::filesystem::path(appIdentity().assetFolder) / "sounds");
         return b;
     }();
     return bank;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -38,7 +37,7 @@ std::string Component::typeName() const {
     return name;
 }
 
-void Component::invoke(Hook hook, const Collision2D* collision) {
+void Component::invoke(Hook hook, const Collision2D* collision, Collider2D* other) {
     try {
         switch (hook) {
             case Hook::Awake: Awake(); break;
@@ -53,9 +52,7 @@ void Component::invoke(Hook hook, const Collision2D* collision) {
             case Hook::PointerDown: OnPointerDown(); break;
             case Hook::PointerUp: OnPointerUp(); break;
             case Hook::SceneLoaded: OnSceneLoaded(); break;
-            case Hook::Trigger:
-                if (Collider2D* other = collision->collider.get()) OnTriggerEnter2D(*other);
-                break;
+            case Hook::Trigger: OnTriggerEnter2D(*other); break;
         }
     } catch (const std::exception& e) {
         logError(typeName() + "." + hookName(static_cast<int>(hook)) + " on \"" + owner_->name() +
@@ -65,6 +62,14 @@ void Component::invoke(Hook hook, const Collision2D* collision) {
 
 void Component::receivePointer(bool down) {
     if (isActiveAndEnabled()) invoke(down ? Hook::PointerDown : Hook::PointerUp);
+}
+
+void Component::receiveCollision(const Collision2D& collision) {
+    if (awoken_ && isActiveAndEnabled()) invoke(Hook::Collision, &collision);
+}
+
+void Component::receiveTrigger(Collider2D& other) {
+    if (awoken_ && isActiveAndEnabled()) invoke(Hook::Trigger, nullptr, &other);
 }
 
 void Component::awakeAndEnable() {

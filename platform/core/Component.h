@@ -72,6 +72,10 @@ public:
 
     /// Delivers OnPointerDown (true) or OnPointerUp (false) with the hooks' error guard; for routers.
     void receivePointer(bool down);
+    /// Deliver OnCollisionEnter2D / OnTriggerEnter2D with the hooks' error guard; for the physics world.
+    /// Skipped unless Awake ran and the component is active and enabled.
+    void receiveCollision(const Collision2D& collision);
+    void receiveTrigger(Collider2D& other);
 
     /// Readable type name, for logs and dumps.
     std::string typeName() const;
@@ -80,11 +84,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
-    friend class PhysicsWorld;
 
     enum class Hook { Awake, OnEnable, Start, FixedUpdate, Update, OnGUI, OnDisable, OnDestroy, Collision,
                       PointerDown, PointerUp, SceneLoaded, Trigger };
-    void invoke(Hook hook, const Collision2D* collision = nullptr);
+    void invoke(Hook hook, const Collision2D* collision = nullptr, Collider2D* other = nullptr);
     void awakeAndEnable();
     void enableNow();
     void disableNow();

@@ -1,18 +1,10 @@
 #include "platform/core/Engine.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cctype>
 
-#include "platform/audio/Audio.h"
-#include "platform/physics/ColliderPointer.h"
-#include "platform/render/Display.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UI.h"
 
 namespace engine {
 namespace {
@@ -31,14 +23,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(!currentEngine && "one Engine at a time");
     currentEngine = this;
     rng_.seed(config_.seeded ? config_.seed : std::random_device{}());
-    UI::install(*this);  // first router: world pointer routing asks whether the UI took the pointer
-    ColliderPointer::install(*this);
-    if (config_.display) {
-        display_ = Display::create(config_);
-        renderer_ = std::make_unique<Renderer>(*display_);
-    }
-    audio_ = std::make_unique<Audio>(config_.audio && config_.backend == Backend::Sdl,
-                                     [this] { return time_.realTime; });
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     active_ = std::make_unique<Scene>(*this, "", -1);
 }
@@ -50,9 +34,8 @@ Engine::~Engine() {
     routines_.clear();
     active_.reset();
     persistent_.reset();
-    renderer_.reset();
-    audio_.reset();
-    display_.reset();
+    surface_ = nullptr;
+    while (!modules_.empty()) modules_.pop_back();  // the last installed may use those before it
     currentEngine = nullptr;
 }
 
@@ -62,6 +45,12 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::installModule(std::unique_ptr<EngineModule> module) {
+    assert(module);
+    if (auto* surface = dynamic_cast<Surface*>(module.get()); surface && !surface_) surface_ = surface;
+    modules_.push_back(std::move(module));
+}
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
     sceneList_.push_back({std::move(name), std::move(builder)});
@@ -117,7 +106,7 @@ void Engine::injectPointer(bool down, bool up, Vec2 position) { injected_.push_b
 
 void Engine::readInput() {
     input_.beginFrame();
-    if (display_) display_->pollEvents(*this);
+    for (auto& module : modules_) module->pollEvents(*this);
     for (const InjectedPointer& p : injected_) {
         if (p.down)
             input_.pointerDown(p.position);
@@ -129,35 +118,32 @@ void Engine::readInput() {
     injected_.clear();
     if (injectedBack_) input_.back = true;
     injectedBack_ = false;
-    const float w = display_ ? static_cast<float>(display_->width()) : static_cast<float>(config_.width);
-    const float h = display_ ? static_cast<float>(display_->height()) : static_cast<float>(config_.height);
+    const float w = static_cast<float>(screenWidth());
+    const float h = static_cast<float>(screenHeight());
     input_.inside = input_.position.x >= 0 && input_.position.y >= 0 && input_.position.x < w && input_.position.y < h;
 }
 
 void Engine::runFixedSteps() {
     time_.fixedAccumulator += time_.deltaTime;
-    // Bound the catch-up so a long frame cannot snowball.
     int steps = 0;
-    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < 8) {
+    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < kMaxFixedSteps) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         ++steps;
         forEachScene([](Scene& s) { s.runFixedUpdates(); });
-        forEachScene([this](Scene& s) {
-            if (s.hasPhysics()) s.physics().step(time_.fixedDeltaTime);
-        });
+        forEachScene([this](Scene& s) { s.stepExtensions(time_.fixedDeltaTime); });
     }
-    if (steps == 8) time_.fixedAccumulator = 0;
+    if (steps == kMaxFixedSteps) time_.fixedAccumulator = 0;
 }
 
 void Engine::frame(double seconds) {
-    if (seconds < 0) seconds = display_ ? display_->frameSeconds() : config_.headlessFrameSeconds;
+    if (seconds < 0) seconds = surface_ ? surface_->frameSeconds() : config_.headlessFrameSeconds;
     const float dt = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(TimeState::kMaxDeltaTime)));
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
-    time_.realTime += (display_ && !display_->headless()) ? seconds : dt;
+    time_.realTime += (surface_ && surface_->realTime()) ? seconds : dt;
 
     readInput();
     forEachScene([this](Scene& s) { s.joinNewComponents(time_.frameCount); });
@@ -166,19 +152,17 @@ void Engine::frame(double seconds) {
     runFixedSteps();
     forEachScene([](Scene& s) { s.runUpdates(); });
     routines_.resume(false, time_.time, time_.realTime, time_.frameCount);
-    if (renderer_) {
-        renderer_->drawScene(*this);
-        renderer_->beginGUI();
-    }
+    for (auto& module : modules_) module->draw(*this);
+    for (auto& module : modules_) module->beginGUI(*this);
     forEachScene([](Scene& s) { s.runGUI(); });
-    if (renderer_) renderer_->endGUI();
+    for (auto& module : modules_) module->endGUI(*this);
     routines_.resume(true, time_.time, time_.realTime, time_.frameCount);
     forEachScene([this](Scene& s) { s.processDestroys(time_.time); });
     for (Ref<GameObject>& pending : pendingAdopts_)
         if (GameObject* root = pending.get()) persistent_->adopt(*root);
     pendingAdopts_.clear();
     performSceneLoad();
-    if (display_) display_->present();
+    for (auto& module : modules_) module->present(*this);
 }
 
 void Engine::performSceneLoad() {

@@ -1,12 +1,18 @@
 #pragma once
 // Engine: runs frames over the active scene and the scene of surviving objects, loads scenes by name
-// or build index, and owns time, input, random, routines and the display backend. One Engine exists
+// or build index, and owns time, input, random, routines and the installed modules. One Engine exists
 // at a time; the static facades (Time, Input, Random, SceneManager) read the current one.
 //
 // One frame, in order:
 //   input events -> new components join -> Start -> fixed steps (FixedUpdate, physics, contacts after
 //   each step) -> Update -> routines -> drawing -> OnGUI -> end-of-frame routines -> due destroys ->
 //   a pending scene load -> present.
+//
+// Core knows none of the subsystems by name. The window, drawing, the canvases and the mixer are
+// EngineModules (EngineModule.h) whose hooks run at "input events", "drawing", around "OnGUI" and at
+// "present"; the pointer routers of the UI and the world run right after the components join; the
+// physics world is a SceneExtension (SceneExtension.h) stepped after each scene's FixedUpdate hooks.
+// platform/runtime assembles the full engine (createEngine); a bare Engine runs scenes and nothing else.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,16 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineModule.h"
 #include "platform/core/Input.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace engine {
-
-class Display;
-class Renderer;
-class Audio;
 
 enum class Backend { Sdl, Headless };
 
@@ -35,7 +38,7 @@ struct EngineConfig {
     std::uint64_t seed = 0;
     bool seeded = false;               // false: seed from the system's entropy
     float headlessFrameSeconds = 1.0f / 60.0f;
-    std::string title = "Glimmerdrop";
+    std::string title;                 // the window's; empty: the application's name (AppIdentity.h)
     bool display = true;               // false: no renderer at all (unit tests, benchmarks)
     bool audio = true;                 // the headless backend never opens an audio device
 };
@@ -83,9 +86,28 @@ public:
     std::mt19937_64& rng() { return rng_; }
     RoutineScheduler& routines() { return routines_; }
     const EngineConfig& config() const { return config_; }
-    Display* display() { return display_.get(); }
-    Renderer* renderer() { return renderer_.get(); }
-    Audio& audio() { return *audio_; }
+
+    /// Adds a module; its hooks run after those of the modules installed before it. The first Surface
+    /// installed becomes the engine's surface. Not during a frame.
+    template <class M>
+    M& install(std::unique_ptr<M> module) {
+        M& installed = *module;
+        installModule(std::move(module));
+        return installed;
+    }
+    /// The first installed module of type M, or nullptr.
+    template <class M>
+    M* module() const {
+        for (const auto& m : modules_)
+            if (auto* found = dynamic_cast<M*>(m.get())) return found;
+        return nullptr;
+    }
+    /// Where frames go, or nullptr when none is installed (then the configured size and frame time hold).
+    Surface* surface() const { return surface_; }
+    /// The surface's size in pixels, or the configured size without one.
+    int screenWidth() const { return surface_ ? surface_->width() : config_.width; }
+    int screenHeight() const { return surface_ ? surface_->height() : config_.height; }
+
     /// Feeds a pointer or key event as if it came from the device (driver, tests).
     void injectPointer(bool down, bool up, Vec2 position);
     void injectBack() { injectedBack_ = true; }
@@ -95,7 +117,12 @@ public:
     using PointerRouter = std::function<void(Engine&)>;
     void addPointerRouter(PointerRouter router) { pointerRouters_.push_back(std::move(router)); }
 
+    /// The most fixed steps one frame runs; a longer frame drops the rest of its backlog, so a stall
+    /// (a breakpoint, a slow disk) does not make every later frame catch up.
+    static constexpr int kMaxFixedSteps = 8;
+
 private:
+    void installModule(std::unique_ptr<EngineModule> module);
     void readInput();
     void runFixedSteps();
     void performSceneLoad();
@@ -110,9 +137,8 @@ private:
     InputState input_;
     std::mt19937_64 rng_;
     RoutineScheduler routines_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<Audio> audio_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    Surface* surface_ = nullptr;  // one of modules_
     struct SceneEntry {
         std::string name;
         SceneBuilder builder;

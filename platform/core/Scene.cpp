@@ -5,7 +5,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -54,9 +53,8 @@ void Scene::flushAwakeQueue() {
     awakeQueue_.clear();
 }
 
-PhysicsWorld& Scene::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
-    return *physics_;
+void Scene::stepExtensions(float seconds) {
+    for (auto& extension : extensions_) extension->fixedStep(seconds);
 }
 
 void Scene::registerComponent(Component& component) {
@@ -227,7 +225,7 @@ void Scene::destroyAll() {
         if (!object->parent()) markDestroyed(*object);
     pendingDestroys_.clear();
     removeMarked();
-    physics_.reset();
+    extensions_.clear();
 }
 
 void Scene::adopt(GameObject& root) {

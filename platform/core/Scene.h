@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneExtension.h"
 
 namespace engine {
 
 class Engine;
-class PhysicsWorld;
 
 class Scene {
 public:
@@ -63,9 +63,20 @@ public:
         Scene& scene_;
     };
 
-    /// This scene's physics world, made on first use.
-    PhysicsWorld& physics();
-    bool hasPhysics() const { return physics_ != nullptr; }
+    /// This scene's extension of type T (see SceneExtension.h), made with T(*this) on first use.
+    template <class T>
+    T& extension() {
+        if (T* found = findExtension<T>()) return *found;
+        extensions_.push_back(std::make_unique<T>(*this));
+        return static_cast<T&>(*extensions_.back());
+    }
+    /// This scene's extension of type T, or nullptr when none has been made.
+    template <class T>
+    T* findExtension() const {
+        for (const auto& e : extensions_)
+            if (auto* t = dynamic_cast<T*>(e.get())) return t;
+        return nullptr;
+    }
     /// True while the scene walks its component list (hooks are running).
     bool walking() const { return walking_; }
 
@@ -73,6 +84,8 @@ public:
     void joinNewComponents(std::uint64_t frame);
     void runStarts();
     void runFixedUpdates();
+    /// One fixed step of every extension, in the order they were made.
+    void stepExtensions(float seconds);
     void runUpdates();
     void runGUI();
     void sceneLoaded();
@@ -120,7 +133,7 @@ private:
     bool anyMarked_ = false;
     int buildDepth_ = 0;
     bool walking_ = false;  // asserts that the component list is not changed while it is walked
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneExtension>> extensions_;
 };
 
 }  // namespace engine

@@ -118,8 +118,8 @@ void ScriptDriver::addBuiltIns() {
     });
     addCommand("screenshot", [this](const Args& a) {
         expectArgs(a, 1, "screenshot FILE.png");
-        if (!engine_.display()) throw ScriptError("this engine draws nothing, so there is no screenshot");
-        if (!engine_.display()->saveScreenshot(a[0])) throw ScriptError("cannot write screenshot " + a[0]);
+        if (!Display::of(engine_)) throw ScriptError("this engine draws nothing, so there is no screenshot");
+        if (!Display::of(engine_)->saveScreenshot(a[0])) throw ScriptError("cannot write screenshot " + a[0]);
     });
     addCommand("dump", [this](const Args& a) {
         expectArgs(a, 0, "dump");

@@ -94,7 +94,7 @@ void Collider2D::attach() {
         createFixture(*rigidbody->body_);
         rigidbody_->applyMass();
     } else {
-        world_ = &gameObject().scene().physics();
+        world_ = &PhysicsWorld::of(gameObject().scene());
         const Vec3 p = transform().position();
         const float angle = transform().rotationZ();
         b2BodyDef def;

@@ -54,6 +54,10 @@ private:
     std::vector<ContactEvent>& events_;
 };
 
+PhysicsWorld& PhysicsWorld::of(Scene& scene) { return scene.extension<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.findExtension<PhysicsWorld>(); }
+
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
@@ -120,12 +124,15 @@ void PhysicsWorld::step(float seconds) {
 void PhysicsWorld::deliverContacts() {
     if (events_.empty()) return;
     delivering_.swap(events_);
-    auto send = [](GameObject& to, Component::Hook hook, const Collision2D& collision) {
+    auto send = [](GameObject& to, bool trigger, const Collision2D& collision) {
         // Index loop: a handler may add components to its own object.
         const auto& components = to.components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
-            if (c->awoken_ && c->isActiveAndEnabled()) c->invoke(hook, &collision);
+            if (!trigger)
+                c->receiveCollision(collision);
+            else if (Collider2D* other = collision.collider.get())  // an earlier handler may have removed it
+                c->receiveTrigger(*other);
         }
     };
     for (const ContactEvent& e : delivering_) {
@@ -135,10 +142,9 @@ void PhysicsWorld::deliverContacts() {
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         GameObject& objectA = a->gameObject();
         GameObject& objectB = b->gameObject();
-        const Component::Hook hook = e.trigger ? Component::Hook::Trigger : Component::Hook::Collision;
-        send(objectA, hook, Collision2D{Ref<GameObject>(objectB), e.b, e.velocityA - e.velocityB});
+        send(objectA, e.trigger, Collision2D{Ref<GameObject>(objectB), e.b, e.velocityA - e.velocityB});
         if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-        send(objectB, hook, Collision2D{Ref<GameObject>(objectA), e.a, e.velocityB - e.velocityA});
+        send(objectB, e.trigger, Collision2D{Ref<GameObject>(objectA), e.a, e.velocityB - e.velocityA});
     }
     delivering_.clear();
 }
@@ -173,22 +179,22 @@ std::size_t PhysicsWorld::overlapPointAll(Vec2 point, std::vector<Collider2D*>& 
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point) {
-    Scene& scene = Engine::current().activeScene();
-    return scene.hasPhysics() ? scene.physics().overlapPoint(point) : nullptr;
+    PhysicsWorld* world = PhysicsWorld::find(Engine::current().activeScene());
+    return world ? world->overlapPoint(point) : nullptr;
 }
 
 std::size_t Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
     out.clear();
-    Scene& scene = Engine::current().activeScene();
-    return scene.hasPhysics() ? scene.physics().overlapPointAll(point, out) : 0;
+    PhysicsWorld* world = PhysicsWorld::find(Engine::current().activeScene());
+    return world ? world->overlapPointAll(point, out) : 0;
 }
 
 Vec2 Physics2D::gravity() {
-    return Engine::current().activeScene().physics().gravity();
+    return PhysicsWorld::of(Engine::current().activeScene()).gravity();
 }
 
 void Physics2D::setGravity(Vec2 gravity) {
-    Engine::current().activeScene().physics().setGravity(gravity);
+    PhysicsWorld::of(Engine::current().activeScene()).setGravity(gravity);
 }
 
 }  // namespace engine

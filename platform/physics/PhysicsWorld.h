@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneExtension.h"
 
 class b2World;
 class b2Body;
@@ -24,17 +25,24 @@ class Scene;
 class Collider2D;
 class Rigidbody2D;
 
-class PhysicsWorld {
+/// A scene's extension (see SceneExtension.h): the engine steps it after the scene's FixedUpdate hooks.
+class PhysicsWorld final : public SceneExtension {
 public:
+    /// The world of `scene`, made on first use (a body or collider joining it makes it).
+    static PhysicsWorld& of(Scene& scene);
+    /// The world of `scene`, or nullptr when nothing in it has needed one yet.
+    static PhysicsWorld* find(const Scene& scene);
+
     explicit PhysicsWorld(Scene& scene);
     /// Components that outlive the world (an object moved to another scene) are told to let go of it.
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// Advances the world by one fixed step of `seconds` (ignored unless positive), writes the bodies
     /// back to their Transforms, then reports the contacts it began.
     void step(float seconds);
+    void fixedStep(float seconds) override { step(seconds); }
 
     /// Gravity in world units per second squared; (0, -9.81) unless changed.
     Vec2 gravity() const;

@@ -74,7 +74,7 @@ void Rigidbody2D::createBody() {
                    "\": the object already has one; this one is ignored");
         return;
     }
-    world_ = &gameObject().scene().physics();
+    world_ = &PhysicsWorld::of(gameObject().scene());
     const Vec3 p = transform().position();
     const float angle = transform().rotationZ();
     b2BodyDef def;

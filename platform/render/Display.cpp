@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -23,7 +24,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw DisplayError("cannot open a window: no display was found");
         }
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        const std::string title = config.title.empty() ? appIdentity().name : config.title;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -66,7 +68,7 @@ public:
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     }
 
-    void present() override { SDL_RenderPresent(renderer_); }
+    void present(Engine&) override { SDL_RenderPresent(renderer_); }
 
     double frameSeconds() override {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -101,7 +103,7 @@ public:
         if (surface_) SDL_FreeSurface(surface_);
     }
     void pollEvents(Engine&) override {}
-    void present() override {}
+    void present(Engine&) override {}
     double frameSeconds() override { return frame_; }
 
 private:
@@ -111,6 +113,8 @@ private:
 }  // namespace
 
 Display::~Display() = default;
+
+Display* Display::of(const Engine& engine) { return dynamic_cast<Display*>(engine.surface()); }
 
 std::unique_ptr<Display> Display::create(const EngineConfig& config) {
     if (config.backend == Backend::Headless) return std::make_unique<HeadlessDisplay>(config);

@@ -2,9 +2,13 @@
 // Display: where frames go. The `sdl` backend opens a resizable window with an accelerated renderer;
 // the `headless` backend draws with SDL's software renderer into an off-screen surface and advances
 // time by a fixed step per frame, so runs are repeatable and need no display.
+// It is the engine's Surface: installed into the Engine, it reads events at frame start and presents at
+// frame end.
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/core/EngineModule.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -20,23 +24,27 @@ struct DisplayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class Display {
+class Display : public Surface {
 public:
+    /// Opens the configured backend; throws DisplayError when it cannot.
     static std::unique_ptr<Display> create(const EngineConfig& config);
-    virtual ~Display();
+    /// The display installed in `engine`, or nullptr when it draws nothing.
+    static Display* of(const Engine& engine);
+    ~Display() override;
 
     SDL_Renderer* renderer() const { return renderer_; }
     /// Drawable size in pixels, as of the last event poll.
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
     bool headless() const { return window_ == nullptr; }
+    bool realTime() const override { return !headless(); }
 
     /// Moves this frame's window events into the engine's input; a close asks the engine to quit.
-    virtual void pollEvents(Engine& engine) = 0;
+    void pollEvents(Engine& engine) override = 0;
     /// Shows the drawn frame.
-    virtual void present() = 0;
+    void present(Engine& engine) override = 0;
     /// Seconds since the previous call (headless: the fixed frame time).
-    virtual double frameSeconds() = 0;
+    double frameSeconds() override = 0;
     /// Writes the last drawn frame as a PNG; false (and a log line) when that fails.
     bool saveScreenshot(const std::string& path);
 

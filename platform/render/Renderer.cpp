@@ -10,12 +10,9 @@
 #include "platform/core/Engine.h"
 #include "platform/render/GUI.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Text.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
-#include "platform/ui/UI.h"
 
 namespace engine {
 namespace {
@@ -34,11 +31,6 @@ bool offScreen(const Vec2 (&c)[3], float w, float h) {
     const float x0 = std::min({c[0].x, c[1].x, c[2].x, d.x}), x1 = std::max({c[0].x, c[1].x, c[2].x, d.x});
     const float y0 = std::min({c[0].y, c[1].y, c[2].y, d.y}), y1 = std::max({c[0].y, c[1].y, c[2].y, d.y});
     return x1 < 0 || y1 < 0 || x0 > w || y0 > h;
-}
-
-TextAnchor clampAnchor(TextAnchor a) {
-    const int v = static_cast<int>(a);
-    return v < 0 || v > 8 ? TextAnchor::MiddleCenter : a;
 }
 
 }  // namespace
@@ -119,7 +111,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
             return;
         }
         --drawCalls_;
-        fillShape(FillMethod::None, 0, false, 1, caches_->shape);
+        caches_->shape.assign({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         const Vec2 whole[3] = {corners[0], corners[1], corners[2]};
         drawFan(nullptr, caches_->shape, whole, color);
         return;
@@ -159,7 +151,17 @@ void Renderer::setClip(const Rect& clip) {
     clip_ = clip;
 }
 
-void Renderer::drawScene(Engine&) {
+Renderer* Renderer::of(const Engine& engine) { return engine.module<Renderer>(); }
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
+    return caches_->textures.get(sprite, width, height, frame_);
+}
+
+std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const TextStyle& style) {
+    return caches_->texts.get(display_.renderer(), text, style, frame_);
+}
+
+void Renderer::draw(Engine&) {
     ++frame_;
     drawCalls_ = 0;
     SDL_Renderer* r = display_.renderer();
@@ -170,12 +172,6 @@ void Renderer::drawScene(Engine&) {
     SDL_SetRenderDrawColor(r, bg.r8(), bg.g8(), bg.b8(), 255);
     SDL_RenderClear(r);
     drawWorld();
-    drawUI();
-    setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
-    if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
-        caches_->textures.sweep(frame_ - kKeepFrames);
-        caches_->texts.sweep(frame_ - kKeepFrames);
-    }
 }
 
 void Renderer::drawWorld() {
@@ -207,109 +203,17 @@ void Renderer::drawWorld() {
     }
 }
 
-void Renderer::drawUI() {
-    for (const UIItem& item : UI::layout()) {
-        if (dynamic_cast<const Image*>(item.graphic))
-            drawImage(item);
-        else if (dynamic_cast<const Text*>(item.graphic))
-            drawText(item);
+void Renderer::beginGUI(Engine&) {
+    // The canvases have drawn by now (they are installed after the renderer), so the sweep sees their use.
+    setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
+    if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
+        caches_->textures.sweep(frame_ - kKeepFrames);
+        caches_->texts.sweep(frame_ - kKeepFrames);
     }
-}
-
-void Renderer::drawImage(const UIItem& item) {
-    const auto& image = static_cast<const Image&>(*item.graphic);
-    const Color color = image.drawnColor();
-    if (color.a <= 0) return;
-    UIBox box = item.box;
-    SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        if (!image.sprite.loaded()) return;  // a sprite that failed to load shows nothing, not a block
-        if (image.preserveAspect) {
-            const Vec2 natural = image.sprite.size();
-            const float fit = std::min(box.width() / natural.x, box.height() / natural.y);
-            const Vec2 size = natural * fit;
-            const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
-            box = {centre - size * 0.5f, centre + size * 0.5f};
-        }
-    }
-    const Vec2 corners[3] = {item.toScreen.apply(box.min), item.toScreen.apply({box.max.x, box.min.y}),
-                             item.toScreen.apply({box.min.x, box.max.y})};
-    if (image.sprite) {
-        texture = caches_->textures.get(image.sprite, (corners[1] - corners[0]).length(),
-                                        (corners[2] - corners[0]).length(), frame_);
-        if (!texture) return;
-    }
-    fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, caches_->shape);
-    if (caches_->shape.empty()) return;
-    setClip(item.clip);
-    if (image.fillMethod == FillMethod::Radial360) {
-        drawFan(texture, caches_->shape, corners, color);
-        return;
-    }
-    // The other fills are one rectangle: its corners within the picture are shape[0] and shape[2].
-    const Vec2 lo = caches_->shape[0], hi = caches_->shape[2];
-    const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
-    const Vec2 part[3] = {corners[0] + ax * lo.x + ay * lo.y, corners[0] + ax * hi.x + ay * lo.y,
-                          corners[0] + ax * lo.x + ay * hi.y};
-    drawQuad(texture, part, lo, hi, color);
-}
-
-void Renderer::drawText(const UIItem& item) {
-    auto& label = static_cast<Text&>(*item.graphic);
-    if (label.text.empty()) return;
-    const Color color = label.drawnColor();
-    const float s = item.scale;
-    TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * s)));
-    style.bold = label.bold;
-    style.outline =
-        label.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * s))) : 0;
-    style.wrapWidth = label.wrap ? std::max(1, static_cast<int>(item.box.width() * s)) : 0;
-    const int anchor = static_cast<int>(clampAnchor(label.alignment));
-    style.align = anchor % 3;
-    // Reuse last frame's picture while the string and style hold; look the cache up only on a change.
-    if (!label.rendered_ || !label.rendered_->matches(label.text, style))
-        label.rendered_ = caches_->texts.get(display_.renderer(), label.text, style, frame_);
-    TextTexture* picture = label.rendered_.get();
-    if (!picture || !picture->fill) return;
-    picture->lastUsed = frame_;
-    // Place the picture in the box by the anchor, in reference units.
-    const float w = picture->width / s, h = picture->height / s;
-    const UIBox& b = item.box;
-    const float x = style.align == 0 ? b.min.x : style.align == 1 ? (b.min.x + b.max.x - w) / 2 : b.max.x - w;
-    const int row = anchor / 3;  // 0 upper, 1 middle, 2 lower
-    const float y = row == 0 ? b.max.y - h : row == 1 ? (b.min.y + b.max.y - h) / 2 : b.min.y;
-    auto cornersAt = [&](float x0, float y0, float width, float height, Vec2(&out)[3]) {
-        out[0] = item.toScreen.apply({x0, y0});
-        out[1] = item.toScreen.apply({x0 + width, y0});
-        out[2] = item.toScreen.apply({x0, y0 + height});
-    };
-    setClip(item.clip);
-    Vec2 corners[3];
-    if (label.shadow && label.shadowColor.a > 0) {
-        cornersAt(x + label.shadowOffset.x, y + label.shadowOffset.y, w, h, corners);
-        Color shade = label.shadowColor;
-        shade.a *= color.a;
-        drawQuad(picture->fill, corners, {0, 0}, {1, 1}, shade);
-    }
-    if (picture->outline) {
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(picture->outline, nullptr, nullptr, &ow, &oh);
-        const float gw = ow / s, gh = oh / s;
-        cornersAt(x - (gw - w) / 2, y - (gh - h) / 2, gw, gh, corners);
-        Color edge = label.outlineColor;
-        edge.a *= color.a;
-        drawQuad(picture->outline, corners, {0, 0}, {1, 1}, edge);
-    }
-    cornersAt(x, y, w, h, corners);
-    drawQuad(picture->fill, corners, {0, 0}, {1, 1}, color);
-}
-
-void Renderer::beginGUI() {
     GUI::begin();
 }
 
-void Renderer::endGUI() {
+void Renderer::endGUI(Engine&) {
     const std::vector<GUI::Command*>& commands = GUI::end();
     if (commands.empty()) return;
     setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});

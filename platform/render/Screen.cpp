@@ -1,18 +1,15 @@
 #include "platform/render/Screen.h"
 
-#include "platform/render/Display.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
 
 int Screen::width() {
-    Engine& engine = Engine::current();
-    return engine.display() ? engine.display()->width() : engine.config().width;
+    return Engine::current().screenWidth();
 }
 
 int Screen::height() {
-    Engine& engine = Engine::current();
-    return engine.display() ? engine.display()->height() : engine.config().height;
+    return Engine::current().screenHeight();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -165,7 +166,7 @@ int rasterBucket(float pixelWidth) {
 }
 
 Sprite Sprite::load(std::string_view assetPath, SpriteDef def) {
-    return loadFile(std::string(GLIMMER_ASSET_DIR) + "/" + std::string(assetPath), def);
+    return loadFile(appIdentity().assetFolder + "/" + std::string(assetPath), def);
 }
 
 Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {

@@ -26,7 +26,7 @@ public:
     /// No sprite: draws nothing.
     Sprite() = default;
 
-    /// A file under the game's asset folder (GLIMMER_ASSET_DIR), e.g. "pieces/star1.svg". Sprites of
+    /// A file under the program's asset folder (AppIdentity::assetFolder), e.g. "pieces/star1.svg". Sprites of
     /// the same path and definition share one picture.
     static Sprite load(std::string_view assetPath, SpriteDef def = {});
     /// A file at an absolute or working-directory path.

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-/// The value of the setting `name`: the environment variable GLIMMERDROP_<name> when it is set and not
-/// empty, otherwise `defaultValue`. `name` is upper case with underscores, e.g. "RATE_ME_URL".
-/// Reads the environment on every call; callable at any time, including static initialisation.
+/// The value of the setting `name`: the environment variable <settingPrefix><name> (AppIdentity.h) when
+/// it is set and not empty, otherwise `defaultValue`. `name` is upper case with underscores, e.g. "RATE_ME_URL".
+/// Reads the environment on every call; callable at any time once the identity is set.
 std::string setting(std::string_view name, std::string_view defaultValue);
 
 }  // namespace engine

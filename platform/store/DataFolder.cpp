@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/AppIdentity.h"
+
 namespace engine {
 namespace {
 
@@ -36,12 +38,14 @@ std::string homeFolder() {
 
 std::string dataFolder() {
     if (!overrideFolder().empty()) return withoutTrailingSlash(overrideFolder());
-    if (std::string dir = environment("GLIMMERDROP_DATA_DIR"); !dir.empty()) return withoutTrailingSlash(dir);
+    const AppIdentity& app = appIdentity();
+    if (std::string dir = environment((app.settingPrefix + "DATA_DIR").c_str()); !dir.empty())
+        return withoutTrailingSlash(dir);
     // The XDG rules ignore a relative XDG_DATA_HOME.
     if (std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
-        return withoutTrailingSlash(xdg) + "/glimmerdrop";
+        return withoutTrailingSlash(xdg) + "/" + app.dataFolderName;
     }
-    return withoutTrailingSlash(homeFolder()) + "/.local/share/glimmerdrop";
+    return withoutTrailingSlash(homeFolder()) + "/.local/share/" + app.dataFolderName;
 }
 
 void setDataFolder(std::string folder) { overrideFolder() = std::move(folder); }

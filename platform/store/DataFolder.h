@@ -1,7 +1,7 @@
 #pragma once
 // The persistent data folder: where the game keeps the files that outlive a run. Chosen, first match
-// wins, from the run-time override (the --data-dir option), $GLIMMERDROP_DATA_DIR, $XDG_DATA_HOME/glimmerdrop
-// and ~/.local/share/glimmerdrop.
+// wins, from the run-time override (the --data-dir option), $<settingPrefix>DATA_DIR,
+// $XDG_DATA_HOME/<dataFolderName> and ~/.local/share/<dataFolderName> (names from AppIdentity.h).
 #include <string>
 
 #include "platform/core/Status.h"

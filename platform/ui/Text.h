@@ -41,7 +41,7 @@ public:
     explicit Text(std::string s) : Text() { text = std::move(s); }
 
 private:
-    friend class Renderer;
+    friend class CanvasRenderer;
     std::shared_ptr<TextTexture> rendered_;  // what was drawn last, reused while nothing changes
 };
 

@@ -14,6 +14,7 @@
 #include "menus/TraverseScreenScript.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
@@ -47,7 +48,7 @@ protected:
         engine::installPreferences(nullptr);
         engine::preferences().setInt("Tutorial", 0);  // the first-play tutorial has been seen
         engine::setLogEcho(false);
-        engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+        engine_ = engine::createEngine(testsupport::quietConfig());
         registerScenes(*engine_);
     }
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "menus/TraverseScreenScript.h"
 #include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "platform/driver/ScriptDriver.h"
@@ -40,7 +41,7 @@ protected:
         engine::installPreferences(nullptr);
         engine::preferences().setInt("Tutorial", 0);  // the first-play tutorial has been seen
         engine::setLogEcho(false);
-        engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+        engine_ = engine::createEngine(testsupport::quietConfig());
         registerScenes(*engine_);
         driver_ = std::make_unique<engine::ScriptDriver>(*engine_, out_);
         setUpDriver(*driver_);

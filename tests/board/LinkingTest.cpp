@@ -4,6 +4,7 @@
 
 #include "board/NumberShow.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/Audio.h"
 
 using namespace boardtest;
 
@@ -100,7 +101,7 @@ TEST_F(LinkingTest, SelectSoundsPlayInTurnAndWrapAfterTheLast) {
     touchSceen& t = touch();
     t.selectItemSoundFiles.resize(3);
     for (int x = 0; x < 4; ++x) set(x, 5, 4);
-    std::uint64_t from = eng().audio().nextPlayedSequence();
+    std::uint64_t from = engine::Audio::of(eng()).nextPlayedSequence();
     down(0, 5);
     EXPECT_EQ(t.currItem, 0);
     move(1, 5);
@@ -109,7 +110,7 @@ TEST_F(LinkingTest, SelectSoundsPlayInTurnAndWrapAfterTheLast) {
     EXPECT_EQ(t.currItem, 0);
     frames(1);
     std::vector<std::string> played;
-    for (const auto& s : eng().audio().playedSince(from))
+    for (const auto& s : engine::Audio::of(eng()).playedSince(from))
         if (s.name.rfind("select-", 0) == 0) played.push_back(s.name);
     EXPECT_EQ(played, (std::vector<std::string>{"select-1", "select-2", "select-3", "select-1"}));
 }

@@ -22,7 +22,7 @@ namespace {
 class FlowScreenshot : public flowtest::FlowTest {
 protected:
     engine::EngineConfig config() override {
-        engine::EngineConfig c = testing_support::quietConfig();
+        engine::EngineConfig c = testsupport::quietConfig();
         c.display = true;
         return c;
     }
@@ -30,7 +30,7 @@ protected:
         const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
         std::filesystem::create_directories(dir);
         const std::string path = (dir / ("flow-" + name + ".png")).string();
-        ASSERT_TRUE(eng().display()->saveScreenshot(path));
+        ASSERT_TRUE(engine::Display::of(eng())->saveScreenshot(path));
         EXPECT_GT(testsupport::distinctColours(path), 60u) << path << " looks blank";
     }
 };

@@ -14,6 +14,7 @@
 #include "menus/TraverseScreenScript.h"
 #include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/store/Preferences.h"
@@ -130,7 +131,7 @@ protected:
         ASSERT_TRUE(engine::createFolders(data.str() + "/DataFile").ok());
         glimmer::GlobalValues::Maps = std::make_shared<glimmer::MapList>(testLevels());
         logFrom = engine::logNextSequence();
-        engine_ = std::make_unique<engine::Engine>(config());
+        engine_ = engine::createEngine(config());
         registerScenes(*engine_);
     }
     void TearDown() override {
@@ -142,7 +143,7 @@ protected:
         glimmer::PlayerInfo::resetToInitial();
         glimmer::TraverseScreenScript::isMusic = true;
     }
-    virtual engine::EngineConfig config() { return testing_support::quietConfig(); }
+    virtual engine::EngineConfig config() { return testsupport::quietConfig(); }
 
     /// Loads the level scene for `level` and runs its first frame (the start steps).
     void play(int level = 1) {

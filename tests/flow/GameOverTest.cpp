@@ -18,7 +18,7 @@ class LevelControllerTest : public FlowTest {};
 
 int playedCount(engine::Engine& eng, std::uint64_t from, const std::string& name) {
     int n = 0;
-    for (const engine::PlayedSound& s : eng.audio().playedSince(from)) n += s.name == name;
+    for (const engine::PlayedSound& s : engine::Audio::of(eng).playedSince(from)) n += s.name == name;
     return n;
 }
 
@@ -128,7 +128,7 @@ TEST_F(LevelControllerTest, TimeOutBelowTheFirstStarIsALossWithTheLoseSoundOnceA
     const auto bytesBefore = engine::readWholeFile(before.path, kMaxLevelFileBytes).bytes;
     TraverseScreenScript::isMusic = true;
     play();
-    const std::uint64_t sounds = eng().audio().nextPlayedSequence();
+    const std::uint64_t sounds = engine::Audio::of(eng()).nextPlayedSequence();
     GlobalValues::Score = 450;
     GlobalValues::Countdown = 0.01f;
     frames(1);

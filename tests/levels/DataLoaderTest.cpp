@@ -13,7 +13,7 @@ using namespace glimmer;
 
 namespace {
 
-class LoaderComponents : public testing_support::EngineTest {
+class LoaderComponents : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -10,6 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
 #include "platform/audio/SoundBank.h"
 #include "scenes/SceneList.h"
@@ -25,7 +26,7 @@ protected:
         PlayerInfo::resetToInitial();
         TraverseScreenScript::isMusic = true;
         engine::installPreferences(nullptr);
-        engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+        engine_ = engine::createEngine(testsupport::quietConfig());
         registerScenes(*engine_);
     }
     void TearDown() override { engine_.reset(); }
@@ -108,7 +109,7 @@ TEST_F(SceneFlowTest, StoredSoundOffStartsMutedAndSoundOnUnmutes) {
         PlayerInfo::resetToInitial();
         engine::installPreferences(nullptr);
         engine::preferences().setInt("SoundOn", stored);
-        engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+        engine_ = engine::createEngine(testsupport::quietConfig());
         registerScenes(*engine_);
         ASSERT_TRUE(eng().loadSceneNow("splash"));
         auto* player = TraverseScreenScript::traverScreen.get();

@@ -14,6 +14,7 @@
 #include "levels/PlayerInfo.h"
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
 
@@ -36,7 +37,7 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
     config.backend = engine::Backend::Headless;
     config.seeded = true;
     config.seed = 7;
-    auto eng = std::make_unique<engine::Engine>(config);
+    auto eng = engine::createEngine(config);
     glimmer::registerScenes(*eng);
     ASSERT_TRUE(eng->loadSceneNow(shot.scene));
     for (int i = 0; i < shot.frames; ++i) eng->frame();
@@ -45,7 +46,7 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
     const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (std::string("scene-") + shot.scene + ".png")).string();
-    ASSERT_TRUE(eng->display()->saveScreenshot(path));
+    ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path));
     EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
 }
 

@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 
-namespace testing_support {
+namespace testsupport {
 
 inline engine::EngineConfig quietConfig() {
     engine::EngineConfig config;
@@ -20,7 +21,7 @@ inline engine::EngineConfig quietConfig() {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine_ = std::make_unique<engine::Engine>(quietConfig()); }
+    void SetUp() override { engine_ = engine::createEngine(quietConfig()); }
     void TearDown() override { engine_.reset(); }
     engine::Engine& eng() { return *engine_; }
     engine::Scene& scene() { return engine_->activeScene(); }
@@ -30,4 +31,4 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -10,10 +10,11 @@
 
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/render/Renderer.h"
 #include "support/EngineFixture.h"
 
-namespace testing_support {
+namespace testsupport {
 
 inline std::string fixture(const char* name) {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
@@ -31,7 +32,7 @@ protected:
         config.display = true;
         config.width = width;
         config.height = height;
-        engine_ = std::make_unique<engine::Engine>(config);
+        engine_ = engine::createEngine(config);
     }
     void SetUp() override { open(); }
     void TearDown() override { engine_.reset(); }
@@ -43,7 +44,7 @@ protected:
     Pixel pixel(int x, int y) {
         SDL_Rect r{x, y, 1, 1};
         Uint32 value = 0;
-        SDL_RenderReadPixels(engine_->display()->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        SDL_RenderReadPixels(engine::Display::of(*engine_)->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
         return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>(value & 0xFF)};
     }
@@ -57,8 +58,8 @@ protected:
             }
         return n;
     }
-    engine::Renderer::Stats stats() { return engine_->renderer()->stats(); }
+    engine::Renderer::Stats stats() { return engine::Renderer::of(*engine_)->stats(); }
     std::unique_ptr<engine::Engine> engine_;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -18,7 +18,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
-using testing_support::EngineTest;
+using testsupport::EngineTest;
 
 namespace {
 
@@ -209,13 +209,13 @@ TEST_F(AudioSourceTest, AMutedSourceKeepsPlayingSilentlyAndIsRecordedAsMuted) {
     AudioSource& s = source(clipOf("music", 0.2));
     s.setLoop(true);
     s.setMute(true);
-    std::uint64_t cursor = eng().audio().nextPlayedSequence();
+    std::uint64_t cursor = Audio::of(eng()).nextPlayedSequence();
     s.Play();
     frames(20);
     EXPECT_TRUE(s.isPlaying());
     s.setMute(false);
     EXPECT_TRUE(s.isPlaying());
-    std::vector<PlayedSound> played = eng().audio().playedSince(cursor);
+    std::vector<PlayedSound> played = Audio::of(eng()).playedSince(cursor);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_TRUE(played[0].muted);
 }
@@ -224,13 +224,13 @@ TEST_F(AudioSourceTest, AOneShotPlaysOverTheClipAndStopEndsBoth) {
     AudioSource& s = source(clipOf("clip", 1));
     s.Play();
     s.PlayOneShot(clipOf("shot", 0.1));
-    EXPECT_EQ(eng().audio().playingCount(), 2);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 2);
     frames(10);  // the one-shot has ended, the clip plays on
-    EXPECT_EQ(eng().audio().playingCount(), 1);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 1);
     EXPECT_TRUE(s.isPlaying());
     s.PlayOneShot(clipOf("shot", 0.5));
     s.Stop();
-    EXPECT_EQ(eng().audio().playingCount(), 0);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 0);
     EXPECT_EQ(s.clip()->name(), "clip");
 }
 
@@ -241,7 +241,7 @@ TEST_F(AudioSourceTest, PlayRestartsTheClipAndANewClipStopsTheOld) {
     s.Play();
     frames(12);  // 0.2 s after the restart, 0.4 s after the first start
     EXPECT_TRUE(s.isPlaying());
-    EXPECT_EQ(eng().audio().playingCount(), 1);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 1);
     s.setClip(clipOf("b", 1));
     EXPECT_FALSE(s.isPlaying());
 }
@@ -252,7 +252,7 @@ TEST_F(AudioSourceTest, ADisabledSourceDoesNotPlay) {
     s.Play();
     s.PlayOneShot(clipOf("b", 1));
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(eng().audio().playingCount(), 0);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 0);
 }
 
 TEST_F(AudioSourceTest, ACopyOfASoundTemplatePlaysOnAwakeAndStopsWhenRemoved) {
@@ -264,14 +264,14 @@ TEST_F(AudioSourceTest, ACopyOfASoundTemplatePlaysOnAwakeAndStopsWhenRemoved) {
         source.setPlayOnAwake(true);
         return object;
     };
-    std::uint64_t cursor = eng().audio().nextPlayedSequence();
+    std::uint64_t cursor = Audio::of(eng()).nextPlayedSequence();
     GameObject& copy = Instantiate(soundTemplate);
-    EXPECT_EQ(names(eng().audio().playedSince(cursor)), (std::vector<std::string>{"pop"}));
+    EXPECT_EQ(names(Audio::of(eng()).playedSince(cursor)), (std::vector<std::string>{"pop"}));
     Destroy(copy, 1.2f);
     frames(60);
-    EXPECT_EQ(eng().audio().playingCount(), 1);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 1);
     frames(20);  // removed at 1.2 s, with 0.8 s of its clip still to go
-    EXPECT_EQ(eng().audio().playingCount(), 0);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 0);
 }
 
 TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSoundAndReactivatingReplaysOnAwakeSources) {
@@ -282,7 +282,7 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSoundAndReactivatingReplays
     EXPECT_TRUE(s.isPlaying());
     s.gameObject().setActive(false);
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(eng().audio().playingCount(), 0);
+    EXPECT_EQ(Audio::of(eng()).playingCount(), 0);
 }
 
 TEST_F(AudioSourceTest, TheLevelMusicReplacesTheMenuMusicOnTheMusicChannel) {

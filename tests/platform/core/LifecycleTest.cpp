@@ -8,7 +8,7 @@
 #include "support/EngineFixture.h"
 
 using namespace engine;
-using testing_support::EngineTest;
+using testsupport::EngineTest;
 
 namespace {
 

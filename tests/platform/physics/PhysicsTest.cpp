@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
-using testing_support::EngineTest;
+using testsupport::EngineTest;
 
 namespace {
 
@@ -205,8 +205,8 @@ TEST_F(EngineTest, HandlersMayDestroyBothSidesOfAContact) {
     EXPECT_FALSE(floor);
     EXPECT_FALSE(left);
     EXPECT_FALSE(right);
-    EXPECT_EQ(scene().physics().bodyCount(), 0u);
-    EXPECT_EQ(scene().physics().colliderCount(), 0u);
+    EXPECT_EQ(PhysicsWorld::of(scene()).bodyCount(), 0u);
+    EXPECT_EQ(PhysicsWorld::of(scene()).colliderCount(), 0u);
     frames(2);
 }
 
@@ -281,7 +281,7 @@ TEST_F(EngineTest, ForcesAndImpulsesChangeVelocityByTheirSizeOverMassInOneStep) 
                    {ForceMode::Impulse, BodyType::Dynamic, 1, 3, 3},
                    {ForceMode::Impulse, BodyType::Dynamic, 3, 3, 1},
                    {ForceMode::Force, BodyType::Kinematic, 1, 60, 0}}) {
-        scene().physics().setGravity({0, 0});
+        PhysicsWorld::of(scene()).setGravity({0, 0});
         BodyDef def;
         def.type = c.type;
         def.mass = c.mass;
@@ -313,7 +313,7 @@ TEST_F(EngineTest, MassIsTheSetOneOrTheCollidersAndSurvivesShapeAndFlagChanges) 
                    {"scale",
                     [](Rigidbody2D&b, CircleCollider2D&) {
                         b.transform().setLocalScale({3, 3, 1});
-                        b.gameObject().scene().physics().syncFromTransforms();
+                        PhysicsWorld::of(b.gameObject().scene()).syncFromTransforms();
                     }},
                    {"second collider",
                     [](Rigidbody2D&b, CircleCollider2D&) { b.gameObject().add<BoxCollider2D>(); }}}) {
@@ -435,7 +435,7 @@ TEST_F(EngineTest, BadSizesAndNumbersNeitherCrashNorPoisonTheWorld) {
 TEST_F(EngineTest, TheSameSceneRunsTheSameWayTwice) {
     auto run = [this] {
         engine_.reset();
-        engine_ = std::make_unique<Engine>(testing_support::quietConfig());
+        engine_ = createEngine(testsupport::quietConfig());
         makeFloor(scene());
         std::vector<GameObject*> pieces;
         BodyDef loose;  // free bodies tumble, so any difference would grow
@@ -454,41 +454,4 @@ TEST_F(EngineTest, TheSameSceneRunsTheSameWayTwice) {
         return poses;
     };
     EXPECT_EQ(run(), run());
-}
-
-namespace {
-
-struct PressRecorder : engine::Component {
-    int downs = 0, ups = 0;
-    void OnPointerDown() override { ++downs; }
-    void OnPointerUp() override { ++ups; }
-};
-
-}  // namespace
-
-TEST(ColliderPointerTest, APressOverAColliderReachesItsObjectAndTheReleaseFollowsIt) {
-    engine::EngineConfig config = testing_support::quietConfig();
-    engine::Engine eng(config);
-    engine::Scene& scene = eng.activeScene();
-    engine::GameObject& cam = scene.create("Main Camera");
-    auto& camera = cam.add<engine::Camera>();
-    camera.orthographicSize = 9.6f;
-    camera.isMain = true;
-    engine::GameObject& piece = scene.create("piece");
-    piece.add<engine::CircleCollider2D>(0.5f);
-    auto& recorder = piece.add<PressRecorder>();
-    eng.frame(1.0 / 60);
-    const engine::Vec2 centre = camera.worldToScreen({0, 0, 0});
-    eng.injectPointer(false, false, {centre.x + 200, centre.y});  // a miss first
-    eng.injectPointer(true, false, {centre.x + 200, centre.y});
-    eng.frame(1.0 / 60);
-    eng.injectPointer(false, true, {centre.x + 200, centre.y});
-    eng.frame(1.0 / 60);
-    EXPECT_EQ(recorder.downs, 0);
-    eng.injectPointer(true, false, centre);
-    eng.frame(1.0 / 60);
-    eng.injectPointer(false, true, {centre.x + 300, centre.y + 300});  // released elsewhere
-    eng.frame(1.0 / 60);
-    EXPECT_EQ(recorder.downs, 1);
-    EXPECT_EQ(recorder.ups, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -14,10 +15,10 @@ struct ScreenSize {
 };
 
 std::unique_ptr<Engine> engineOfSize(ScreenSize s) {
-    EngineConfig config = testing_support::quietConfig();
+    EngineConfig config = testsupport::quietConfig();
     config.width = s.w;
     config.height = s.h;
-    return std::make_unique<Engine>(config);
+    return createEngine(config);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "platform/render/SpriteRenderer.h"
 
 using namespace engine;
-using testing_support::DrawingTest;
-using testing_support::fixture;
-using testing_support::Pixel;
+using testsupport::DrawingTest;
+using testsupport::fixture;
+using testsupport::Pixel;
 
 namespace {
 

@@ -20,7 +20,7 @@ TEST(Application, OnlyWebAndStoreLinksAreOpenable) {
 }
 
 TEST(Application, OpenURLHandsCheckedAddressesToTheOpenerAndQuitAsksTheEngine) {
-    Engine eng(testing_support::quietConfig());
+    Engine eng(testsupport::quietConfig());
     auto scripted = std::make_unique<ScriptedAddressOpener>();
     ScriptedAddressOpener* opener = scripted.get();
     Application::installOpener(std::move(scripted));

@@ -7,7 +7,7 @@
 
 namespace {
 
-class ShareServiceTest : public testing_support::EngineTest {
+class ShareServiceTest : public testsupport::EngineTest {
 protected:
     void TearDown() override {
         engine::installShareService(nullptr);

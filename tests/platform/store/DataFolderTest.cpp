@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/AppIdentity.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct EnvCase {
     const char* name;
     const char* override;
-    const char* glimmerDir;
+    const char* programDir;
     const char* xdg;
     const char* home;
     const char* expected;
@@ -29,20 +30,20 @@ TEST(DataFolder, FirstSourceThatIsSetWins) {
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     for (const EnvCase& c : {
              EnvCase{"override", "/o/", "/g", "/x", "/h", "/o"},
-             {"game variable", nullptr, "/g", "/x", "/h", "/g"},
-             {"XDG data home", nullptr, nullptr, "/x/", "/h", "/x/glimmerdrop"},
-             {"relative XDG is ignored", nullptr, nullptr, "rel", "/h", "/h/.local/share/glimmerdrop"},
-             {"home", nullptr, nullptr, nullptr, "/h", "/h/.local/share/glimmerdrop"},
+             {"program variable", nullptr, "/g", "/x", "/h", "/g"},
+             {"XDG data home", nullptr, nullptr, "/x/", "/h", "/x/engine-tests"},
+             {"relative XDG is ignored", nullptr, nullptr, "rel", "/h", "/h/.local/share/engine-tests"},
+             {"home", nullptr, nullptr, nullptr, "/h", "/h/.local/share/engine-tests"},
          }) {
         SCOPED_TRACE(c.name);
         engine::setDataFolder(c.override ? c.override : "");
-        setOrClear("GLIMMERDROP_DATA_DIR", c.glimmerDir);
+        setOrClear("ENGINE_TEST_DATA_DIR", c.programDir);
         setOrClear("XDG_DATA_HOME", c.xdg);
         setOrClear("HOME", c.home);
         EXPECT_EQ(engine::dataFolder(), c.expected);
     }
     engine::setDataFolder("");
-    ::unsetenv("GLIMMERDROP_DATA_DIR");
+    ::unsetenv("ENGINE_TEST_DATA_DIR");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", savedHome.c_str(), 1);
 }
@@ -64,4 +65,24 @@ TEST(DataFolder, AFileInTheWayIsAnError) {
     std::fclose(std::fopen(path.c_str(), "w"));
     EXPECT_FALSE(engine::createFolders(path).ok());
     EXPECT_FALSE(engine::createFolders(path + "/below").ok());
+}
+
+TEST(DataFolder, IsNamedByTheProgramsIdentity) {
+    const engine::AppIdentity saved = engine::appIdentity();
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    engine::AppIdentity other = saved;
+    other.settingPrefix = "OTHER_PROGRAM_";
+    other.dataFolderName = "other-program";
+    engine::setAppIdentity(other);
+    engine::setDataFolder("");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/h", 1);
+    ::setenv("ENGINE_TEST_DATA_DIR", "/suite", 1);  // another program's variable is not ours
+    EXPECT_EQ(engine::dataFolder(), "/h/.local/share/other-program");
+    ::setenv("OTHER_PROGRAM_DATA_DIR", "/other", 1);
+    EXPECT_EQ(engine::dataFolder(), "/other");
+    ::unsetenv("OTHER_PROGRAM_DATA_DIR");
+    ::unsetenv("ENGINE_TEST_DATA_DIR");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    engine::setAppIdentity(saved);
 }

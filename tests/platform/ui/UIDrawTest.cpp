@@ -12,9 +12,9 @@
 #include "platform/ui/Text.h"
 
 using namespace engine;
-using testing_support::DrawingTest;
-using testing_support::fixture;
-using testing_support::Pixel;
+using testsupport::DrawingTest;
+using testsupport::fixture;
+using testsupport::Pixel;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "support/RenderSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -15,10 +16,10 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<Engine> engineOfSize(int w, int h) {
-    EngineConfig config = testing_support::quietConfig();
+    EngineConfig config = testsupport::quietConfig();
     config.width = w;
     config.height = h;
-    return std::make_unique<Engine>(config);
+    return createEngine(config);
 }
 
 void expectRect(const Rect& got, const Rect& want) {
@@ -119,7 +120,7 @@ TEST(UILayout, NativeSizeTakesTheSpritePixels) {
     GameObject& object = eng->activeScene().create("star");
     UIRect& rect = object.add<UIRect>();
     rect.stretch();
-    Image& image = object.add<Image>(Sprite::loadFile(testing_support::fixture("halves.svg")));
+    Image& image = object.add<Image>(Sprite::loadFile(testsupport::fixture("halves.svg")));
     image.setNativeSize();
     EXPECT_EQ(rect.sizeDelta, (Vec2{64, 32}));
     EXPECT_EQ(rect.anchorMin, rect.anchorMax);

@@ -1,4 +1,4 @@
-#include "platform/physics/ColliderPointer.h"
+#include "platform/runtime/ColliderPointer.h"
 
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider2D.h"

@@ -1,0 +1,124 @@
+#include "platform/ui/CanvasRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+namespace engine {
+namespace {
+
+TextAnchor clampAnchor(TextAnchor a) {
+    const int v = static_cast<int>(a);
+    return v < 0 || v > 8 ? TextAnchor::MiddleCenter : a;
+}
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(Renderer& renderer) : renderer_(renderer) {}
+
+void CanvasRenderer::draw(Engine&) {
+    for (const UIItem& item : UI::layout()) {
+        if (dynamic_cast<const Image*>(item.graphic))
+            drawImage(item);
+        else if (dynamic_cast<const Text*>(item.graphic))
+            drawText(item);
+    }
+}
+
+void CanvasRenderer::drawImage(const UIItem& item) {
+    const auto& image = static_cast<const Image&>(*item.graphic);
+    const Color color = image.drawnColor();
+    if (color.a <= 0) return;
+    UIBox box = item.box;
+    SDL_Texture* texture = nullptr;
+    if (image.sprite) {
+        if (!image.sprite.loaded()) return;  // a sprite that failed to load shows nothing, not a block
+        if (image.preserveAspect) {
+            const Vec2 natural = image.sprite.size();
+            const float fit = std::min(box.width() / natural.x, box.height() / natural.y);
+            const Vec2 size = natural * fit;
+            const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+            box = {centre - size * 0.5f, centre + size * 0.5f};
+        }
+    }
+    const Vec2 corners[3] = {item.toScreen.apply(box.min), item.toScreen.apply({box.max.x, box.min.y}),
+                             item.toScreen.apply({box.min.x, box.max.y})};
+    if (image.sprite) {
+        texture = renderer_.spriteTexture(image.sprite, (corners[1] - corners[0]).length(),
+                                          (corners[2] - corners[0]).length());
+        if (!texture) return;
+    }
+    fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, shape_);
+    if (shape_.empty()) return;
+    renderer_.setClip(item.clip);
+    if (image.fillMethod == FillMethod::Radial360) {
+        renderer_.drawFan(texture, shape_, corners, color);
+        return;
+    }
+    // The other fills are one rectangle: its corners within the picture are shape[0] and shape[2].
+    const Vec2 lo = shape_[0], hi = shape_[2];
+    const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
+    const Vec2 part[3] = {corners[0] + ax * lo.x + ay * lo.y, corners[0] + ax * hi.x + ay * lo.y,
+                          corners[0] + ax * lo.x + ay * hi.y};
+    renderer_.drawQuad(texture, part, lo, hi, color);
+}
+
+void CanvasRenderer::drawText(const UIItem& item) {
+    auto& label = static_cast<Text&>(*item.graphic);
+    if (label.text.empty()) return;
+    const Color color = label.drawnColor();
+    const float s = item.scale;
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * s)));
+    style.bold = label.bold;
+    style.outline =
+        label.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * s))) : 0;
+    style.wrapWidth = label.wrap ? std::max(1, static_cast<int>(item.box.width() * s)) : 0;
+    const int anchor = static_cast<int>(clampAnchor(label.alignment));
+    style.align = anchor % 3;
+    // Reuse last frame's picture while the string and style hold; look the cache up only on a change.
+    if (!label.rendered_ || !label.rendered_->matches(label.text, style))
+        label.rendered_ = renderer_.textPicture(label.text, style);
+    TextTexture* picture = label.rendered_.get();
+    if (!picture || !picture->fill) return;
+    picture->lastUsed = renderer_.frame();
+    // Place the picture in the box by the anchor, in reference units.
+    const float w = picture->width / s, h = picture->height / s;
+    const UIBox& b = item.box;
+    const float x = style.align == 0 ? b.min.x : style.align == 1 ? (b.min.x + b.max.x - w) / 2 : b.max.x - w;
+    const int row = anchor / 3;  // 0 upper, 1 middle, 2 lower
+    const float y = row == 0 ? b.max.y - h : row == 1 ? (b.min.y + b.max.y - h) / 2 : b.min.y;
+    auto cornersAt = [&](float x0, float y0, float width, float height, Vec2(&out)[3]) {
+        out[0] = item.toScreen.apply({x0, y0});
+        out[1] = item.toScreen.apply({x0 + width, y0});
+        out[2] = item.toScreen.apply({x0, y0 + height});
+    };
+    renderer_.setClip(item.clip);
+    Vec2 corners[3];
+    if (label.shadow && label.shadowColor.a > 0) {
+        cornersAt(x + label.shadowOffset.x, y + label.shadowOffset.y, w, h, corners);
+        Color shade = label.shadowColor;
+        shade.a *= color.a;
+        renderer_.drawQuad(picture->fill, corners, {0, 0}, {1, 1}, shade);
+    }
+    if (picture->outline) {
+        int ow = 0, oh = 0;
+        SDL_QueryTexture(picture->outline, nullptr, nullptr, &ow, &oh);
+        const float gw = ow / s, gh = oh / s;
+        cornersAt(x - (gw - w) / 2, y - (gh - h) / 2, gw, gh, corners);
+        Color edge = label.outlineColor;
+        edge.a *= color.a;
+        renderer_.drawQuad(picture->outline, corners, {0, 0}, {1, 1}, edge);
+    }
+    cornersAt(x, y, w, h, corners);
+    renderer_.drawQuad(picture->fill, corners, {0, 0}, {1, 1}, color);
+}
+
+}  // namespace engine

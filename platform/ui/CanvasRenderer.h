@@ -1,0 +1,31 @@
+#pragma once
+// CanvasRenderer: draws the screen-space canvases (images with their fills, text with outline and
+// shadow) over the world, in the UI's layout order, with the renderer's primitives and caches. It is an
+// engine module installed right after the Renderer, so at the drawing point of a frame the world is
+// drawn first and the canvases over it; the OnGUI overlay still goes over both.
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Renderer;
+struct UIItem;
+
+class CanvasRenderer final : public EngineModule {
+public:
+    explicit CanvasRenderer(Renderer& renderer);
+
+    /// Lays the canvases out for the current screen and draws every visible graphic.
+    void draw(Engine& engine) override;
+
+private:
+    void drawImage(const UIItem& item);
+    void drawText(const UIItem& item);
+
+    Renderer& renderer_;
+    std::vector<Vec2> shape_;  // fill outline, reused
+};
+
+}  // namespace engine
