@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/SoundRecipe.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace {
@@ -21,7 +22,7 @@ const std::vector<RecipeText>& shipped() {
     static const std::vector<RecipeText> recipes = [] {
         std::vector<RecipeText> out;
         for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(GLIMMER_ASSET_DIR) / "sounds")) {
+             std::filesystem::directory_iterator(std::filesystem::path(engine::appIdentity().assetFolder) / "sounds")) {
             if (entry.path().extension() != ".txt") continue;
             std::ifstream in(entry.path());
             std::ostringstream text;
@@ -61,5 +62,3 @@ void BM_ParseShippedSounds(benchmark::State& state) {
 BENCHMARK(BM_ParseShippedSounds)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-BENCHMARK_MAIN();

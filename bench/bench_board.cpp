@@ -4,7 +4,7 @@
 // the bare step.
 #include <benchmark/benchmark.h>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchMain.h"
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -126,18 +126,12 @@ BENCHMARK(BM_LevelFrameCrossCascade)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    engine::setLogEcho(false);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& m = reporter.medians;
-    if (m.count("BM_LevelFrameAtRest") && m.count("BM_BareBox2DStep") && m["BM_BareBox2DStep"] > 0)
+const bool summary = bench::addSummary([](const bench::Medians& m) {
+    if (m.count("BM_LevelFrameAtRest") && m.count("BM_LevelFrameCrossCascade") && m.count("BM_BareBox2DStep") &&
+        m.at("BM_BareBox2DStep") > 0)
         std::printf("median: resting frame %.2f us, cascade frame %.2f us, bare Box2D step %.2f us, ratio %.2f\n",
-                    m["BM_LevelFrameAtRest"], m["BM_LevelFrameCrossCascade"], m["BM_BareBox2DStep"],
-                    m["BM_LevelFrameAtRest"] / m["BM_BareBox2DStep"]);
-    benchmark::Shutdown();
-    return 0;
-}
+                    m.at("BM_LevelFrameAtRest"), m.at("BM_LevelFrameCrossCascade"), m.at("BM_BareBox2DStep"),
+                    m.at("BM_LevelFrameAtRest") / m.at("BM_BareBox2DStep"));
+});
+
+}  // namespace

@@ -93,10 +93,3 @@ void ProcessStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    engine::setLogEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -63,5 +63,3 @@ void BM_Save300WithFsync(benchmark::State& state) {
 BENCHMARK(BM_Save300WithFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 // contacts. Prints the median of 5 repetitions of each and their ratio.
 #include <benchmark/benchmark.h>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchMain.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -113,18 +113,12 @@ void BM_BareBox2DStep(benchmark::State& state) {
 BENCHMARK(BM_SceneStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    engine::setLogEcho(false);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto scene = reporter.medians.find("BM_SceneStep");
-    const auto bare = reporter.medians.find("BM_BareBox2DStep");
-    if (scene != reporter.medians.end() && bare != reporter.medians.end() && bare->second > 0)
+const bool summary = bench::addSummary([](const bench::Medians& m) {
+    const auto scene = m.find("BM_SceneStep");
+    const auto bare = m.find("BM_BareBox2DStep");
+    if (scene != m.end() && bare != m.end() && bare->second > 0)
         std::printf("median per step: scene %.3f us, bare Box2D %.3f us, ratio %.2f\n", scene->second,
                     bare->second, scene->second / bare->second);
-    benchmark::Shutdown();
-    return 0;
-}
+});
+
+}  // namespace

@@ -130,5 +130,3 @@ BENCHMARK(BM_FrameDrawing49SpritesAndHud)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EmptyFrameDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-BENCHMARK_MAIN();

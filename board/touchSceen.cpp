@@ -1,5 +1,7 @@
 #include "board/touchSceen.h"
 
+#include <numbers>
+
 #include "ads/AdCalls.h"
 
 #include "board/BoardRules.h"
@@ -165,7 +167,7 @@ void touchSceen::LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2) {
     if (angle == 45 || angle == -45) {
         engine::GameObject& segment = line->children().empty() ? *line : *line->children().front();
         engine::Vec3 scale = segment.transform().localScale();
-        segment.transform().setLocalScale({scale.x * 1.41421356f, scale.y, scale.z});
+        segment.transform().setLocalScale({scale.x * std::numbers::sqrt2_v<float>, scale.y, scale.z});
     }
     GlobalValues::Lines.push_back(*line);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -14,13 +15,13 @@
 namespace engine {
 namespace {
 
-const char* hookName(int hook) {
-    static const char* names[] = {"Awake",   "OnEnable",  "Start",     "FixedUpdate",
-                                  "Update",  "OnGUI",     "OnDisable", "OnDestroy",
-                                  "OnCollisionEnter2D", "OnPointerDown", "OnPointerUp", "OnSceneLoaded",
-                                  "OnTriggerEnter2D"};
-    return names[hook];
-}
+// Indexed by Component::Hook; invoke checks that the two stay the same length.
+constexpr const char* kHookNames[] = {"Awake",   "OnEnable",  "Start",     "FixedUpdate",
+                                      "Update",  "OnGUI",     "OnDisable", "OnDestroy",
+                                      "OnCollisionEnter2D", "OnPointerDown", "OnPointerUp", "OnSceneLoaded",
+                                      "OnTriggerEnter2D"};
+
+const char* hookName(int hook) { return kHookNames[hook]; }
 
 }  // namespace
 
@@ -38,6 +39,7 @@ std::string Component::typeName() const {
 }
 
 void Component::invoke(Hook hook, const Collision2D* collision, Collider2D* other) {
+    static_assert(std::size(kHookNames) == static_cast<std::size_t>(Hook::Trigger) + 1, "one name per hook");
     try {
         switch (hook) {
             case Hook::Awake: Awake(); break;

@@ -14,9 +14,12 @@
 namespace engine {
 namespace {
 
+// The anchors run row by row, three to a row: the arithmetic in drawText relies on it.
+static_assert(static_cast<int>(TextAnchor::UpperLeft) == 0 && static_cast<int>(TextAnchor::LowerRight) == 8);
+
 TextAnchor clampAnchor(TextAnchor a) {
     const int v = static_cast<int>(a);
-    return v < 0 || v > 8 ? TextAnchor::MiddleCenter : a;
+    return v < 0 || v > static_cast<int>(TextAnchor::LowerRight) ? TextAnchor::MiddleCenter : a;
 }
 
 }  // namespace

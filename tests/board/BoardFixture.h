@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
+#include "support/GameState.h"
 #include "support/EngineFixture.h"
 
 namespace boardtest {
@@ -41,11 +42,7 @@ inline Map levelRecord(std::array<std::int32_t, 5> colours = {1, 2, 3, 4, 5}, in
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalValues::resetAll();
-        fruitSpawn::DestroyListPos.clear();
-        PlayerInfo::resetToInitial();
-        TraverseScreenScript::isMusic = true;
-        engine::installPreferences(nullptr);
+        testsupport::resetGameState();
         engine::preferences().setInt("Tutorial", 0);  // the first-play tutorial has been seen
         engine::setLogEcho(false);
         engine_ = engine::createEngine(testsupport::quietConfig());
@@ -53,8 +50,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        GlobalValues::resetAll();
-        fruitSpawn::DestroyListPos.clear();
+        testsupport::resetGameState();
         engine::setLogEcho(true);
     }
 

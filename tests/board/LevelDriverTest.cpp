@@ -21,6 +21,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/driver/ScriptDriver.h"
 #include "scenes/SceneList.h"
+#include "support/GameState.h"
 #include "support/EngineFixture.h"
 #include "support/JsonCheck.h"
 #include "support/RunGame.h"
@@ -33,12 +34,8 @@ namespace {
 class LevelDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalValues::resetAll();
-        fruitSpawn::DestroyListPos.clear();
-        PlayerInfo::resetToInitial();
-        TraverseScreenScript::isMusic = true;
+        testsupport::resetGameState();
         engine::setDataFolder(data_.str());
-        engine::installPreferences(nullptr);
         engine::preferences().setInt("Tutorial", 0);  // the first-play tutorial has been seen
         engine::setLogEcho(false);
         engine_ = engine::createEngine(testsupport::quietConfig());
@@ -49,7 +46,7 @@ protected:
     void TearDown() override {
         driver_.reset();
         engine_.reset();
-        GlobalValues::resetAll();
+        testsupport::resetGameState();
         engine::setLogEcho(true);
     }
     void run(const std::string& line) { driver_->runLine(line); }

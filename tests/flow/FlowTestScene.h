@@ -22,6 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/LevelFlowPanels.h"
 #include "scenes/SceneKit.h"
+#include "support/GameState.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -116,10 +117,7 @@ inline void registerScenes(engine::Engine& engine) {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        glimmer::GlobalValues::resetAll();
-        glimmer::PlayerInfo::resetToInitial();
-        glimmer::TraverseScreenScript::isMusic = false;
-        engine::installPreferences(nullptr);
+        testsupport::resetGameState(false);
         engine::preferences().setInt("Tutorial", 0);
         auto share = std::make_unique<engine::ScriptedShare>();
         shares = share.get();
@@ -139,9 +137,7 @@ protected:
         engine::installShareService(nullptr);
         engine::Application::installOpener(nullptr);
         engine::setDataFolder("");
-        glimmer::GlobalValues::resetAll();
-        glimmer::PlayerInfo::resetToInitial();
-        glimmer::TraverseScreenScript::isMusic = true;
+        testsupport::resetGameState();
     }
     virtual engine::EngineConfig config() { return testsupport::quietConfig(); }
 

@@ -14,6 +14,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/audio/SoundBank.h"
 #include "scenes/SceneList.h"
+#include "support/GameState.h"
 #include "support/EngineFixture.h"
 
 using namespace glimmer;
@@ -23,13 +24,14 @@ namespace {
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerInfo::resetToInitial();
-        TraverseScreenScript::isMusic = true;
-        engine::installPreferences(nullptr);
+        testsupport::resetGameState();
         engine_ = engine::createEngine(testsupport::quietConfig());
         registerScenes(*engine_);
     }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        engine_.reset();
+        testsupport::resetGameState();
+    }
     engine::Engine& eng() { return *engine_; }
     int framesUntilScene(const std::string& name, int limit) {
         for (int i = 1; i <= limit; ++i) {
