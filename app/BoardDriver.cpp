@@ -82,6 +82,10 @@ void setPieceCommand(const Args& a) {
     for (engine::GameObject* child : object.children())
         if (child->name() == "marker") engine::Destroy(*child);
     piece->spawn = false;
+    // The ice follows the kind on screen too: a frozen piece made plain loses it at once (the selection
+    // look only ever shows it, for frozen pieces).
+    if (kind != kFrozen)
+        if (engine::GameObject* ice = piece->FruitPowerEffect[Fruit::kFrozenOverlay].get()) ice->setActive(false);
 }
 
 // Chooses the theme the next level scene is dressed in, as the theme list does.

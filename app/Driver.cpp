@@ -162,7 +162,9 @@ bool startScene(engine::Engine& engine, const Options& options) {
     }
     if (options.scene.empty()) return engine.loadSceneNow(engine.sceneName(0));
     if (engine.loadSceneNow(options.scene)) return true;
-    std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'\n";
+    std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'; the scenes are:";
+    for (int i = 0; i < engine.sceneCount(); ++i) std::cerr << (i ? ", " : " ") << engine.sceneName(i);
+    std::cerr << '\n';
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "board/BoardRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmer {
@@ -47,6 +48,8 @@ bool inCross(GridPos centre, GridPos p) { return p.x == centre.x || p.y == centr
 float startHeight(int row) { return row * 0.9f + 6.5f; }
 
 float refillHeight(int k) { return k * 1.3f + 6.5f; }
+
+float spawnHeight(int k, float highest) { return std::max(refillHeight(k), highest + kRefillGap); }
 
 int scorePopupIndex(int points) { return points == 20 ? 2 : points == 10 ? 1 : 0; }
 

@@ -58,6 +58,13 @@ bool inCross(GridPos centre, GridPos p);
 float startHeight(int row);
 /// Local height of the `k`-th refill piece (from 0) of a column within one refill wave.
 float refillHeight(int k);
+/// Gap kept between a new refill piece and the highest piece already in its column (local units).
+inline constexpr float kRefillGap = 1.3f;
+/// Local height at which the `k`-th refill piece of a wave is created in a column whose highest piece
+/// stands at `highest` (local units; below the board's bottom for an empty column): the wave's own
+/// height, but always above every piece of the column, so a new wave never starts under pieces of the
+/// last one that are still falling and the column's rows keep the order of its heights.
+float spawnHeight(int k, float highest);
 
 /// Index of the score popup for a piece's points: 2 for 20, 1 for 10, 0 for anything else.
 int scorePopupIndex(int points);

@@ -144,6 +144,7 @@ void Fruit::EffectSpawn(engine::GameObject& obj, int power) {
     if (!copy) return;
     copy->transform().setLocalScale({1, 1, 1});
     copy->transform().setLocalPosition({0, 0, -1});
+    fruitSpawn::clipToBoard(*copy);
     if (turnable && !verPower) copy->transform().setLocalEulerAngles({0, 0, 90});
     if (power == kFrozen) engine::Destroy(*copy, 0.5f);
 }
@@ -185,6 +186,9 @@ void Fruit::DestroiFruit() {
     if (des) return;
     engine::Destroy(gameObject(), 0.5f);
     InviRenderer = true;
+    // Its look is no longer updated, so the selection outline and glow are put away with the piece.
+    show(kSelectedLook, false);
+    show(kFrozenSelectedLook, false);
     static const SceneTemplate none;
     const engine::Color colour = isColourType(type) ? scoreColors[type - 1] : engine::Color::white();
     Scores::ScoreEffectSpawn(Score, gameObject(), ScoreEffects, ScoreEffects.size() > 3 ? ScoreEffects[3] : none,

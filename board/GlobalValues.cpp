@@ -7,13 +7,24 @@
 
 namespace glimmer {
 
+ColourListRef::ColourListRef(std::shared_ptr<MapList> list, std::size_t index)
+    : list_(std::move(list)), index_(index) {
+    if (list_ && index_ < list_->size()) applied_ = (*list_)[index_].Fruits;
+}
+
+ColourList& ColourListRef::operator*() const {
+    if (!list_) return GlobalValues::initialFruitCollect;
+    if (index_ < list_->size()) return (*list_)[index_].Fruits;
+    return applied_;
+}
+
 void GlobalValues::setMapinf(int lv) {
     if (!Maps) return;
     Map* record = findMap(*Maps, lv);
     if (!record) return;
     TargetScore = record->TargetScore;
     LimitTime = record->LimitTime;
-    FruitCollect = &record->Fruits;
+    FruitCollect = ColourListRef(Maps, static_cast<std::size_t>(record - Maps->data()));
     FreezeFruit = record->Freeze;
     TypePower1 = record->Power1;
     TypePower2 = record->Power2;
@@ -88,7 +99,7 @@ void GlobalValues::resetAll() {
     TargetScore = 0;
     LimitTime = 0;
     initialFruitCollect = {1, 2, 3, 4, 8};
-    FruitCollect = &initialFruitCollect;
+    FruitCollect = ColourListRef();
     FreezeFruit = TypePower1 = TypePower2 = TypePower3 = 0;
     BestScore = Score = Stars = 0;
     Countdown = 0;

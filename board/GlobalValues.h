@@ -18,16 +18,34 @@ namespace glimmer {
 using ColourList = std::array<std::int32_t, 5>;
 using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 
+/// The colour list of the applied level record: that record's own Fruits array (the same array, so a
+/// change to the record shows here), reached through the level list it lives in. The handle shares the
+/// list, so when Maps is replaced while a level runs the old list stays alive as long as the level
+/// needs its colours, instead of leaving a pointer into freed memory. Without a record it is the
+/// initial list.
+class ColourListRef {
+public:
+    ColourListRef() = default;
+    ColourListRef(std::shared_ptr<MapList> list, std::size_t index);
+    ColourList& operator*() const;
+    ColourList* operator->() const { return &**this; }
+
+private:
+    std::shared_ptr<MapList> list_;
+    std::size_t index_ = 0;
+    mutable ColourList applied_{};  // the colours as applied, should the list lose the record
+};
+
 class GlobalValues : public engine::Component {
 public:
     static inline int level = 1;
     static inline std::shared_ptr<MapList> Maps;   // the level list itself, shared with its loader
     static inline int TargetScore = 0;
     static inline float LimitTime = 0;
-    // The colour list of the applied record: points at that record's Fruits (the same array). Before any
-    // record is applied it is the initial list, whose 8 has no sprite.
+    // The colour list of the applied record. Before any record is applied it is the initial list, whose
+    // 8 has no sprite.
     static inline ColourList initialFruitCollect{1, 2, 3, 4, 8};
-    static inline ColourList* FruitCollect = &initialFruitCollect;
+    static inline ColourListRef FruitCollect;
     static inline int FreezeFruit = 0;
     static inline int TypePower1 = 0;
     static inline int TypePower2 = 0;

@@ -1,5 +1,6 @@
 #include "board/fruitSpawn.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Fruit.h"
@@ -45,6 +46,19 @@ void fruitSpawn::Awake() {
             fruitsSpriteStrocke[i] = i < theme.themeSpriteStroke.size() ? theme.themeSpriteStroke[i] : engine::Sprite{};
         else
             fruitsSpriteStrocke[i] = fruitsSpriteShawdow[i];
+    }
+}
+
+void fruitSpawn::clipToBoard(engine::GameObject& root) {
+    const fruitSpawn* board = instance.get();
+    if (!board || !board->boardClip) return;
+    std::vector<engine::GameObject*> open{&root};
+    while (!open.empty()) {
+        engine::GameObject* object = open.back();
+        open.pop_back();
+        for (const auto& component : object->components())
+            if (auto* r = dynamic_cast<engine::SpriteRenderer*>(component.get())) r->clip = board->boardClip;
+        open.insert(open.end(), object->children().begin(), object->children().end());
     }
 }
 
@@ -99,6 +113,7 @@ void fruitSpawn::Start() {
             fruits.positionMap = {static_cast<float>(x), static_cast<float>(y)};
             fruits.FruitPower = kPlain;
             engine::GameObject& piece = fruits.instantiate(*parent, {localposx[x], startHeight(y), -1});
+            clipToBoard(piece);
             GlobalValues::FruitMap.push_back(piece);
         }
     }
@@ -151,11 +166,18 @@ void fruitSpawn::FruitSpawn(PieceTemplate& objSpawn, GridPos posMap) {
     const int x = columnOf(posMap);
     dress(objSpawn, drawType());
     int n = 0;
-    for (const auto& entry : GlobalValues::FruitMap)
-        if (const Fruit* f = fruitOf(entry); f && f->positionMap.x == static_cast<float>(x)) ++n;
+    float highest = -1e9f;  // local height of the column's highest piece
+    for (const auto& entry : GlobalValues::FruitMap) {
+        const Fruit* f = fruitOf(entry);
+        if (!f || f->positionMap.x != static_cast<float>(x)) continue;
+        ++n;
+        highest = std::max(highest, f->transform().localPosition().y);
+    }
     objSpawn.positionMap = {static_cast<float>(x), static_cast<float>(n)};
     objSpawn.FruitPower = kPlain;
-    engine::GameObject& piece = objSpawn.instantiate(*parent, {localposx[x], refillHeight(posy[x]), objSpawn.z});
+    engine::GameObject& piece =
+        objSpawn.instantiate(*parent, {localposx[x], spawnHeight(posy[x], highest), objSpawn.z});
+    clipToBoard(piece);
     GlobalValues::FruitMap.push_back(piece);
 }
 

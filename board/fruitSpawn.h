@@ -3,6 +3,7 @@
 // starts it builds the 7 x 7 starting board and places the level's special pieces; each frame it
 // creates at most one refill piece, above the column of the oldest place that a cleared piece left.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "board/BoardRules.h"
@@ -37,6 +38,9 @@ public:
     engine::Ref<engine::GameObject> screenscale;
     std::array<int, kColumns> posy{};
     bool isSpawn = true;
+    /// The board's frame in world units: pieces and their looks are drawn only inside it, so new pieces
+    /// enter from its top edge. None: drawn everywhere. Configured in the scene.
+    std::optional<engine::Rect> boardClip;
 
     static inline engine::Ref<fruitSpawn> instance;  // the board of the running level (driver, tests)
 
@@ -56,6 +60,8 @@ public:
     void dress(PieceTemplate& objSpawn, int c) const;
     /// Gives a piece on the board a new colour type, sprites included (the driver's set-piece).
     void redress(Fruit& piece, int c) const;
+    /// Clips every sprite of `root` and its children to the running board's frame (no board: nothing).
+    static void clipToBoard(engine::GameObject& root);
 
 private:
     int drawType();

@@ -1,5 +1,7 @@
 #include "board/touchSceen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "ads/AdCalls.h"
@@ -8,6 +10,7 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/Scores.h"
+#include "flow/GameOver.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
 #include "platform/render/Camera.h"
@@ -48,33 +51,80 @@ void touchSceen::Start() {
 
 engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
     engine::GameObject* object = colliderObjectAt(pos);
-    if (!object || object->name().find("fruit") == std::string::npos || !object->get<Fruit>()) return nullptr;
+    if (!object || object->name().find("fruit") == std::string::npos) return nullptr;
+    // A cleared piece stays for half a second, hidden, holding up the pieces above it; it is no longer
+    // the player's to link.
+    const Fruit* piece = object->get<Fruit>();
+    if (!piece || piece->isDestroy) return nullptr;
     return object;
 }
 
 void touchSceen::Update() {
+    soundedThisFrame_ = false;
     // Presses over the HUD's buttons belong to them, not to the board.
     const bool overUI = engine::UI::pointerOverUI();
-    const engine::Vec2 pointer = engine::Input::pointerPosition();
-    if (engine::Input::pointerDown() && GlobalValues::cdstart && !overUI) {
+    const bool pressedNow = engine::Input::pointerDown() && GlobalValues::cdstart && !overUI;
+    if (pressedNow) {
         ms = false;
         ObjStart.reset();
         typeF = -1;
         isHold = true;
         start = false;
-        checkPause(pointer);
+        checkPause(engine::Input::pointerPosition());
     }
-    if (engine::Input::pointerUp() && GlobalValues::cdstart) isHold = false;
-    if (isHold)
-        checkTouch(pointer);
-    else
-        handOver();
-    if (engine::Input::backPressed()) {
-        if (!GlobalValues::isPause && !GlobalValues::isGameoverUI && !GlobalValues::isWinUI)
-            StartCoroutine(PlayAudioClipAndPause());
-        else if (GlobalValues::isPause && !GlobalValues::isGameoverUI && !GlobalValues::isWinUI)
-            StartCoroutine(PlayAudioClipAndResume());
+    const bool released = engine::Input::pointerUp() && GlobalValues::cdstart;
+    // The path up to the release still counts; a drag broken off on the way is handed over next frame.
+    const bool followed = isHold;
+    if (isHold) followPointer(pressedNow);
+    if (released) isHold = false;
+    if (!isHold && (released || !followed)) handOver();
+    // The back key pauses a level in play. While the pause screen shows, it resumes (the pause screen's
+    // own step); under a tutorial, an offer or an end screen it does nothing.
+    if (engine::Input::backPressed() && !GlobalValues::isPause && !GlobalValues::isGameoverUI &&
+        !GlobalValues::isWinUI)
+        pauseButton();
+}
+
+float touchSceen::pathStepPixels() const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || pathStep <= 0) return 0;
+    const engine::Vec2 a = camera->worldToScreen({0, 0, 0});
+    const engine::Vec2 b = camera->worldToScreen({pathStep, 0, 0});
+    return (b - a).length();
+}
+
+void touchSceen::followPointer(bool pressedNow) {
+    const auto& samples = engine::Input::pointerSamples();
+    std::size_t from = 0;
+    if (pressedNow) {
+        // Events before this press were a pointer passing by, not a drag.
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (samples[i].phase == engine::PointerSample::Phase::Down) from = i;
+        lastPoint_ = samples.empty() ? engine::Input::pointerPosition() : samples[from].position;
+        checkTouch(lastPoint_);
+        if (!samples.empty()) ++from;
     }
+    if (from >= samples.size()) {
+        // The finger rests: the rules still run where it is (the select sound follows a new piece).
+        if (!pressedNow && isHold) checkTouch(engine::Input::pointerPosition());
+        return;
+    }
+    const float step = pathStepPixels();
+    for (std::size_t i = from; i < samples.size() && isHold; ++i) {
+        const engine::Vec2 target = samples[i].position;
+        const engine::Vec2 delta = target - lastPoint_;
+        const float length = delta.length();
+        const int parts = step > 0 ? std::max(1, static_cast<int>(std::ceil(length / step))) : 1;
+        for (int k = 1; k <= parts && isHold; ++k)
+            checkTouch(lastPoint_ + delta * (static_cast<float>(k) / static_cast<float>(parts)));
+        lastPoint_ = target;
+        if (samples[i].phase == engine::PointerSample::Phase::Up) break;
+    }
+}
+
+bool touchSceen::mayPause() {
+    const GameOver* controller = GameOver::instane.get();
+    return !(controller && controller->gameover) && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI;
 }
 
 void touchSceen::handOver() {
@@ -105,10 +155,11 @@ void touchSceen::checkTouch(engine::Vec2 pos) {
         ObjStart = *p;
         currItem = 0;
     }
-    if (!ms && TraverseScreenScript::isMusic && !selectItemSoundFiles.empty()) {
+    if (!ms && !soundedThisFrame_ && TraverseScreenScript::isMusic && !selectItemSoundFiles.empty()) {
         if (auto* source = audio_.get())
             source->PlayOneShot(selectItemSoundFiles[static_cast<std::size_t>(currItem) % selectItemSoundFiles.size()]);
         ms = true;
+        soundedThisFrame_ = true;
     }
     engine::GameObject* anchor = ObjStart.get();
     if (p == anchor) return;
@@ -143,7 +194,7 @@ void touchSceen::checkTouch(engine::Vec2 pos) {
 
 void touchSceen::checkPause(engine::Vec2 pos) {
     engine::GameObject* object = colliderObjectAt(pos);
-    if (object && object->name() == "pause") StartCoroutine(PlayAudioClipAndPause());
+    if (object && object->name() == "pause") pauseButton();
 }
 
 bool touchSceen::distanceCheck(const engine::GameObject* obj, const engine::GameObject& selected) {
@@ -172,7 +223,11 @@ void touchSceen::LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2) {
     GlobalValues::Lines.push_back(*line);
 }
 
-void touchSceen::pauseButton() { StartCoroutine(PlayAudioClipAndPause()); }
+void touchSceen::pauseButton() {
+    // Once the target is reached the win screen is one second away; a pause screen opened now would
+    // end up over it and hide it.
+    if (mayPause()) StartCoroutine(PlayAudioClipAndPause());
+}
 
 void touchSceen::SoundOnButton() {
     if (auto* b = soundButton[1].get()) b->setActive(true);
@@ -194,6 +249,7 @@ void touchSceen::playButtonAudio() {
 engine::Routine touchSceen::PlayAudioClipAndPause() {
     adcalls::watchSkipableVideoAd();
     return PlayClickThen(buttonClickAudio, [panel = PauseUI] {
+        if (!mayPause()) return;  // the level's end came during the click
         if (auto* p = panel.get()) p->setActive(true);
         GlobalValues::isPause = true;
     });

@@ -3,6 +3,11 @@
 // GlobalValues::FruitSelect, drawing a line between every two linked pieces; when the finger lifts, or
 // the drag is broken off, it hands the chain to the clearing step. It also owns the pause entry points
 // (the object named "pause" and the back key), the in-level sound buttons and the click sound.
+//
+// A finger may cross several cells within one frame. The linking rules are therefore applied to every
+// place the finger passed since the last frame: each pointer event of the frame, in order, and between
+// two events the points of the straight path at a step of `pathStep`, kept below half a cell so no piece
+// on the way is skipped. The back key pauses from play; resuming by the back key is the pause screen's.
 #include <array>
 #include <memory>
 #include <vector>
@@ -35,6 +40,9 @@ public:
     engine::Ref<engine::GameObject> PauseUI;
     engine::Ref<engine::AudioSource> buttonClickAudio;
     std::array<engine::Ref<engine::GameObject>, 2> soundButton;
+    /// Step along the finger's path between two pointer events, in world units; 0 follows the events
+    /// only. Configured by the scene: below half the distance between two neighbouring pieces.
+    float pathStep = 0;
 
     void Awake() override;
     void Start() override;
@@ -57,7 +65,15 @@ private:
     /// The piece under a screen point, or nullptr.
     static engine::GameObject* pieceAt(engine::Vec2 pos);
     void handOver();
+    /// Applies checkTouch along this frame's path of the finger, up to its release.
+    void followPointer(bool pressedNow);
+    /// The path step in screen pixels (0: none).
+    float pathStepPixels() const;
+    /// Whether the pause control may open the pause screen now: not once the level's end is due.
+    static bool mayPause();
     engine::Ref<engine::AudioSource> audio_;
+    engine::Vec2 lastPoint_;        // where the finger was last followed, screen pixels
+    bool soundedThisFrame_ = false;  // one select sound a frame, however many pieces a swipe crosses
 };
 
 }  // namespace glimmer

@@ -42,6 +42,8 @@ void GameOver::Start() {
     setActive(GameOverUI, false);
     gameover = false;
     maxTime = currTime = GlobalValues::LimitTime;
+    // The whole time shows from the start, so the plate is not empty under a first-play tutorial.
+    if (timerLabelText) timerLabelText->text = timeLabel(GlobalValues::LimitTime);
     barColourNow = BarColour::Green;
     if (timeSliderBar) timeSliderBar->color = greenColor;
     if (scoreSlider) {

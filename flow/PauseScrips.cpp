@@ -5,6 +5,7 @@
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/services/Application.h"
 
 namespace glimmer {
@@ -14,17 +15,27 @@ void PauseScrips::Start() {
     if (camComponent) camComponent->setEnabled(false);
 }
 
+void PauseScrips::OnEnable() { resuming_ = false; }
+
 void PauseScrips::OnDisable() {
     if (camComponent) camComponent->setEnabled(true);
 }
 
-void PauseScrips::resumeGameButton() { StartCoroutine(PlayAudioClipAndResume()); }
+void PauseScrips::Update() {
+    if (engine::Input::backPressed() && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI) resumeGameButton();
+}
+
+void PauseScrips::resumeGameButton() {
+    if (resuming_) return;  // one resume per showing; a second press during the click changes nothing
+    resuming_ = true;
+    StartCoroutine(PlayAudioClipAndResume());
+}
 
 void PauseScrips::restartGameButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "play")); }
 
 void PauseScrips::mainMenuButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome")); }
 
-void PauseScrips::moreGamesButton() { engine::Application::OpenURL(ProductInfo::MoreGamesUrl); }
+void PauseScrips::moreGamesButton() { engine::Application::OpenURL(ProductInfo::MoreGamesSearchUrl); }
 
 void PauseScrips::PlayAudioClip() {
     if (TraverseScreenScript::isMusic && buttonClickAudio && buttonClickAudio->clip())

@@ -27,8 +27,12 @@ public:
         engine::setting("BUNDLE_IDENTIFIER", "com.glimmerdrop.game");
     static inline const std::string RateMeUrl =  // GLIMMERDROP_RATE_ME_URL
         engine::setting("RATE_ME_URL", "market://details?id=" + BundleIdentifier);
+    /// The maker's developer page, for the main menu's "More Games".
     static inline const std::string MoreGamesUrl =  // GLIMMERDROP_MORE_GAMES_URL
-        engine::setting("MORE_GAMES_URL", "market://search?q=pub:Glimmerdrop");
+        engine::setting("MORE_GAMES_URL", "market://dev?id=Glimmerdrop");
+    /// A store search for the maker's games, for the pause screen's "More Games".
+    static inline const std::string MoreGamesSearchUrl =  // GLIMMERDROP_MORE_GAMES_SEARCH_URL
+        engine::setting("MORE_GAMES_SEARCH_URL", "market://search?q=pub:Glimmerdrop");
     static inline const std::string privacyPolicyUrl =  // GLIMMERDROP_PRIVACY_POLICY_URL
         engine::setting("PRIVACY_POLICY_URL", "https://glimmerdrop.com/privacy");
     static inline const std::string adNetworkAppID =  // GLIMMERDROP_AD_NETWORK_APP_ID

@@ -28,6 +28,13 @@ constexpr int kThemes = 5;
 constexpr float kFrameSize = 5.3f;
 constexpr engine::Vec2 kFrameCentre{0.01f, 2.13f};
 constexpr float kBoardCentreY = -0.9f;  // world height of the frame's centre, under the HUD
+// The opening inside the frame art (52 to 948 across, 52 to 942 down, of 1000), in the frame's units:
+// pieces are drawn only in here and enter from its top edge.
+constexpr float kOpeningLeft = (0.052f - 0.5f) * kFrameSize, kOpeningRight = (0.948f - 0.5f) * kFrameSize;
+constexpr float kOpeningTop = (0.5f - 0.052f) * kFrameSize, kOpeningBottom = (0.5f - 0.942f) * kFrameSize;
+// The game column in reference units: the HUD's buttons stay over the board, not at the edges of a
+// wide window.
+constexpr float kColumnWidth = 1080;
 
 std::vector<fruitSpawn::themes> themeArt() {
     std::vector<fruitSpawn::themes> all;
@@ -116,6 +123,10 @@ void buildPlayScene(engine::Scene& scene) {
     spawn.gameForeground = frameRenderer;
     spawn.fruits = prefabs::piece();
     spawn.screenscale = board;
+    const engine::Vec3 boardAt = board.transform().localPosition();
+    spawn.boardClip = engine::Rect{boardAt.x + (kFrameCentre.x + kOpeningLeft) * s,
+                                   boardAt.y + (kFrameCentre.y + kOpeningBottom) * s,
+                                   (kOpeningRight - kOpeningLeft) * s, (kOpeningTop - kOpeningBottom) * s};
 
     // The pause button is a world object: the touch input finds it by name under the finger. A trigger,
     // so that pieces falling in from above pass through it.
@@ -123,11 +134,11 @@ void buildPlayScene(engine::Scene& scene) {
     // 150 across, so it matches the sound button on every screen shape.
     const float screenW = static_cast<float>(engine::Screen::width());
     const float screenH = static_cast<float>(engine::Screen::height());
-    const float refToWorld = engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1) /
-                             (screenH / (2 * kit::kCameraSize));
+    const float canvasScale = engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1);
+    const float refToWorld = canvasScale / (screenH / (2 * kit::kCameraSize));
+    const float columnHalf = std::min(screenW / canvasScale, kColumnWidth) / 2;  // reference units
     engine::GameObject& pause = scene.create("pause");
-    pause.transform().setLocalPosition(
-        {-worldWidth / 2 + 105 * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
+    pause.transform().setLocalPosition({(-columnHalf + 105) * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
     engine::SpriteDef iconDef;
     iconDef.pixelsPerUnit = 256.0f / (150 * refToWorld * 256.0f / 236.0f);
     pause.add<engine::SpriteRenderer>(engine::Sprite::load("ui/icon-pause.svg", iconDef)).sortingOrder = 30;
@@ -149,14 +160,17 @@ void buildPlayScene(engine::Scene& scene) {
     for (int i = 1; i <= 6; ++i) touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
     for (int i = 2; i <= 7; ++i) touch.clearItemSoundFiles.push_back(bank.clip("chain-" + std::to_string(i)));
     touch.lines = prefabs::line(0.67f * s);
+    // Neighbouring pieces stand at least 0.64 apart; a quarter of a unit is well under half of that.
+    touch.pathStep = 0.25f * s;
     touch.bonusScoreEffect = prefabs::bonusPopups({0, kBoardCentreY + 0.6f, -3}, 0.85f * s / 1.9f);
     touch.soundeff = {SceneTemplate{}, prefabs::soundObject("chain-3"), prefabs::soundObject("thaw")};
     auto& click = input.add<engine::AudioSource>();
     click.setClip(bank.clip("click"));
     touch.buttonClickAudio = click;
 
-    engine::Button& soundOn = iconButton(hud, "SoundOn", "ui/icon-sound-on.svg", {1, 1}, {-105, -100});
-    engine::Button& soundOff = iconButton(hud, "SoundOff", "ui/icon-sound-off.svg", {1, 1}, {-105, -100});
+    const engine::Vec2 soundAt{columnHalf - 105, -100};
+    engine::Button& soundOn = iconButton(hud, "SoundOn", "ui/icon-sound-on.svg", {0.5f, 1}, soundAt);
+    engine::Button& soundOff = iconButton(hud, "SoundOff", "ui/icon-sound-off.svg", {0.5f, 1}, soundAt);
     soundOn.addListener([&touch] { touch.playButtonAudio(); touch.SoundOnButton(); });
     soundOff.addListener([&touch] { touch.SoundOffButton(); touch.playButtonAudio(); });
     touch.soundButton = {soundOn.gameObject(), soundOff.gameObject()};

@@ -199,8 +199,18 @@ void Renderer::drawWorld() {
         if (offScreen(corners, w, h)) continue;
         SDL_Texture* texture = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
                                                      (corners[2] - corners[0]).length(), frame_);
-        if (texture) drawQuad(texture, corners, {0, 0}, {1, 1}, s->color, s->flipX, s->flipY);
+        if (!texture) continue;
+        if (s->clip) {
+            // World y runs up, screen y down: the clip's top edge is its y + h.
+            const Vec2 a = camera->worldToScreen({s->clip->x, s->clip->y + s->clip->h, 0});
+            const Vec2 b = camera->worldToScreen({s->clip->x + s->clip->w, s->clip->y, 0});
+            setClip({a.x, a.y, b.x - a.x, b.y - a.y});
+        } else {
+            setClip({0, 0, w, h});
+        }
+        drawQuad(texture, corners, {0, 0}, {1, 1}, s->color, s->flipX, s->flipY);
     }
+    setClip({0, 0, w, h});
 }
 
 void Renderer::beginGUI(Engine&) {

@@ -2,6 +2,7 @@
 // SpriteRenderer: shows a sprite at its object's world position, z rotation and scale, through the main
 // camera. Lower sorting orders are drawn first; equal orders in the order the renderers were made.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,6 +17,9 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    /// When set, only the part inside this rectangle (world units, x and y of its lower-left corner)
+    /// is drawn: a board shows its pieces inside its frame only.
+    std::optional<Rect> clip;
 
     SpriteRenderer();
     explicit SpriteRenderer(Sprite s) : SpriteRenderer() { sprite = std::move(s); }

@@ -36,7 +36,7 @@ TEST_F(GlobalValuesTest, ApplyingARecordCopiesItsParametersAndSharesItsColours) 
     EXPECT_EQ(GlobalValues::TypePower1, 1);
     EXPECT_EQ(GlobalValues::TypePower2, 3);
     EXPECT_EQ(GlobalValues::BestScore, 900);
-    EXPECT_EQ(GlobalValues::FruitCollect, &(*GlobalValues::Maps)[1].Fruits);
+    EXPECT_EQ(&*GlobalValues::FruitCollect, &(*GlobalValues::Maps)[1].Fruits);
 }
 
 TEST_F(GlobalValuesTest, AMissingLevelChangesNothingAndTheFirstOfTwoDuplicatesWins) {

@@ -152,7 +152,7 @@ TEST_F(LinkingTest, PointerEventsOutsideTheWindowFindNothing) {
     EXPECT_FALSE(GlobalValues::isPause);
 }
 
-TEST_F(LinkingTest, ThePauseObjectStartsThePauseAndTheBackKeyResumes) {
+TEST_F(LinkingTest, ThePauseObjectStartsThePauseAndTheBackKeyResumesEveryTime) {
     play();
     engine::GameObject* pause = eng().activeScene().find("pause");
     ASSERT_NE(pause, nullptr);
@@ -162,24 +162,23 @@ TEST_F(LinkingTest, ThePauseObjectStartsThePauseAndTheBackKeyResumes) {
         eng().injectPointer(false, true, engine::Input::pointerPosition());
         frames(40);  // the click sound's length
     };
+    // The first showing switches the touch input off; the back key resumes all the same.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        pressPause();
+        EXPECT_TRUE(GlobalValues::isPause);
+        EXPECT_TRUE(touch().PauseUI->activeSelf());
+        eng().injectBack();
+        frames(40);
+        EXPECT_FALSE(GlobalValues::isPause);
+        EXPECT_FALSE(touch().PauseUI->activeSelf());
+        EXPECT_TRUE(touch().enabled());
+    }
+    // And the resume button as before.
     pressPause();
-    EXPECT_TRUE(GlobalValues::isPause);
-    EXPECT_TRUE(touch().PauseUI->activeSelf());
-    // The first showing of the pause screen switches the touch input off, so the back key waits for
-    // the screen's own resume; later pauses leave it on.
-    eng().injectBack();
-    frames(40);
-    EXPECT_TRUE(GlobalValues::isPause);
     ASSERT_TRUE(engine::UI::clickButton("PauseResume"));
     frames(40);
     EXPECT_FALSE(GlobalValues::isPause);
-    EXPECT_FALSE(touch().PauseUI->activeSelf());
-    pressPause();
-    EXPECT_TRUE(GlobalValues::isPause);
-    eng().injectBack();
-    frames(40);
-    EXPECT_FALSE(GlobalValues::isPause);
-    EXPECT_FALSE(touch().PauseUI->activeSelf());
 }
 
 TEST_F(BoardTest, TheSceneAppliesTheRecordResetsThePlayStateAndShowsTheHud) {

@@ -74,7 +74,7 @@ TEST_F(PauseTest, RestartReloadsTheLevelMenuLeavesAndMoreGamesOpensTheStoreSearc
     play(7);
     pause();
     ASSERT_TRUE(engine::UI::clickButton("PauseMoreGames"));
-    EXPECT_EQ(opened->opened, std::vector<std::string>{ProductInfo::MoreGamesUrl});
+    EXPECT_EQ(opened->opened, std::vector<std::string>{ProductInfo::MoreGamesSearchUrl});
     ASSERT_TRUE(engine::UI::clickButton("PauseRestart"));
     frames(2);
     EXPECT_EQ(eng().activeScene().name(), "Play");  // asked for as "play"
