@@ -150,10 +150,15 @@ PieceTemplate piece() {
         glow.transform().setLocalScale({1.25f, 1.25f, 1});
         sprite(glow, fx("select-glow.svg", kPiecePixelsPerUnit), kGlowOrder);
 
+        // A frozen piece in a chain: the same glow as a plain one, its ice, and its outline over the ice
+        // so that the chain reads through it.
         engine::GameObject& frozenSelect = child(p, "bingdongselected", false);
         engine::GameObject& frozenOutline = child(frozenSelect, "outline");
-        sprite(frozenOutline, dressing.frozenSelectSprite, kPieceOrder + 1);
+        sprite(frozenOutline, dressing.frozenSelectSprite, kIceOrder + 1);
         sprite(frozenSelect, fx("frozen-selected.svg", kPiecePixelsPerUnit), kIceOrder);
+        engine::GameObject& frozenGlow = child(frozenSelect, "glow");
+        frozenGlow.transform().setLocalScale({1.25f, 1.25f, 1});
+        sprite(frozenGlow, fx("select-glow.svg", kPiecePixelsPerUnit), kGlowOrder);
 
         engine::GameObject& ice = child(p, "frozen", false);
         sprite(ice, fx("frozen.svg", kPiecePixelsPerUnit), kIceOrder);

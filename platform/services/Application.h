@@ -20,10 +20,28 @@ public:
     virtual bool open(const std::string& url) = 0;
 };
 
-/// Starts `xdg-open URL` without a shell and does not wait for it.
+/// Starts `xdg-open URL` without a shell and does not wait for it. A store (market:) link on a desktop
+/// that has no handler for it, or any link when xdg-open cannot be started, is not lost: it goes to the
+/// clipboard and a short toast says so ("Couldn't open the store").
 class DesktopAddressOpener final : public AddressOpener {
 public:
+    static constexpr const char* kStoreToast = "Couldn't open the store";
+    static constexpr const char* kLinkToast = "Couldn't open the link";
+
+    /// `handlerFolders`: where the desktop lists its scheme handlers (mimeapps.list, defaults.list,
+    /// mimeinfo.cache); empty: the XDG config and data folders.
+    explicit DesktopAddressOpener(std::vector<std::string> handlerFolders = {});
     bool open(const std::string& url) override;
+
+    /// Whether one of the handler lists names a handler for `scheme` (e.g. "market").
+    bool hasSchemeHandler(std::string_view scheme) const;
+    /// The link last put on the clipboard instead of being opened (also kept without a video system).
+    const std::string& copied() const { return copied_; }
+
+private:
+    bool fallBack(const std::string& url, const char* toast);
+    std::vector<std::string> handlerFolders_;
+    std::string copied_;
 };
 
 /// Records the addresses instead of opening them (tests, the head-less driver).

@@ -74,13 +74,6 @@ ShareToast& makeToast(Scene& scene) {
     return toast;
 }
 
-void showToast(std::string_view text) {
-    if (!Engine::exists()) return;
-    Ref<ShareToast>& ref = toastRef();
-    if (!ref) ref = makeToast(Engine::current().persistentScene());
-    ref->show(text);
-}
-
 std::unique_ptr<ShareService>& installed() {
     static std::unique_ptr<ShareService> service = std::make_unique<DesktopShare>();
     return service;
@@ -88,14 +81,29 @@ std::unique_ptr<ShareService>& installed() {
 
 }  // namespace
 
+void showToast(std::string_view text) {
+    if (!Engine::exists()) return;
+    Ref<ShareToast>& ref = toastRef();
+    if (!ref) ref = makeToast(Engine::current().persistentScene());
+    ref->show(text);
+}
+
+bool setClipboardText(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        logWarning(std::string("the clipboard refused the text: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 std::string clipboardTextOf(const ShareRequest& request) {
     return request.title + "\n" + request.subject + "\n" + request.text;
 }
 
 void DesktopShare::share(const ShareRequest& request) {
     clipboard_ = clipboardTextOf(request);
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(clipboard_.c_str()) != 0)
-        logWarning(std::string("share: the clipboard refused the text: ") + SDL_GetError());
+    setClipboardText(clipboard_);
     showToast(kToastText);
 }
 

@@ -4,6 +4,7 @@
 // short toast saying so; tests install a scripted service that records every request.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,11 @@ public:
     std::vector<ShareRequest> requests;
     void share(const ShareRequest& request) override { requests.push_back(request); }
 };
+
+/// Shows `text` in the desktop's short toast over every scene (nothing without a running engine).
+void showToast(std::string_view text);
+/// Puts `text` on the system clipboard when the video subsystem runs; false when it refused or is off.
+bool setClipboardText(const std::string& text);
 
 /// The process-wide share service; a DesktopShare until another is installed. Main thread only.
 ShareService& shareService();

@@ -3,6 +3,13 @@
 #include "platform/services/Application.h"
 #include "platform/core/Engine.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -30,4 +37,34 @@ TEST(Application, OpenURLHandsCheckedAddressesToTheOpenerAndQuitAsksTheEngine) {
     Application::Quit();
     EXPECT_TRUE(eng.quitRequested());
     Application::installOpener(nullptr);
+}
+
+// A desktop without anything that takes store links: the player is told, and keeps the link.
+TEST(Application, AStoreLinkWithNoHandlerIsCopiedAndAToastSaysSo) {
+    Engine eng(testsupport::quietConfig());
+    testsupport::TempDir empty;
+    DesktopAddressOpener opener({empty.str()});
+    EXPECT_FALSE(opener.hasSchemeHandler("market"));
+    EXPECT_FALSE(opener.open("market://details?id=com.glimmerdrop.game"));
+    EXPECT_EQ(opener.copied(), "market://details?id=com.glimmerdrop.game");
+    bool toastShown = false;
+    for (const auto& object : eng.persistentScene().objects())
+        if (object->name() == "ShareToastText" && object->activeInHierarchy())
+            if (const auto* text = object->get<Text>()) toastShown = text->text == "Couldn't open the store";
+    EXPECT_TRUE(toastShown);
+}
+
+TEST(Application, AHandlerListedByTheDesktopCountsOnlyWhenItNamesOne) {
+    struct Case {
+        const char* line;
+        bool handled;
+    };
+    for (Case c : {Case{"x-scheme-handler/market=store.desktop;", true}, {"x-scheme-handler/market=", false},
+                   {"x-scheme-handler/marketplace=shop.desktop", false}, {"x-scheme-handler/https=web.desktop", false},
+                   {"# x-scheme-handler/market=store.desktop", false}}) {
+        SCOPED_TRACE(c.line);
+        testsupport::TempDir folder;
+        std::ofstream(folder / "mimeapps.list") << "[Default Applications]\n" << c.line << "\n";
+        EXPECT_EQ(DesktopAddressOpener({folder.str()}).hasSchemeHandler("market"), c.handled);
+    }
 }
