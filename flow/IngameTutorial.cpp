@@ -6,6 +6,7 @@
 #include "flow/GameOver.h"
 #include "flow/LevelFlowRules.h"
 #include "levels/ProductInfo.h"
+#include "platform/core/GameObject.h"
 
 namespace glimmer {
 namespace {
@@ -46,6 +47,12 @@ void IngameTutorial::Update() {
     if (nextButton) nextButton->interactable = b.next;
     if (prevButton) prevButton->interactable = b.previous;
     if (playButton) playButton->interactable = b.play;
+    // The button tints only its face; its caption fades with it, so a disabled Play! reads as one.
+    for (const auto& button : {nextButton, prevButton, playButton}) {
+        if (!button) continue;
+        for (engine::GameObject* child : button->gameObject().children())
+            if (auto* caption = child->get<engine::Text>()) caption->color.a = button->interactable ? 1.0f : 0.45f;
+    }
 }
 
 void IngameTutorial::nextButtonFun() {

@@ -318,6 +318,8 @@ GameObject& buildTutorial(GameObject& canvas) {
     tutorial.prevButton = iconButton(w, "TutorialPrev", "back", {-320, -430}, 150, call(ref, &IngameTutorial::prevButtonFun));
     tutorial.nextButton = iconButton(w, "TutorialNext", "next", {320, -430}, 150, call(ref, &IngameTutorial::nextButtonFun));
     tutorial.playButton = wideButton(w, "TutorialPlay", "green", "Play!", {0, -430}, call(ref, &IngameTutorial::playButtonFun), 380);
+    // Until the last page Play! stands dimmed and greyed, plainly not yet to be pressed.
+    tutorial.playButton->colors.disabled = {0.62f, 0.62f, 0.62f, 0.55f};
     screen.setActive(false);
     return screen;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/LineBreak.h"
 
 namespace engine {
 namespace {
@@ -91,12 +92,24 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
     entry->text = key.text;
     entry->style = style;
     entry->lastUsed = frame;
-    if (TTF_Font* f = font(style.pixelSize, style.bold, 0))
-        entry->fill = render(renderer, f, text, style, entry->width, entry->height);
+    TTF_Font* fillFont = font(style.pixelSize, style.bold, 0);
+    // Wrapped text is broken here, so that no paragraph ends in a lonely word; the outline follows the
+    // same lines.
+    std::string broken;
+    TextStyle drawn = style;
+    if (fillFont && style.wrapWidth > 0 && text.find(' ') != std::string_view::npos) {
+        broken = withLineBreaks(text, style.wrapWidth, [fillFont](std::string_view line) {
+            int w = 0, h = 0;
+            return TTF_SizeUTF8(fillFont, std::string(line).c_str(), &w, &h) == 0 ? w : 0;
+        });
+        text = broken;
+        drawn.wrapWidth = 0;  // the lines are set; the font library only honours them
+    }
+    if (fillFont) entry->fill = render(renderer, fillFont, text, drawn, entry->width, entry->height);
     if (style.outline > 0 && entry->fill) {
         int w = 0, h = 0;
-        TextStyle grown = style;
-        grown.wrapWidth = style.wrapWidth > 0 ? style.wrapWidth + 2 * style.outline : 0;
+        TextStyle grown = drawn;
+        grown.wrapWidth = drawn.wrapWidth > 0 ? drawn.wrapWidth + 2 * drawn.outline : 0;
         if (TTF_Font* f = font(style.pixelSize, style.bold, style.outline))
             entry->outline = render(renderer, f, text, grown, w, h);
     }
