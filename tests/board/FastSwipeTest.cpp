@@ -125,3 +125,19 @@ TEST_F(FastSwipeTest, ClearedPiecesThatAreStillThereCannotBeLinked) {
     for (const auto& entry : GlobalValues::FruitMap)
         if (const Fruit* f = fruitOf(entry)) EXPECT_TRUE(f->FruitPower == kPlain || f->FruitPower == kFrozen);
 }
+
+TEST_F(FastSwipeTest, AClearedPieceTakesItsSelectionOutlineAndGlowWithIt) {
+    play();
+    paintBoard();
+    for (int x = 0; x < 3; ++x) set(x, 1, 5);
+    Fruit& piece = at(1, 1);
+    eng().injectPointer(true, false, screenOf(0, 1));
+    eng().injectPointer(false, false, screenOf(2, 1));
+    frames(1);
+    ASSERT_TRUE(piece.FruitPowerEffect[Fruit::kSelectedLook]->activeSelf());
+    lift();
+    frames(2);
+    ASSERT_TRUE(piece.InviRenderer);
+    EXPECT_FALSE(piece.FruitPowerEffect[Fruit::kSelectedLook]->activeSelf());
+    EXPECT_FALSE(piece.FruitPowerEffect[Fruit::kFrozenSelectedLook]->activeSelf());
+}

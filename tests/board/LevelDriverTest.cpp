@@ -159,3 +159,30 @@ TEST(LevelCommandLine, DashDashLevelStartsThatLevelAtOnce) {
     const auto bad = testsupport::runGame("", {"--data-dir", data.str(), "--level", "999"}, work.str());
     EXPECT_NE(bad.status, 0);
 }
+
+TEST_F(LevelDriverTest, SetPieceThawsAPieceOnScreenAsWellAsInTheDump) {
+    run("level 2");
+    run("frames 100");
+    auto ice = [] {
+        for (const auto& e : GlobalValues::FruitMap)
+            if (const Fruit* p = fruitOf(e); p && p->positionMap == GridPos{3, 3})
+                return p->FruitPowerEffect[Fruit::kFrozenOverlay]->activeSelf();
+        ADD_FAILURE() << "no piece at 3,3";
+        return false;
+    };
+    run("set-piece 3 3 2 -1");
+    run("frames 1");
+    EXPECT_TRUE(ice());
+    run("set-piece 3 3 2 0");
+    run("frames 1");
+    EXPECT_FALSE(ice());
+}
+
+TEST(SceneCommandLine, AnUnknownSceneListsTheValidNames) {
+    if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
+    testsupport::TempDir work, data;
+    const auto r = testsupport::runGame("frames 1\n", {"--data-dir", data.str(), "--scene", "nowhere"}, work.str());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("no scene named 'nowhere'"), std::string::npos) << r.err;
+    for (const char* name : {"welcome", "Play"}) EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+}

@@ -208,3 +208,25 @@ TEST_F(SpriteDrawing, AMissingSpriteDrawsNothingAndLogsNoMore) {
     EXPECT_EQ(countLinesContaining(from, "ghost.svg"), 1);
     EXPECT_EQ(whiteCount(200, 400, 340, 560), 0);
 }
+
+TEST_F(SpriteDrawing, AClippedSpriteShowsOnlyItsPartInsideTheClip) {
+    Camera& cam = camera();
+    GameObject& piece = scene().create("piece");
+    piece.transform().setLocalScale({2, 2, 1});  // 2 x 2 units around the origin
+    SpriteRenderer& r = piece.add<SpriteRenderer>(Sprite::loadFile(fixture("square.svg")));
+    GameObject& other = scene().create("unclipped");
+    other.transform().setPosition({0, 3, 0});
+    other.add<SpriteRenderer>(Sprite::loadFile(fixture("square.svg")));
+    r.clip = Rect{-1, -1, 2, 1};  // the lower half of the square
+    frames(1);
+    const float unit = cam.pixelsPerUnit().y;
+    const Vec2 centre = cam.worldToScreen({0, 0, 0});
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y + unit / 2)).r, 200);  // below: drawn
+    EXPECT_LT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y - unit / 2)).r, 30);   // above: cut
+    const Vec2 above = cam.worldToScreen({0, 3, 0});
+    EXPECT_GT(pixel(static_cast<int>(above.x), static_cast<int>(above.y)).r, 200);  // others are not clipped
+    EXPECT_NEAR(whiteCount(0, 0, 540, 960), 2 * unit * unit + unit * unit, 8 * unit);
+    r.clip.reset();
+    frames(1);
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y - unit / 2)).r, 200);
+}
