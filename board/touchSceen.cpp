@@ -63,20 +63,49 @@ void touchSceen::Update() {
     soundedThisFrame_ = false;
     // Presses over the HUD's buttons belong to them, not to the board.
     const bool overUI = engine::UI::pointerOverUI();
-    const bool pressedNow = engine::Input::pointerDown() && GlobalValues::cdstart && !overUI;
-    if (pressedNow) {
-        ms = false;
-        ObjStart.reset();
-        typeF = -1;
-        isHold = true;
-        start = false;
-        checkPause(engine::Input::pointerPosition());
+    const auto& samples = engine::Input::pointerSamples();
+    bool followed = false;  // the rules ran for a held finger this frame
+    bool released = false;  // the finger lifted after its last press of this frame
+    if (samples.empty() && isHold) {
+        // The finger rests: the rules still run where it is (the select sound follows a new piece).
+        checkTouch(engine::Input::pointerPosition());
+        followed = true;
     }
-    const bool released = engine::Input::pointerUp() && GlobalValues::cdstart;
-    // The path up to the release still counts; a drag broken off on the way is handed over next frame.
-    const bool followed = isHold;
-    if (isHold) followPointer(pressedNow);
-    if (released) isHold = false;
+    // The frame's events in order: a swipe keeps every place it passed, and a lift and a new press
+    // within one frame make two drags, not one.
+    for (const engine::PointerSample& sample : samples) {
+        switch (sample.phase) {
+            case engine::PointerSample::Phase::Down:
+                if (!GlobalValues::cdstart || overUI) break;
+                // A chain still waiting for its hand-over is judged on its own, not merged into this one.
+                if (!GlobalValues::FruitSelect.empty()) handOver();
+                ms = false;
+                ObjStart.reset();
+                typeF = -1;
+                isHold = true;
+                start = false;
+                released = false;
+                checkPause(sample.position);
+                lastPoint_ = sample.position;
+                checkTouch(sample.position);
+                followed = true;
+                break;
+            case engine::PointerSample::Phase::Move:
+                if (isHold) {
+                    followPath(sample.position);
+                    followed = true;
+                }
+                break;
+            case engine::PointerSample::Phase::Up:
+                if (isHold) followPath(sample.position);  // the path up to the lift still counts
+                if (GlobalValues::cdstart) {
+                    isHold = false;
+                    released = true;
+                }
+                break;
+        }
+    }
+    // Released: handed over now. Broken off on the way: handed over next frame.
     if (!isHold && (released || !followed)) handOver();
     // The back key pauses a level in play. While the pause screen shows, it resumes (the pause screen's
     // own step); under a tutorial, an offer or an end screen it does nothing.
@@ -93,33 +122,14 @@ float touchSceen::pathStepPixels() const {
     return (b - a).length();
 }
 
-void touchSceen::followPointer(bool pressedNow) {
-    const auto& samples = engine::Input::pointerSamples();
-    std::size_t from = 0;
-    if (pressedNow) {
-        // Events before this press were a pointer passing by, not a drag.
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            if (samples[i].phase == engine::PointerSample::Phase::Down) from = i;
-        lastPoint_ = samples.empty() ? engine::Input::pointerPosition() : samples[from].position;
-        checkTouch(lastPoint_);
-        if (!samples.empty()) ++from;
-    }
-    if (from >= samples.size()) {
-        // The finger rests: the rules still run where it is (the select sound follows a new piece).
-        if (!pressedNow && isHold) checkTouch(engine::Input::pointerPosition());
-        return;
-    }
+void touchSceen::followPath(engine::Vec2 to) {
     const float step = pathStepPixels();
-    for (std::size_t i = from; i < samples.size() && isHold; ++i) {
-        const engine::Vec2 target = samples[i].position;
-        const engine::Vec2 delta = target - lastPoint_;
-        const float length = delta.length();
-        const int parts = step > 0 ? std::max(1, static_cast<int>(std::ceil(length / step))) : 1;
-        for (int k = 1; k <= parts && isHold; ++k)
-            checkTouch(lastPoint_ + delta * (static_cast<float>(k) / static_cast<float>(parts)));
-        lastPoint_ = target;
-        if (samples[i].phase == engine::PointerSample::Phase::Up) break;
-    }
+    const engine::Vec2 from = lastPoint_;
+    const engine::Vec2 delta = to - from;
+    const int parts = step > 0 ? std::max(1, static_cast<int>(std::ceil(delta.length() / step))) : 1;
+    for (int k = 1; k <= parts && isHold; ++k)
+        checkTouch(from + delta * (static_cast<float>(k) / static_cast<float>(parts)));
+    lastPoint_ = to;
 }
 
 bool touchSceen::mayPause() {

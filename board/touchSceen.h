@@ -65,8 +65,9 @@ private:
     /// The piece under a screen point, or nullptr.
     static engine::GameObject* pieceAt(engine::Vec2 pos);
     void handOver();
-    /// Applies checkTouch along this frame's path of the finger, up to its release.
-    void followPointer(bool pressedNow);
+    /// Applies checkTouch along the straight path from the last followed place to `to`, at the path
+    /// step, while the drag holds.
+    void followPath(engine::Vec2 to);
     /// The path step in screen pixels (0: none).
     float pathStepPixels() const;
     /// Whether the pause control may open the pause screen now: not once the level's end is due.

@@ -141,3 +141,22 @@ TEST_F(FastSwipeTest, AClearedPieceTakesItsSelectionOutlineAndGlowWithIt) {
     EXPECT_FALSE(piece.FruitPowerEffect[Fruit::kSelectedLook]->activeSelf());
     EXPECT_FALSE(piece.FruitPowerEffect[Fruit::kFrozenSelectedLook]->activeSelf());
 }
+
+TEST_F(FastSwipeTest, APressRightAfterABrokenOffDragStartsAChainOfItsOwn) {
+    play();
+    paintBoard();
+    for (int x = 0; x < 3; ++x) set(x, 0, 2);
+    set(5, 0, 2);
+    for (int x = 0; x < 3; ++x) set(x, 4, 3);
+    eng().injectPointer(true, false, screenOf(0, 0));
+    eng().injectPointer(false, false, screenOf(2, 0));
+    frames(1);
+    // Broken off by a jump, lifted and pressed again on another colour within the same frame.
+    eng().injectPointer(false, false, screenOf(5, 0));
+    eng().injectPointer(false, true, screenOf(5, 0));
+    eng().injectPointer(true, false, screenOf(0, 4));
+    eng().injectPointer(false, false, screenOf(2, 4));
+    frames(1);
+    EXPECT_EQ(marked(), 3);  // the first chain, judged alone
+    EXPECT_EQ(chain(), (std::vector<GridPos>{{0, 4}, {1, 4}, {2, 4}}));
+}
