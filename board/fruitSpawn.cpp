@@ -166,13 +166,15 @@ void fruitSpawn::FruitSpawn(PieceTemplate& objSpawn, GridPos posMap) {
     const int x = columnOf(posMap);
     dress(objSpawn, drawType());
     int n = 0;
-    float highest = -1e9f;  // local height of the column's highest piece
-    for (const auto& entry : GlobalValues::FruitMap) {
-        const Fruit* f = fruitOf(entry);
-        if (!f || f->positionMap.x != static_cast<float>(x)) continue;
-        ++n;
-        highest = std::max(highest, f->transform().localPosition().y);
-    }
+    for (const auto& entry : GlobalValues::FruitMap)
+        if (const Fruit* f = fruitOf(entry); f && f->positionMap.x == static_cast<float>(x)) ++n;
+    // The column's highest piece, cleared ones that are still there included: a new piece never starts
+    // inside or under anything of its column.
+    float highest = -1e9f;
+    for (const engine::GameObject* child : parent->children())
+        if (const Fruit* f = child->destroyed() ? nullptr : child->get<Fruit>();
+            f && f->positionMap.x == static_cast<float>(x))
+            highest = std::max(highest, child->transform().localPosition().y);
     objSpawn.positionMap = {static_cast<float>(x), static_cast<float>(n)};
     objSpawn.FruitPower = kPlain;
     engine::GameObject& piece =

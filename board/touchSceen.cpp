@@ -10,6 +10,7 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/Scores.h"
+#include "board/fruitSpawn.h"
 #include "flow/GameOver.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
@@ -38,6 +39,17 @@ engine::GameObject* colliderObjectAt(engine::Vec2 pos) {
     return hit ? &hit->gameObject() : nullptr;
 }
 
+// Whether a screen point lies where the board shows its pieces: a piece still falling in above the
+// frame is not drawn, so it is not there to link either.
+bool insideBoard(engine::Vec2 pos) {
+    const fruitSpawn* board = fruitSpawn::instance.get();
+    engine::Camera* camera = engine::Camera::main();
+    if (!board || !board->boardClip || !camera) return true;
+    const engine::Vec3 world = camera->screenToWorld(pos);
+    const engine::Rect& clip = *board->boardClip;
+    return world.x >= clip.x && world.x <= clip.x + clip.w && world.y >= clip.y && world.y <= clip.y + clip.h;
+}
+
 }  // namespace
 
 void touchSceen::Awake() { audio_ = gameObject().get<engine::AudioSource>(); }
@@ -49,7 +61,9 @@ void touchSceen::Start() {
     if (auto* player = TraverseScreenScript::traverScreen.get()) player->playMusic(1);
 }
 
+
 engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
+    if (!insideBoard(pos)) return nullptr;
     engine::GameObject* object = colliderObjectAt(pos);
     if (!object || object->name().find("fruit") == std::string::npos) return nullptr;
     // A cleared piece stays for half a second, hidden, holding up the pieces above it; it is no longer

@@ -160,3 +160,20 @@ TEST_F(FastSwipeTest, APressRightAfterABrokenOffDragStartsAChainOfItsOwn) {
     EXPECT_EQ(marked(), 3);  // the first chain, judged alone
     EXPECT_EQ(chain(), (std::vector<GridPos>{{0, 4}, {1, 4}, {2, 4}}));
 }
+
+TEST_F(FastSwipeTest, APieceStillFallingInAboveTheFrameCannotBeLinked) {
+    play();
+    paintBoard();
+    at(0, 0).isDestroy = true;
+    frames(8);  // its place is refilled by a piece high above the frame
+    Fruit* fresh = fruitOf(GlobalValues::FruitMap.back());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->positionMap, (GridPos{0, 6}));
+    ASSERT_GT(fresh->transform().position().y, fruitSpawn::instance->boardClip->y + fruitSpawn::instance->boardClip->h);
+    fruitSpawn::instance->redress(*fresh, 2);
+    set(1, 6, 2);
+    eng().injectPointer(true, false, screenOf(1, 6));
+    eng().injectPointer(false, false, engine::Camera::main()->worldToScreen(fresh->transform().position()));
+    frames(1);
+    EXPECT_EQ(chain(), (std::vector<GridPos>{{1, 6}}));
+}
