@@ -249,8 +249,9 @@ void touchSceen::LineSpawn(engine::GameObject& obj1, engine::GameObject& obj2) {
 
 void touchSceen::pauseButton() {
     // Once the target is reached the win screen is one second away; a pause screen opened now would
-    // end up over it and hide it.
-    if (mayPause()) StartCoroutine(PlayAudioClipAndPause());
+    // end up over it and hide it. Under a tutorial or an offer the level is paused already, and the
+    // pause screen's resume would let the clock run under them.
+    if (mayPause() && !GlobalValues::isPause) StartCoroutine(PlayAudioClipAndPause());
 }
 
 void touchSceen::SoundOnButton() {

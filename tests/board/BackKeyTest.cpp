@@ -118,3 +118,14 @@ TEST_F(BackKeyTest, AnEndThatComesWhileThePauseClickPlaysKeepsThePauseScreenShut
     EXPECT_TRUE(shown(controller().WinUI));
     EXPECT_FALSE(pauseShown());
 }
+
+TEST_F(BackKeyTest, ThePauseControlDoesNothingUnderTheTutorial) {
+    enter(State::TutorialOpen);
+    const float clock = GlobalValues::Countdown;
+    touch().pauseButton();
+    frames(40);
+    EXPECT_FALSE(pauseShown());
+    EXPECT_TRUE(shown(controller().tutorialScreen));
+    EXPECT_TRUE(GlobalValues::isPause);
+    EXPECT_FLOAT_EQ(GlobalValues::Countdown, clock);
+}
