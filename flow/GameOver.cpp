@@ -56,7 +56,7 @@ void GameOver::Start() {
 
 void GameOver::Update() {
     if (!gameover && !GlobalValues::isPause && GlobalValues::cdstart && isCountdownActive) timeCountdown();
-    // The extra-time offer's timer steps here once the offers are part of the game.
+    adTimerStep();
 }
 
 void GameOver::timeCountdown() {
@@ -102,8 +102,6 @@ void GameOver::timeCountdown() {
         case EndStep::KeepPlaying: break;
     }
 }
-
-bool GameOver::openExtraTimeOffer() { return false; }
 
 void GameOver::gameOverFunction() {
     if (!isLevelWon(GlobalValues::Score, GlobalValues::TargetScore)) {
