@@ -9,6 +9,7 @@
 #include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SpinWheelPrefab.h"
 
 namespace glimmer {
 namespace {
@@ -65,6 +66,7 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene("splash", buildSplashScene);
     engine.registerScene("welcome", buildWelcomeScene);
     engine.registerScene("Play", buildPlayScene);
+    engine.registerScene("SpinWheel", buildSpinWheelScene);  // the gift screen alone, until the menu mounts it
 }
 
 }  // namespace glimmer

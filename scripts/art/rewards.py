@@ -130,7 +130,26 @@ def video_badge():
     return g
 
 
+def gift():
+    """The gift box of the menu's daily-spin button."""
+    g = Svg(256, 256)
+    box = "M40,112 L216,112 L216,228 Q216,240 204,240 L52,240 Q40,240 40,228 Z"
+    _shadow(g, box)
+    g.path(box, fill=g.lin([(0, "#ff8a96"), (1, "#c0182e")]), stroke="#5e0812", stroke_width=6)
+    lid = "M28,80 L228,80 Q236,80 236,88 L236,116 Q236,124 228,124 L28,124 Q20,124 20,116 L20,88 Q20,80 28,80 Z"
+    g.path(lid, fill=g.lin([(0, "#ffa4a4"), (1, "#e0283a")]), stroke="#5e0812", stroke_width=6)
+    g.path("M112,80 L144,80 L144,240 L112,240 Z", fill=g.lin([(0, "#fff4b0"), (1, "#f0b020")]), stroke="#7a4200",
+           stroke_width=4)
+    for sx in (-1, 1):
+        g.path(f"M128,80 C{128 + sx * 20},30 {128 + sx * 86},26 {128 + sx * 70},64 C{128 + sx * 60},84 {128 + sx * 24},82 128,80 Z",
+               fill=g.lin([(0, "#fff4b0"), (1, "#f0b020")]), stroke="#7a4200", stroke_width=5)
+    g.path(capsule(36, 88, 184, 10), fill="#ffffff", fill_opacity=0.35)
+    g.path(sparkle(214, 40, 18), fill="#ffffff")
+    return g
+
+
 def build(out):
+    out("rewards/gift.svg", gift())
     out("rewards/prize-stopwatch.svg", stopwatch())
     out("rewards/prize-hourglass.svg", hourglass())
     out("rewards/prize-alarm.svg", alarm_clock())

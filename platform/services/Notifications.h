@@ -1,0 +1,157 @@
+#pragma once
+// Local notifications: the game schedules a notification with an id and a delay and cancels one by
+// id; a new notification with the id of a pending one replaces it. Main thread only; every call
+// returns at once.
+//
+// Three services:
+//  * DesktopNotifications: freedesktop notifications through libnotify. Each one is handed to a
+//    scheduler that outlives the game: a transient systemd user timer (`systemd-run --user
+//    --on-active=...`, started with posix_spawnp, never a shell) that runs `notify-send` at the due
+//    time, whether the game still runs or not. Where no user timer can be made (no systemd user
+//    manager, no systemd-run), the game posts the notification itself when it falls due while it runs.
+//    Only one of the two posts a given notification, so it never shows twice. Cancelling stops the
+//    notification's timer units, so nothing is left behind.
+//  * RecordingNotifications: keeps the pending list for tests and the head-less driver; posts nothing.
+//  * an unavailable service (installNotifications(nullptr)): every call fails with a reason; the
+//    callers log it and the game plays on.
+//
+// Failures come back as a Status and are never thrown: a notification is a courtesy, not something
+// the game may stop for.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Status.h"
+
+namespace engine {
+
+struct Notification {
+    int id = 0;
+    double delaySeconds = 0;  // from the moment it is scheduled
+    std::string title;
+    std::string message;
+    std::string ticker;       // the one-line text of a status bar; the desktop shows the message
+    bool sound = true;
+    bool vibrate = true;
+    bool lights = true;
+    std::string smallIcon = "bell";
+    float smallIconColour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    std::string largeIcon = "app_icon";
+};
+
+/// A scheduled notification as a service reports it.
+struct PendingNotification {
+    Notification note;
+    double secondsFromNow = 0;
+};
+
+class NotificationService {
+public:
+    virtual ~NotificationService() = default;
+    /// Schedules `note`, replacing a pending one with the same id.
+    [[nodiscard]] virtual Status schedule(const Notification& note) = 0;
+    /// Cancels the notification with this id; cancelling one that is not pending succeeds.
+    [[nodiscard]] virtual Status cancel(int id) = 0;
+    /// The notifications not yet due, by id.
+    virtual std::vector<PendingNotification> pending() const = 0;
+};
+
+/// Records what is scheduled; due times are read on engine::wallClock(), so `clock +SECONDS` in a
+/// driver script brings them closer. `failWith` makes every call fail (a broken service in tests).
+class RecordingNotifications final : public NotificationService {
+public:
+    Status schedule(const Notification& note) override;
+    Status cancel(int id) override;
+    std::vector<PendingNotification> pending() const override;
+
+    std::string failWith;
+    int scheduled = 0;  // calls of schedule that succeeded
+    int cancelled = 0;  // calls of cancel that succeeded
+
+private:
+    struct Entry {
+        Notification note;
+        std::uint64_t dueTicks;
+    };
+    std::vector<Entry> entries_;
+};
+
+/// How the desktop service reaches the outliving scheduler; tests swap in their own programs.
+struct DesktopSchedulerCommands {
+    std::string systemdRun = "systemd-run";
+    std::string systemctl = "systemctl";
+    std::string notifySend = "notify-send";
+    std::string unitPrefix = "glimmerdrop-notify-";
+};
+
+/// The argument list that schedules `note` as a transient user timer `unit` (systemd-run's own).
+std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, const std::string& unit,
+                                      const Notification& note, const std::string& appName);
+/// The argument list that stops every timer and service unit of notification `id`.
+std::vector<std::string> cancelCommand(const DesktopSchedulerCommands& commands, int id);
+
+class DesktopNotifications final : public NotificationService {
+public:
+    explicit DesktopNotifications(std::string appName, DesktopSchedulerCommands commands = {});
+    /// Waits (a few seconds at most) for the scheduler commands still queued, so a cancel made just
+    /// before quitting is not lost.
+    ~DesktopNotifications() override;
+
+    Status schedule(const Notification& note) override;
+    Status cancel(int id) override;
+    std::vector<PendingNotification> pending() const override;
+
+    /// Reaps finished scheduler commands, starts the next one, and posts what fell due for the game
+    /// itself. The service calls it each frame through a surviving object; tests call it directly.
+    void poll();
+    /// Waits until every queued scheduler command has finished, up to `limit`.
+    void drain(std::chrono::milliseconds limit);
+
+    /// Notifications posted by the game itself, and scheduler commands that failed (for tests, logs).
+    int postedHere() const { return postedHere_; }
+    int failedCommands() const { return failedCommands_; }
+    /// Whether the last scheduler command succeeded (nothing known yet: true).
+    bool schedulerWorks() const { return schedulerWorks_; }
+
+private:
+    struct Entry {
+        Notification note;
+        std::chrono::steady_clock::time_point due;
+        bool timerOwned = false;  // the user timer took it: the game must not post it too
+        std::uint64_t generation = 0;
+    };
+    struct Command {
+        std::vector<std::string> argv;
+        int id = 0;
+        std::uint64_t generation = 0;  // the entry a schedule command is for; 0 for a cancel
+    };
+
+    void enqueue(Command command);
+    void startNext();
+    void finished(int status);
+    void post(const Notification& note);
+    void ensurePump();
+
+    std::string appName_;
+    DesktopSchedulerCommands commands_;
+    std::vector<Entry> entries_;
+    std::vector<Command> queue_;
+    int runningPid_ = -1;
+    Command running_;
+    std::uint64_t nextGeneration_ = 1;
+    int postedHere_ = 0;
+    int failedCommands_ = 0;
+    bool schedulerWorks_ = true;
+    bool schedulerMissingLogged_ = false;
+    bool libnotifyReady_ = false;
+    bool libnotifyFailed_ = false;
+};
+
+/// The process-wide service: a RecordingNotifications until another is installed. Main thread only.
+NotificationService& notifications();
+/// Makes `service` the process-wide one; null installs one that is unavailable and says so.
+void installNotifications(std::unique_ptr<NotificationService> service);
+
+}  // namespace engine
