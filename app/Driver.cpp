@@ -7,6 +7,7 @@
 
 #include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
+#include "app/RewardsDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
@@ -135,6 +136,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
     }
     addBoardDriver(driver);
     addLevelFlowDriver(driver);
+    addRewardsDriver(driver);
 }
 
 void prepareProgress(const Options& options) {

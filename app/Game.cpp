@@ -6,6 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/Options.h"
+#include "app/RewardsDriver.h"
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
@@ -58,6 +59,7 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     prepareProgress(options);
+    chooseNotificationService(options.headless);
 
     std::unique_ptr<engine::Engine> engine;
     try {
@@ -74,6 +76,7 @@ int runGame(int argc, char** argv) {
     const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
     finishProgress();
+    closeNotificationService();
     return status;
 }
 

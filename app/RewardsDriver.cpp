@@ -1,0 +1,124 @@
+#include "app/RewardsDriver.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "flow/GameOver.h"
+#include "levels/PlayerInfo.h"
+#include "levels/ProductInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Notifications.h"
+#include "rewards/SpinWheel.h"
+
+namespace glimmer {
+namespace {
+
+using Args = engine::ScriptDriver::Args;
+using engine::ScriptError;
+
+bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// The scripted video stands in for the ad layer's network: whether a video is ready; the outcome is
+// reported to the level controller as the ad layer reports it.
+bool scriptedVideoReady = false;
+bool scriptedReady() { return scriptedVideoReady; }
+void scriptedWatch() { engine::log("video: the rewarded video is showing"); }
+
+void videoCommand(const Args& a) {
+    engine::ScriptDriver::expectArgs(a, 1, "video ready|unready|finished|failed");
+    const std::string& what = a[0];
+    GameOver::videoCalls = {&scriptedReady, &scriptedWatch};
+    if (what == "ready" || what == "unready") {
+        scriptedVideoReady = what == "ready";
+        return;
+    }
+    GameOver* controller = GameOver::instane.get();
+    if (!controller) throw ScriptError("video " + what + ": no level is running");
+    if (what == "finished") controller->addWatchSuccessfull();
+    else if (what == "failed") controller->addWatchFailed();
+    else throw ScriptError("video takes ready, unready, finished or failed, not '" + what + "'");
+}
+
+void writeSpin(engine::ScriptDriver& driver, engine::JsonWriter& json) {
+    SpinWheel* wheel = driver.engine().activeScene().findObjectOfType<SpinWheel>(true);
+    if (!wheel) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("speed").value(wheel->speed);
+    json.key("angle").value(wheel->wheelAngle());
+    json.key("target").value(wheel->target);
+    json.key("target_angle").value(wheel->target_angle);
+    json.key("current_angle").value(wheel->current_angle);
+    json.key("intrigue").value(wheel->intrigue);
+    json.key("spinning").value(wheel->spinning());
+    json.key("status").value(wheel->statusText());
+    json.key("secondsLeft").value(wheel->secondsLeft());
+    json.key("badge").value(shown(wheel->notifyImage));
+    json.key("spinControl").value(shown(wheel->dailyBonusCollectButton));
+    json.key("result").value(shown(wheel->winnerRewardPanel));
+    json.key("isRewardAvailable").value(PlayerInfo::isRewardAvailable);
+    json.key("rewardValue").value(PlayerInfo::rewardValue);
+    json.endObject();
+}
+
+void writeNotifications(engine::JsonWriter& json) {
+    json.beginArray();
+    for (const engine::PendingNotification& p : engine::notifications().pending()) {
+        json.beginObject();
+        json.key("id").value(p.note.id);
+        json.key("secondsFromNow").value(p.secondsFromNow);
+        json.key("title").value(p.note.title);
+        json.key("message").value(p.note.message);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeOffers(engine::JsonWriter& json) {
+    json.beginObject();
+    json.key("videoTimeMultiplier").value(GameOver::videoTimeMultiplier);
+    json.key("isRewardAvailable").value(PlayerInfo::isRewardAvailable);
+    json.key("rewardValue").value(PlayerInfo::rewardValue);
+    if (GameOver* c = GameOver::instane.get()) {
+        json.key("isAdTimerStarted").value(c->isAdTimerStarted);
+        json.key("adTimer").value(c->adTimer);
+        json.key("isVideoRequested").value(c->isVideoRequested);
+        json.key("isCountdownActive").value(c->isCountdownActive);
+        json.key("panel").value(c->openOfferPanel());
+    } else {
+        json.key("panel").value("none");
+    }
+    json.endObject();
+}
+
+}  // namespace
+
+void addRewardsDriver(engine::ScriptDriver& driver) {
+    driver.addCommand("video", videoCommand);
+    driver.addDumpField("spin", [&driver](engine::JsonWriter& json) { writeSpin(driver, json); });
+    driver.addDumpField("notifications", writeNotifications);
+    driver.addDumpField("offers", writeOffers);
+}
+
+void chooseNotificationService(bool headless) {
+    const char* chosen = std::getenv("GLIMMERDROP_NOTIFICATIONS");
+    const std::string choice = chosen ? chosen : (headless ? "recording" : "desktop");
+    if (choice == "desktop") {
+        engine::installNotifications(std::make_unique<engine::DesktopNotifications>(ProductInfo::gameName));
+    } else if (choice == "off") {
+        engine::installNotifications(nullptr);
+    } else {
+        if (choice != "recording")
+            engine::logWarning("GLIMMERDROP_NOTIFICATIONS=" + choice +
+                               " is not desktop, recording or off; notifications are recorded only");
+        engine::installNotifications(std::make_unique<engine::RecordingNotifications>());
+    }
+}
+
+void closeNotificationService() { engine::installNotifications(std::make_unique<engine::RecordingNotifications>()); }
+
+}  // namespace glimmer

@@ -1,0 +1,20 @@
+#pragma once
+// The rewards' part of the script driver: the spin wheel, the pending notifications and the level
+// controller's extra-time offers, and a stand-in for the rewarded video until the ad layer's scripted
+// network steers it.
+#include "platform/driver/ScriptDriver.h"
+
+namespace glimmer {
+
+/// Adds the dump fields "spin", "notifications" and "offers" and the command
+/// `video ready|unready|finished|failed`.
+void addRewardsDriver(engine::ScriptDriver& driver);
+
+/// Installs the notification service of this run: the desktop one for the window (or when
+/// GLIMMERDROP_NOTIFICATIONS=desktop), a recording one head-less, none for GLIMMERDROP_NOTIFICATIONS=off.
+void chooseNotificationService(bool headless);
+/// Lets the service finish its queued scheduler commands (a cancel just before quitting included)
+/// while the program is still whole, then puts a recording one in its place.
+void closeNotificationService();
+
+}  // namespace glimmer

@@ -1,0 +1,132 @@
+// The spin wheel and the extra-time offers through the head-less driver, end to end across processes:
+// a seeded spin wins seconds, a level that runs out offers them, then a video adds 15; a new process
+// finds the bonus used and the wheel still counting from the stored spin.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/JsonCheck.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
+
+using testsupport::GameRun;
+using testsupport::JsonCheck;
+using testsupport::runGame;
+using testsupport::TempDir;
+const auto lines = testsupport::splitLines;
+
+namespace {
+
+// The text after "field": up to the next ',' or '}' inside the dump member `member`.
+std::string valueIn(const std::string& dump, const std::string& member, const std::string& field) {
+    const std::size_t from = dump.find("\"" + member + "\":");
+    if (from == std::string::npos) return {};
+    const std::size_t at = dump.find("\"" + field + "\":", from);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + field.size() + 3;
+    return dump.substr(start, dump.find_first_of(",}", start) - start);
+}
+
+double numberIn(const std::string& dump, const std::string& member, const std::string& field) {
+    const std::string text = valueIn(dump, member, field);
+    return text.empty() ? -1e9 : std::strtod(text.c_str(), nullptr);
+}
+
+class RewardsDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
+    }
+    GameRun run(const std::string& script, std::vector<std::string> extra = {}) {
+        // A small off-screen surface: these runs play minutes of game time, and nothing here is looked at.
+        std::vector<std::string> args{"--data-dir", (data_.path() / "data").string(), "--seed", "11", "--size", "90x160"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(script, args, work_.str());
+    }
+    TempDir work_, data_;
+};
+
+}  // namespace
+
+TEST_F(RewardsDriverTest, ASpunBonusExtendsARunOutLevelThenAVideoAddsFifteenAndANewRunFindsTheBonusUsed) {
+    // First run: the gift screen, opened for the first time ever, and one seeded spin.
+    const GameRun spin = run("frames 10\ndump\nclick dailyBonusCollectButton\nseconds 30\ndump\n", {"--scene", "SpinWheel"});
+    ASSERT_EQ(spin.status, 0) << spin.err;
+    const auto spun = lines(spin.out);
+    ASSERT_EQ(spun.size(), 2u) << spin.out;
+    for (const std::string& line : spun) ASSERT_TRUE(JsonCheck::valid(line)) << line;
+
+    // The first opening ever: ready at once, and the first series of eight is already waiting.
+    EXPECT_EQ(valueIn(spun[0], "spin", "status"), "\"Ready!\"");
+    EXPECT_EQ(valueIn(spun[0], "spin", "badge"), "true");
+    EXPECT_NE(spun[0].find("{\"id\":8,\"secondsFromNow\":172800"), std::string::npos) << spun[0];
+
+    // The spin landed on its slice and stored its seconds; the series was counted again from the spin.
+    const int won = static_cast<int>(numberIn(spun[1], "spin", "rewardValue"));
+    ASSERT_GT(won, 0);
+    EXPECT_EQ(valueIn(spun[1], "spin", "spinning"), "false");
+    EXPECT_EQ(valueIn(spun[1], "spin", "result"), "true");
+    EXPECT_EQ(valueIn(spun[1], "spin", "isRewardAvailable"), "1");
+    EXPECT_EQ(numberIn(spun[1], "spin", "current_angle"), numberIn(spun[1], "spin", "target_angle"));
+    EXPECT_NE(spun[1].find("Next Spin Available In\\n6h 0m 00s"), std::string::npos);
+    EXPECT_NE(spun[1].find("{\"id\":1,\"secondsFromNow\":21600,\"title\":\"Glimmerdrop Game\",\"message\":"
+                           "\"Free Spin Is Ready, Collect Your Reward!\"}"),
+              std::string::npos)
+        << spun[1];
+    EXPECT_NE(spun[1].find("you have got +" + std::to_string(won) + " seconds"), std::string::npos);
+
+    // Second run: level 1 runs out, takes the bonus, runs out again and takes a video.
+    const std::string script =
+        "pref Tutorial int 0\n"
+        "level 1\n"
+        "video ready\n"
+        "seconds 62\n"
+        "dump\n"                                           // time ran out: the spin-bonus offer
+        "click useSpinBonus\n"
+        "seconds 2.05\n"
+        "dump\n"                                           // the bonus added
+        "seconds " + std::to_string(won + 1) + "\n"
+        "dump\n"                                           // out again: the video offer
+        "click showVideoButton\n"
+        "video finished\n"
+        "seconds 2.05\n"
+        "dump\n";                                          // +15
+    const GameRun level = run(script);
+    ASSERT_EQ(level.status, 0) << level.err;
+    const auto out = lines(level.out);
+    ASSERT_EQ(out.size(), 4u) << level.out;
+
+    EXPECT_EQ(valueIn(out[0], "offers", "panel"), "\"spinBonus\"");
+    EXPECT_NE(out[0].find("You've got bonus time of +" + std::to_string(won) + " sec."), std::string::npos);
+    const double outOfTime = numberIn(out[0], "controller", "countdown");
+    EXPECT_LT(outOfTime, 0);
+
+    EXPECT_EQ(valueIn(out[1], "offers", "isRewardAvailable"), "0");
+    EXPECT_EQ(valueIn(out[1], "offers", "panel"), "\"none\"");
+    EXPECT_NEAR(numberIn(out[1], "controller", "countdown"), outOfTime + won, 0.1);
+
+    EXPECT_EQ(valueIn(out[2], "offers", "panel"), "\"watchVideo\"");
+    EXPECT_EQ(valueIn(out[2], "offers", "isAdTimerStarted"), "true");
+
+    EXPECT_EQ(valueIn(out[3], "offers", "videoTimeMultiplier"), "1");
+    EXPECT_GT(numberIn(out[3], "controller", "countdown"), 14.5);
+    EXPECT_NE(out[3].find("\"timeLabel\":\"Time\\n0:14\""), std::string::npos) << out[3];
+
+    // A new process: the bonus is gone, and the wheel counts on from the stored spin.
+    const GameRun again = run("clock +3600\nframes 3\ndump\n", {"--scene", "SpinWheel"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string later = lines(again.out).at(0);
+    EXPECT_EQ(valueIn(later, "spin", "isRewardAvailable"), "0");
+    EXPECT_EQ(valueIn(later, "spin", "spinControl"), "false");
+    EXPECT_NE(later.find("Next Spin Available In\\n5h 0m 00s"), std::string::npos) << later;
+}
+
+TEST_F(RewardsDriverTest, AStoredSpinMomentThatIsNotANumberStartsTheWaitAnewAndIsLogged) {
+    const GameRun r = run("pref ReawrdedFirstTime int 1\npref lastChestOpened string soon\nload SpinWheel\nframes 3\ndump\n",
+                          {"--scene", "SpinWheel"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dump = lines(r.out).back();
+    EXPECT_EQ(valueIn(dump, "spin", "status"), "\"Next Spin Available In\\n6h 0m 00s\"") << dump;
+    EXPECT_NE(dump.find("is not a tick count"), std::string::npos);
+}
