@@ -1,6 +1,8 @@
 #include "app/RewardsDriver.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,38 @@ void videoCommand(const Args& a) {
     if (what == "finished") controller->addWatchSuccessfull();
     else if (what == "failed") controller->addWatchFailed();
     else throw ScriptError("video takes ready, unready, finished or failed, not '" + what + "'");
+}
+
+// Reaches the notification service directly, for trying a desktop's notifications by hand and in bug
+// reports: the free-spin texts with any id and delay.
+void notifyCommand(const Args& a) {
+    if (a.empty()) throw ScriptError("usage: notify schedule ID SECONDS | notify cancel ID | notify wait SECONDS");
+    const std::string& what = a[0];
+    engine::NotificationService& service = engine::notifications();
+    if (what == "schedule") {
+        engine::ScriptDriver::expectArgs(a, 3, "notify schedule ID SECONDS");
+        engine::Notification note;
+        note.id = engine::ScriptDriver::intArg(a, 1, "notification id");
+        note.delaySeconds = engine::ScriptDriver::numberArg(a, 2, "seconds");
+        note.title = ProductInfo::gameName;
+        note.message = note.ticker = ProductInfo::spinUnlockedText;
+        if (engine::Status s = service.schedule(note); !s.ok()) throw ScriptError("notify schedule: " + s.error);
+    } else if (what == "cancel") {
+        engine::ScriptDriver::expectArgs(a, 2, "notify cancel ID");
+        if (engine::Status s = service.cancel(engine::ScriptDriver::intArg(a, 1, "notification id")); !s.ok())
+            throw ScriptError("notify cancel: " + s.error);
+    } else if (what == "wait") {
+        // Real seconds with no frames, so a desktop notification can fall due while the script waits.
+        engine::ScriptDriver::expectArgs(a, 2, "notify wait SECONDS");
+        const double seconds = engine::ScriptDriver::numberArg(a, 1, "seconds");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (auto* desktop = dynamic_cast<engine::DesktopNotifications*>(&engine::notifications())) desktop->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } else {
+        throw ScriptError("notify takes schedule, cancel or wait, not '" + what + "'");
+    }
 }
 
 void writeSpin(engine::ScriptDriver& driver, engine::JsonWriter& json) {
@@ -99,6 +133,7 @@ void writeOffers(engine::JsonWriter& json) {
 
 void addRewardsDriver(engine::ScriptDriver& driver) {
     driver.addCommand("video", videoCommand);
+    driver.addCommand("notify", notifyCommand);
     driver.addDumpField("spin", [&driver](engine::JsonWriter& json) { writeSpin(driver, json); });
     driver.addDumpField("notifications", writeNotifications);
     driver.addDumpField("offers", writeOffers);

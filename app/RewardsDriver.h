@@ -6,8 +6,8 @@
 
 namespace glimmer {
 
-/// Adds the dump fields "spin", "notifications" and "offers" and the command
-/// `video ready|unready|finished|failed`.
+/// Adds the dump fields "spin", "notifications" and "offers" and the commands
+/// `video ready|unready|finished|failed` and `notify schedule ID SECONDS|cancel ID|wait SECONDS`.
 void addRewardsDriver(engine::ScriptDriver& driver);
 
 /// Installs the notification service of this run: the desktop one for the window (or when

@@ -217,7 +217,7 @@ void DesktopNotifications::finished(int status) {
     }
     if (!ok && !schedulerMissingLogged_) {
         schedulerMissingLogged_ = true;
-        logWarning("notifications: no user timer could be made (" + running_.argv[0] +
+        logWarning("notifications: the user timers are out of reach (" + running_.argv[0] +
                    (status < 0 ? " could not be started" : " exited with " + std::to_string(status)) +
                    "); they are shown only while the game runs");
     }

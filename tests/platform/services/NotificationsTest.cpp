@@ -151,7 +151,7 @@ TEST(DesktopNotifications, WithoutAUserTimerTheGameKeepsTheNotificationsAndSaysS
     EXPECT_EQ(service.pending().size(), 4u);
     std::uint64_t cursor = from;
     int said = 0;
-    for (const std::string& line : logLinesSince(cursor)) said += line.find("no user timer could be made") != std::string::npos;
+    for (const std::string& line : logLinesSince(cursor)) said += line.find("the user timers are out of reach") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 
