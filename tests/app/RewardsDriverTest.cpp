@@ -130,3 +130,14 @@ TEST_F(RewardsDriverTest, AStoredSpinMomentThatIsNotANumberStartsTheWaitAnewAndI
     EXPECT_EQ(valueIn(dump, "spin", "status"), "\"Next Spin Available In\\n6h 0m 00s\"") << dump;
     EXPECT_NE(dump.find("is not a tick count"), std::string::npos);
 }
+
+TEST_F(RewardsDriverTest, AStoredBonusThatIsNotANumberIsOfferedAsNothingAndTheLevelPlaysOn) {
+    const GameRun r = run("pref Tutorial int 0\npref isRewardAvailable int 1\npref rewardValue string lots\n"
+                          "level 1\nseconds 62\ndump\nclick useSpinBonus\nseconds 2.05\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NE(out[0].find("You've got bonus time of +0 sec."), std::string::npos) << out[0];
+    EXPECT_EQ(valueIn(out[1], "offers", "isRewardAvailable"), "0");
+    EXPECT_LT(numberIn(out[1], "controller", "countdown"), 0);  // nothing granted: the next time-out follows
+}

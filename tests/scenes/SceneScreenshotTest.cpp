@@ -51,5 +51,6 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot,
-                         ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}, Shot{"Play", 150}),
+                         ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}, Shot{"Play", 150},
+                                           Shot{"SpinWheel", 30}),
                          [](const auto& info) { return std::string(info.param.scene); });
