@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/Settings.h"
 #include "rewards/SpinWheel.h"
 
 namespace glimmer {
@@ -140,16 +141,15 @@ void addRewardsDriver(engine::ScriptDriver& driver) {
 }
 
 void chooseNotificationService(bool headless) {
-    const char* chosen = std::getenv("GLIMMERDROP_NOTIFICATIONS");
-    const std::string choice = chosen ? chosen : (headless ? "recording" : "desktop");
+    const std::string choice = engine::setting("NOTIFICATIONS", headless ? "recording" : "desktop");
     if (choice == "desktop") {
         engine::installNotifications(std::make_unique<engine::DesktopNotifications>(ProductInfo::gameName));
     } else if (choice == "off") {
         engine::installNotifications(nullptr);
     } else {
         if (choice != "recording")
-            engine::logWarning("GLIMMERDROP_NOTIFICATIONS=" + choice +
-                               " is not desktop, recording or off; notifications are recorded only");
+            engine::logWarning("the NOTIFICATIONS setting \"" + choice +
+                               "\" is not desktop, recording or off; notifications are recorded only");
         engine::installNotifications(std::make_unique<engine::RecordingNotifications>());
     }
 }

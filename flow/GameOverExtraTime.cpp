@@ -34,6 +34,14 @@ void setText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 
+// "+" then the seconds then `unit`; built by appending (GCC 12 warns falsely on "+" + std::string).
+std::string grantText(int seconds, const char* unit) {
+    std::string text = "+";
+    text += std::to_string(seconds);
+    text += unit;
+    return text;
+}
+
 constexpr float kOfferSeconds = 10.0f;
 constexpr float kOverlaySeconds = 2.0f;
 
@@ -116,7 +124,7 @@ void GameOver::addWatchSuccessfull() {
     videoTimeMultiplier += 1;
     const int grant = videoTimeMultiplier == 1 ? 15 : 20;
     setActive(watchVideoPanel, false);
-    announceExtraTime("+" + std::to_string(grant) + " sec.", static_cast<float>(grant));
+    announceExtraTime(grantText(grant, " sec."), static_cast<float>(grant));
 }
 
 void GameOver::addWatchFailed() {
@@ -152,7 +160,7 @@ void GameOver::useSpinBonus() {
         engine::logWarning("extra time: stored bonus " + std::to_string(PlayerInfo::rewardValue) +
                            " s is out of range; granting " + std::to_string(bonus) + " s");
     // No space before "sec." here, unlike the video's grant: the game has always shown it so.
-    announceExtraTime("+" + std::to_string(bonus) + "sec.", static_cast<float>(bonus));
+    announceExtraTime(grantText(bonus, "sec."), static_cast<float>(bonus));
     // Consumed on acceptance, before its seconds are added.
     PlayerInfo::rewardValue = 0;
     PlayerInfo::isRewardAvailable = 0;

@@ -60,8 +60,10 @@ GameObject& wheelArt(GameObject& parent, SpinWheel& wheel) {
         auto& image = icon.add<engine::Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;
-        engine::Text& label = kit::label(icon, "Icon" + std::to_string(k) + "Seconds",
-                                         "+" + std::to_string(kSlices[k].seconds) + "s", {0.5f, 0.5f},
+        std::string prize = "+";
+        prize += std::to_string(kSlices[k].seconds);
+        prize += "s";
+        engine::Text& label = kit::label(icon, "Icon" + std::to_string(k) + "Seconds", prize, {0.5f, 0.5f},
                                          {0, (kLabelRadius - kIconRadius) * s}, {170, 70}, 50);
         label.outlineWidth = 5;
         label.outlineColor = Color::hex(0x3a1670);

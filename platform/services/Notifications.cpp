@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -60,13 +61,11 @@ std::unique_ptr<NotificationService>& installed() {
     return service;
 }
 
+// The program's emblem as the notifications' picture, when its assets have one.
 std::string emblemPath() {
-#ifdef GLIMMER_ASSET_DIR
-    const std::string path = std::string(GLIMMER_ASSET_DIR) + "/ui/emblem.svg";
+    const std::string path = appIdentity().assetFolder + "/ui/emblem.svg";
     std::error_code error;
-    if (std::filesystem::exists(path, error)) return path;
-#endif
-    return {};
+    return std::filesystem::exists(path, error) ? std::filesystem::absolute(path, error).string() : std::string();
 }
 
 }  // namespace
