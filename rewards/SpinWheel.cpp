@@ -98,6 +98,10 @@ void SpinWheel::CheckDailyTimer() {
 
 void SpinWheel::Spin() {
     if (spinning_) return;
+    if (!wheel) {
+        engine::logError("SpinWheel: no wheel configured; the spin control does nothing");
+        return;
+    }
     if (spunBefore() && !spinReady(secondsLeft())) {
         engine::log("SpinWheel: no spin yet, the wheel is still waiting");
         return;

@@ -1,6 +1,7 @@
 #include "platform/services/Notifications.h"
 
 #include <libnotify/notify.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +195,7 @@ void DesktopNotifications::startNext() {
             continue;
         }
         runningPid_ = pid;
+        runningSince_ = std::chrono::steady_clock::now();
     }
 }
 
@@ -231,6 +233,12 @@ void DesktopNotifications::poll() {
             runningPid_ = -1;
             finished(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
         } else if (done < 0 && errno != EINTR) {
+            runningPid_ = -1;
+            finished(-1);
+        } else if (done == 0 && std::chrono::steady_clock::now() - runningSince_ > commands_.timeLimit) {
+            logWarning("notifications: " + running_.argv[0] + " did not answer; stopped");
+            kill(runningPid_, SIGKILL);
+            waitpid(runningPid_, &raw, 0);
             runningPid_ = -1;
             finished(-1);
         }

@@ -84,6 +84,9 @@ struct DesktopSchedulerCommands {
     std::string systemctl = "systemctl";
     std::string notifySend = "notify-send";
     std::string unitPrefix = "glimmerdrop-notify-";
+    /// A scheduler command that has not finished after this long is stopped and counts as failed, so
+    /// a hung user manager cannot hold the queue (D-Bus gives up on activation only after 25 s).
+    std::chrono::milliseconds timeLimit{10000};
 };
 
 /// The argument list that schedules `note` as a transient user timer `unit` (systemd-run's own).
@@ -140,6 +143,7 @@ private:
     std::vector<Command> queue_;
     int runningPid_ = -1;
     Command running_;
+    std::chrono::steady_clock::time_point runningSince_;
     std::uint64_t nextGeneration_ = 1;
     int postedHere_ = 0;
     int failedCommands_ = 0;

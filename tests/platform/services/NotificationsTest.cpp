@@ -166,3 +166,20 @@ TEST(DesktopNotifications, AMissingSchedulerProgramFallsBackToTheGameItself) {
     service.poll();  // due now: posted here (or refused by a desktop without a notification service)
     EXPECT_TRUE(service.pending().empty());
 }
+
+TEST(DesktopNotifications, ASchedulerThatHangsIsStoppedAndTheGameTakesOver) {
+    testsupport::TempDir dir;
+    const std::string path = dir.str() + "/systemd-run";
+    std::ofstream(path) << "#!/bin/sh\nexec sleep 60\n";
+    chmod(path.c_str(), 0755);
+    DesktopSchedulerCommands commands;
+    commands.systemdRun = path;
+    commands.systemctl = fakeProgram(dir, "systemctl", dir.str() + "/calls.txt", 0);
+    commands.timeLimit = std::chrono::milliseconds(300);
+    DesktopNotifications service("Glimmerdrop Game", commands);
+    ASSERT_TRUE(service.schedule(note(1, 3600)).ok());
+    service.drain(std::chrono::seconds(20));
+    EXPECT_EQ(service.failedCommands(), 1);
+    EXPECT_FALSE(service.schedulerWorks());
+    EXPECT_EQ(service.pending().size(), 1u);  // kept for the game to show itself
+}
