@@ -1,6 +1,7 @@
 #include "platform/services/Notifications.h"
 
 #include <libnotify/notify.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -188,8 +189,14 @@ void DesktopNotifications::startNext() {
         std::vector<char*> argv;
         for (std::string& a : running_.argv) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Their own words go nowhere: a refusal is logged once, by the game, in its own terms.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
-        const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        const int error = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
         if (error != 0) {
             finished(-1);
             continue;
