@@ -29,6 +29,19 @@ void BM_EncodeDecode300(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeDecode300)->Unit(benchmark::kMicrosecond);
 
+// The same through the general record graph, for the ratio.
+void BM_EncodeDecode300Generic(benchmark::State& state) {
+    const MapList maps = fullTable();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        encodeMapListGeneric(maps, bytes);
+        MapListDecode back = decodeMapListGeneric(bytes);
+        benchmark::DoNotOptimize(back.maps.data());
+    }
+}
+BENCHMARK(BM_EncodeDecode300Generic)->Unit(benchmark::kMicrosecond);
+
 void BM_Encode300(benchmark::State& state) {
     const MapList maps = fullTable();
     std::vector<std::uint8_t> bytes;

@@ -1,6 +1,7 @@
 #include "board/Fruit.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "board/GlobalValues.h"
 #include "board/Scores.h"
@@ -13,10 +14,39 @@
 
 namespace glimmer {
 
+namespace {
+
+std::unordered_map<const engine::GameObject*, Fruit*>& listedFruits() {
+    static std::unordered_map<const engine::GameObject*, Fruit*> table;
+    return table;
+}
+
+void unlist(const engine::GameObject*& on, const Fruit* fruit) {
+    if (!on) return;
+    auto& table = listedFruits();
+    if (auto it = table.find(on); it != table.end() && it->second == fruit) table.erase(it);
+    on = nullptr;
+}
+
+}  // namespace
+
 Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) {
     engine::GameObject* object = piece.get();
-    return object && !object->destroyed() ? object->get<Fruit>() : nullptr;
+    if (!object || object->destroyed()) return nullptr;
+    auto& table = listedFruits();
+    if (auto it = table.find(object); it != table.end()) return it->second;
+    Fruit* fruit = object->get<Fruit>();
+    if (fruit) {
+        unlist(fruit->listedOn_, fruit);
+        table[object] = fruit;
+        fruit->listedOn_ = object;
+    }
+    return fruit;
 }
+
+Fruit::~Fruit() { unlist(listedOn_, this); }
+
+void Fruit::OnDestroy() { unlist(listedOn_, this); }
 
 void Fruit::Awake() {
     renderer_ = gameObject().get<engine::SpriteRenderer>();

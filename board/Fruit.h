@@ -50,8 +50,10 @@ public:
     // resting board can sleep. 0: never swept.
     float sweepSpeed = 0;
 
+    ~Fruit() override;
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
@@ -79,9 +81,12 @@ private:
     engine::Ref<engine::SpriteRenderer> renderer_;
     engine::Ref<engine::Rigidbody2D> body_;
     bool swept_ = false;
+    friend Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
+    const engine::GameObject* listedOn_ = nullptr;  // the object under which fruitOf finds this piece
 };
 
-/// The Fruit of a listed piece, or nullptr when the engine has removed it.
+/// The Fruit of a listed piece, or nullptr when the engine has removed it. Found once through the
+/// object's components, then from a table: powers and refills ask for every piece many times a frame.
 Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
 
 }  // namespace glimmer

@@ -1,6 +1,9 @@
 #include "levels/MapListCodec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -238,6 +241,170 @@ private:
     std::vector<std::optional<std::array<int, kMapMembers>>> indexOf_;
 };
 
+
+// ---- the direct form ------------------------------------------------------------------------------------
+// Our writer's stream has one shape: the header, the library, the list, the items array, the first record
+// with its member types, the others by reference to it, then the Fruits arrays. Its fixed parts are taken
+// once from the general writer, so the two cannot drift apart.
+
+constexpr std::uint8_t kClassWithId = 0x01, kMemberReference = 0x09, kObjectNull = 0x0A, kMessageEnd = 0x0B,
+                       kNullMultiple256 = 0x0D, kNullMultiple = 0x0E, kArraySinglePrimitive = 0x0F,
+                       kInt32Type = 0x08;
+constexpr std::int32_t kFirstRecordId = 4;  // 1 the list, 2 the library, 3 the items array
+
+struct Bytes {
+    std::vector<std::uint8_t>& out;
+    void byte(std::uint8_t b) { out.push_back(b); }
+    void int32(std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+        out.insert(out.end(), b, b + 4);
+    }
+    void single(float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, 4);
+        int32(static_cast<std::int32_t>(u));
+    }
+    void reference(std::int32_t id) {
+        byte(kMemberReference);
+        int32(id);
+    }
+    void nullRun(std::size_t count) {
+        if (count == 0) return;
+        if (count == 1) {
+            byte(kObjectNull);
+        } else if (count < 256) {
+            byte(kNullMultiple256);
+            byte(static_cast<std::uint8_t>(count));
+        } else {
+            byte(kNullMultiple);
+            int32(static_cast<std::int32_t>(count));
+        }
+    }
+};
+
+struct Shape {
+    std::vector<std::uint8_t> head;         // up to the list's _size
+    std::vector<std::uint8_t> arrayHead;    // the items array up to its length
+    std::vector<std::uint8_t> arrayTail;    // its element type
+    std::vector<std::uint8_t> firstRecord;  // the first record up to its values
+};
+
+std::vector<std::uint8_t>::const_iterator findBytes(const std::vector<std::uint8_t>& in, std::size_t from,
+                                                    std::initializer_list<std::uint8_t> needle) {
+    return std::search(in.begin() + static_cast<std::ptrdiff_t>(from), in.end(), needle.begin(), needle.end());
+}
+
+Shape makeShape() {
+    // One record with values that stand out: size and version 1, capacity 4, Level 0x7E7E7E7E.
+    Map probe;
+    probe.Level = 0x7E7E7E7E;
+    std::vector<std::uint8_t> s;
+    encodeMapListGeneric(MapList{probe}, s);
+    Shape shape;
+    const auto sizeAt = findBytes(s, 0, {1, 0, 0, 0, 1, 0, 0, 0, 0x07, 3, 0, 0, 0});
+    shape.head.assign(s.cbegin(), sizeAt);
+    const auto arrayAt = sizeAt + 8;
+    const auto lengthAt = findBytes(s, static_cast<std::size_t>(arrayAt - s.cbegin()), {4, 0, 0, 0, 0x04});
+    shape.arrayHead.assign(arrayAt, lengthAt);
+    const auto refAt = findBytes(s, static_cast<std::size_t>(lengthAt - s.cbegin()), {kMemberReference, 4, 0, 0, 0});
+    shape.arrayTail.assign(lengthAt + 4, refAt);
+    const auto recordAt = refAt + 5 + 2;  // the reference, then three nulls as one run
+    const auto levelAt = findBytes(s, static_cast<std::size_t>(recordAt - s.cbegin()), {0x7E, 0x7E, 0x7E, 0x7E});
+    shape.firstRecord.assign(recordAt, levelAt);
+    return shape;
+}
+
+const Shape& directShape() {
+    static const Shape shape = makeShape();
+    return shape;
+}
+
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t> in) : in_(in) {}
+    bool expect(const std::vector<std::uint8_t>& part) {
+        if (in_.size() - at_ < part.size() || std::memcmp(in_.data() + at_, part.data(), part.size()) != 0) return false;
+        at_ += part.size();
+        return true;
+    }
+    bool byte(std::uint8_t& b) {
+        if (at_ >= in_.size()) return false;
+        b = in_[at_++];
+        return true;
+    }
+    bool is(std::uint8_t want) {
+        std::uint8_t b;
+        return byte(b) && b == want;
+    }
+    bool int32(std::int32_t& v) {
+        if (in_.size() - at_ < 4) return false;
+        const std::uint8_t* p = in_.data() + at_;
+        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                      static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+        at_ += 4;
+        return true;
+    }
+    bool is32(std::int32_t want) {
+        std::int32_t v;
+        return int32(v) && v == want;
+    }
+    bool single(float& f) {
+        std::int32_t v;
+        if (!int32(v)) return false;
+        std::memcpy(&f, &v, 4);
+        return true;
+    }
+    bool reference(std::int32_t id) { return is(kMemberReference) && is32(id); }
+    bool nullRun(std::size_t count) {
+        if (count == 0) return true;
+        if (count == 1) return is(kObjectNull);
+        if (count < 256) return is(kNullMultiple256) && is(static_cast<std::uint8_t>(count));
+        return is(kNullMultiple) && is32(static_cast<std::int32_t>(count));
+    }
+    bool atEnd() const { return at_ == in_.size(); }
+
+private:
+    std::span<const std::uint8_t> in_;
+    std::size_t at_ = 0;
+};
+
+// Reads a stream in exactly our writer's shape; false for anything else (the general reader decides).
+bool readDirect(std::span<const std::uint8_t> bytes, MapList& out) {
+    const Shape& shape = directShape();
+    Cursor c(bytes);
+    std::int32_t n = 0, version = 0, capacity = 0;
+    if (!c.expect(shape.head) || !c.int32(n) || !c.int32(version) || n < 0 || !c.expect(shape.arrayHead) ||
+        !c.int32(capacity) || capacity != listCapacityFor(static_cast<std::size_t>(n)) || !c.expect(shape.arrayTail))
+        return false;
+    if (static_cast<std::size_t>(n) > bytes.size() / 64) return false;  // more records than the bytes can hold
+    for (std::int32_t i = 0; i < n; ++i)
+        if (!c.reference(kFirstRecordId + i)) return false;
+    if (!c.nullRun(static_cast<std::size_t>(capacity - n))) return false;
+    out.resize(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        Map& m = out[static_cast<std::size_t>(i)];
+        if (i == 0 ? !c.expect(shape.firstRecord)
+                   : !(c.is(kClassWithId) && c.is32(kFirstRecordId + i) && c.is32(kFirstRecordId)))
+            return false;
+        std::uint8_t locked = 0;
+        if (!c.int32(m.Level) || !c.int32(m.TargetScore) || !c.single(m.LimitTime) ||
+            !c.reference(kFirstRecordId + n + i) || !c.int32(m.Freeze) || !c.int32(m.Power1) || !c.int32(m.Power2) ||
+            !c.int32(m.Power3) || !c.int32(m.Stars) || !c.byte(locked) || locked > 1 || !c.int32(m.HightScore))
+            return false;
+        m.Locked = locked == 1;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!c.is(kArraySinglePrimitive) || !c.is32(kFirstRecordId + n + i) ||
+            !c.is32(static_cast<std::int32_t>(kFruitCount)) || !c.is(kInt32Type))
+            return false;
+        for (std::int32_t& colour : out[static_cast<std::size_t>(i)].Fruits)
+            if (!c.int32(colour)) return false;
+    }
+    return c.is(kMessageEnd) && c.atEnd();
+}
+
 }  // namespace
 
 std::int32_t listCapacityFor(std::size_t count) {
@@ -247,8 +414,49 @@ std::int32_t listCapacityFor(std::size_t count) {
     return static_cast<std::int32_t>(capacity);
 }
 
-void encodeMapList(const MapList& maps, std::vector<std::uint8_t>& out) {
+void encodeMapListGeneric(const MapList& maps, std::vector<std::uint8_t>& out) {
     engine::nrbf::writeGraph(levelGraph(maps), out);
+}
+
+void encodeMapList(const MapList& maps, std::vector<std::uint8_t>& out) {
+    const Shape& shape = directShape();
+    const auto n = static_cast<std::int32_t>(maps.size());
+    const std::int32_t capacity = listCapacityFor(maps.size());
+    Bytes w{out};
+    out.reserve(out.size() + shape.head.size() + 64 + 100 * maps.size());
+    out.insert(out.end(), shape.head.begin(), shape.head.end());
+    w.int32(n);  // _size
+    w.int32(n);  // _version
+    out.insert(out.end(), shape.arrayHead.begin(), shape.arrayHead.end());
+    w.int32(capacity);
+    out.insert(out.end(), shape.arrayTail.begin(), shape.arrayTail.end());
+    for (std::int32_t i = 0; i < n; ++i) w.reference(kFirstRecordId + i);
+    w.nullRun(static_cast<std::size_t>(capacity - n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const Map& m = maps[static_cast<std::size_t>(i)];
+        if (i == 0) {
+            out.insert(out.end(), shape.firstRecord.begin(), shape.firstRecord.end());
+        } else {
+            w.byte(kClassWithId);
+            w.int32(kFirstRecordId + i);
+            w.int32(kFirstRecordId);
+        }
+        w.int32(m.Level);
+        w.int32(m.TargetScore);
+        w.single(m.LimitTime);
+        w.reference(kFirstRecordId + n + i);
+        for (std::int32_t v : {m.Freeze, m.Power1, m.Power2, m.Power3, m.Stars}) w.int32(v);
+        w.byte(m.Locked ? 1 : 0);
+        w.int32(m.HightScore);
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        w.byte(kArraySinglePrimitive);
+        w.int32(kFirstRecordId + n + i);
+        w.int32(static_cast<std::int32_t>(kFruitCount));
+        w.byte(kInt32Type);
+        for (std::int32_t colour : maps[static_cast<std::size_t>(i)].Fruits) w.int32(colour);
+    }
+    w.byte(kMessageEnd);
 }
 
 std::vector<std::uint8_t> encodeMapList(const MapList& maps) {
@@ -259,6 +467,13 @@ std::vector<std::uint8_t> encodeMapList(const MapList& maps) {
 }
 
 MapListDecode decodeMapList(std::span<const std::uint8_t> bytes) {
+    MapListDecode result;
+    if (readDirect(bytes, result.maps)) return result;
+    result.maps.clear();
+    return decodeMapListGeneric(bytes);
+}
+
+MapListDecode decodeMapListGeneric(std::span<const std::uint8_t> bytes) {
     engine::nrbf::ReadOptions options;
     options.memberTypeOf = knownMemberType;
     engine::nrbf::ReadResult parsed = engine::nrbf::readGraph(bytes, options);

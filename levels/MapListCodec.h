@@ -20,9 +20,12 @@ inline constexpr const char* kMapClassName = "Map";
 /// else the smallest of 4, 8, 16, ... that holds them.
 std::int32_t listCapacityFor(std::size_t count);
 
-/// Appends the stream for `maps` to `out` (capacity by listCapacityFor, _version = record count).
+/// Appends the stream for `maps` to `out` (capacity by listCapacityFor, _version = record count). Writes
+/// the bytes straight from the records; the same bytes as encodeMapListGeneric.
 void encodeMapList(const MapList& maps, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> encodeMapList(const MapList& maps);
+/// The same stream built through the general record graph (for tests and tools).
+void encodeMapListGeneric(const MapList& maps, std::vector<std::uint8_t>& out);
 
 struct MapListDecode {
     MapList maps;
@@ -31,7 +34,10 @@ struct MapListDecode {
     bool ok() const { return error.empty(); }
 };
 
-/// Reads a level list from a whole stream. Never throws; bad input gives an error and no records.
+/// Reads a level list from a whole stream. Never throws; bad input gives an error and no records. A
+/// stream in exactly our writer's shape is read straight into records; any other goes through the
+/// general reader, so what is accepted and the errors given are those of decodeMapListGeneric.
 MapListDecode decodeMapList(std::span<const std::uint8_t> bytes);
+MapListDecode decodeMapListGeneric(std::span<const std::uint8_t> bytes);
 
 }  // namespace glimmer

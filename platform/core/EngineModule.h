@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 
+
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -42,6 +43,9 @@ public:
     virtual double frameSeconds() = 0;
     /// False when frames are not shown in real time, so the real clock follows frame time instead.
     virtual bool realTime() const = 0;
+    /// Waits up to `seconds` for the device's next event, returning early when one comes (Engine::run
+    /// rests here between frames).
+    virtual void waitForEvents(double seconds);
 };
 
 }  // namespace engine

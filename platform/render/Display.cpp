@@ -3,14 +3,64 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
+#include <utility>
 
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 namespace {
+
+// Set as the program loads, before main: the start the first shown frame is timed from.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+// The OpenGL driver behind an OpenGL renderer: empty for other renderers.
+std::string glDriverName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool softwareGl(const std::string& driver) {
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (driver.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Processor seconds (all threads: a software OpenGL draws on several) for one frame of a full-window
+// picture copied and presented, the least of a few (the others carry the machine's noise).
+double frameCost(SDL_Renderer* renderer, int width, int height) {
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!picture) return 1e9;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height, 0xFF3050A0u);
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    double costs[3];
+    for (int i = -1; i < 3; ++i) {  // the first one warms up; the least of the others counts
+        const std::clock_t start = std::clock();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        if (i >= 0) costs[i] = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    }
+    SDL_DestroyTexture(picture);
+    return *std::min_element(costs, costs + 3);
+}
 
 class WindowDisplay final : public Display {
 public:
@@ -29,8 +79,11 @@ public:
                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        chooseRenderer(config);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot create a renderer: ") + SDL_GetError());
+        keepsFrame_ = rendererName() == "software";  // its window surface keeps the last frame
+        log("renderer: " + choice_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         last_ = SDL_GetPerformanceCounter();
@@ -58,6 +111,12 @@ public:
                 case SDL_MOUSEMOTION:
                     engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
                     break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                        redraw_ = true;
+                    break;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                         engine.injectBack();
@@ -68,7 +127,24 @@ public:
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     }
 
-    void present(Engine&) override { SDL_RenderPresent(renderer_); }
+    void present(Engine& engine) override {
+        // A frame the renderer found unchanged was not drawn: the window still shows the last one.
+        if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        SDL_RenderPresent(renderer_);
+        if (!shownOnce_) {
+            shownOnce_ = true;
+            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - programStart;
+            log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
+        }
+    }
+    bool visible() const override {
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    }
+    bool needsRedraw() override { return std::exchange(redraw_, false); }
+    void waitForEvents(double seconds) override {
+        const int ms = static_cast<int>(seconds * 1000);
+        if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued for pollEvents
+    }
 
     double frameSeconds() override {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -78,6 +154,36 @@ public:
     }
 
 private:
+    // On a GPU the accelerated renderer stays. On an OpenGL that draws in software (a machine without a
+    // GPU driver, a virtual display), SDL's own software renderer is often cheaper, and it keeps the
+    // frame, so only what changed is drawn: both are timed and the cheaper one kept. A renderer the
+    // player asked SDL for (SDL_RENDER_DRIVER) is left alone.
+    void chooseRenderer(const EngineConfig& config) {
+        if (!renderer_) {
+            choice_ = "software (no accelerated renderer)";
+            return;
+        }
+        const std::string gl = glDriverName(renderer_);
+        choice_ = rendererName() + (gl.empty() ? "" : " on " + gl);
+        if (SDL_getenv("SDL_RENDER_DRIVER") || !softwareGl(gl)) return;
+        const double accelerated = frameCost(renderer_, config.width, config.height);
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        const double software = renderer_ ? frameCost(renderer_, config.width, config.height) : 1e9;
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "%.2f ms a full frame against %.2f ms", 1000 * std::min(software, accelerated),
+                      1000 * std::max(software, accelerated));
+        // The trial repaints the whole window; in play the software renderer repaints only what changed,
+        // so it keeps the window unless the accelerated one is clearly cheaper.
+        if (renderer_ && software <= accelerated * 1.25) {
+            choice_ = "software, since " + gl + " draws in software (" + figures + " for opengl)";
+            return;
+        }
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        choice_ = rendererName() + " on " + gl + " (" + figures + " for software)";
+    }
+
     // Window coordinates to drawable pixels (they differ on high-density screens).
     float pixelScale() const {
         int w = 0, h = 0;
@@ -85,6 +191,9 @@ private:
         return w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f;
     }
     Uint64 last_ = 0;
+    bool redraw_ = true;
+    std::string choice_;
+    bool shownOnce_ = false;
 };
 
 class HeadlessDisplay final : public Display {
@@ -96,6 +205,7 @@ public:
         if (!surface_) throw DisplayError(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) throw DisplayError(std::string("cannot create the software renderer: ") + SDL_GetError());
+        keepsFrame_ = true;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ~HeadlessDisplay() override {
@@ -119,6 +229,11 @@ Display* Display::of(const Engine& engine) { return dynamic_cast<Display*>(engin
 std::unique_ptr<Display> Display::create(const EngineConfig& config) {
     if (config.backend == Backend::Headless) return std::make_unique<HeadlessDisplay>(config);
     return std::make_unique<WindowDisplay>(config);
+}
+
+std::string Display::rendererName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
 }
 
 bool Display::saveScreenshot(const std::string& path) {

@@ -45,6 +45,15 @@ public:
     void present(Engine& engine) override = 0;
     /// Seconds since the previous call (headless: the fixed frame time).
     double frameSeconds() override = 0;
+    /// False while the window is hidden or minimised: nothing is drawn then.
+    virtual bool visible() const { return true; }
+    /// True once after the window was exposed, shown again or resized: its picture must be drawn anew.
+    virtual bool needsRedraw() { return false; }
+    /// The target keeps the last frame's pixels (the software renderer), so a frame may repaint only
+    /// what changed.
+    bool keepsFrame() const { return keepsFrame_; }
+    /// The renderer SDL gave this display ("software", "opengl", ...).
+    std::string rendererName() const;
     /// Writes the last drawn frame as a PNG; false (and a log line) when that fails.
     bool saveScreenshot(const std::string& path);
 
@@ -55,6 +64,7 @@ protected:
     SDL_Surface* surface_ = nullptr;  // headless target
     int width_ = 0;
     int height_ = 0;
+    bool keepsFrame_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -33,16 +34,64 @@ bool offScreen(const Vec2 (&c)[3], float w, float h) {
     return x1 < 0 || y1 < 0 || x0 > w || y0 > h;
 }
 
+// The whole-pixel rectangle where a `tw` x `th` picture lands when the quad `c` shows it 1:1: the quad is
+// upright and within a pixel of that size. Its top-left corner is rounded down, as SDL's renderers do.
+bool pixelRect(const Vec2 (&c)[3], int tw, int th, SDL_Rect& out) {
+    const Vec2 ax = c[1] - c[0], ay = c[2] - c[0];
+    if (std::fabs(ax.y) > 1e-3f || std::fabs(ay.x) > 1e-3f) return false;
+    const float w = std::fabs(ax.x), h = std::fabs(ay.y);
+    if (std::fabs(w - static_cast<float>(tw)) >= 1 || std::fabs(h - static_cast<float>(th)) >= 1) return false;
+    const Vec2 centre = c[0] + ax * 0.5f + ay * 0.5f;
+    out = {static_cast<int>(std::floor(centre.x - w / 2 + 1e-3f)), static_cast<int>(std::floor(centre.y - h / 2 + 1e-3f)),
+           tw, th};
+    return true;
+}
+
 }  // namespace
+
+// One SDL call of a frame, recorded so a frame can be compared with the last one before it is drawn.
+// Plain bytes, zeroed first, so two frames compare with memcmp.
+struct DrawOp {
+    enum Kind : std::uint8_t { ClipTo, NoClip, Clear, Fill, Geometry, Copy, CopyF, CopyEx, CopyExF } kind;
+    std::uint8_t r, g, b, a;
+    std::uint8_t blendNone, flip, spare;
+    SDL_Texture* texture;
+    SDL_Rect src, rect;
+    SDL_FRect frect;
+    double angle;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+};
+
+static_assert(sizeof(DrawOp) == 88, "no padding, so memcmp compares only the fields");
+
+DrawOp newOp(DrawOp::Kind kind) {
+    DrawOp op;
+    std::memset(&op, 0, sizeof op);
+    op.kind = kind;
+    return op;
+}
 
 struct Renderer::Caches {
     explicit Caches(SDL_Renderer* r) : textures(r) {}
     TextureCache textures;
     TextCache texts;
     std::vector<SpriteRenderer*> sprites;
+    struct WorldDraw {
+        const SpriteRenderer* sprite;
+        Vec2 corners[3];
+        const Raster* raster;
+    };
+    std::vector<WorldDraw> world;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<Vec2> shape;
+    // This frame's drawing, and the last frame put on screen: an unchanged frame is not drawn again.
+    std::vector<DrawOp> ops, shownOps;
+    std::vector<SDL_Vertex> shownVertices;
+    std::vector<int> shownIndices;
+    std::uint64_t shownDropped = 0;
+    int shownWidth = 0, shownHeight = 0;
+    bool shown = false;
 };
 
 Renderer::Renderer(Display& display)
@@ -52,35 +101,39 @@ Renderer::~Renderer() = default;
 
 Renderer::Stats Renderer::stats() const {
     return {caches_->textures.created() + caches_->texts.created(), caches_->textures.size(),
-            caches_->texts.size(), drawCalls_};
+            caches_->texts.size(), drawCalls_, framesPainted_, lastPaintedArea_};
 }
 
 void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3],
                        Color color, bool flipX, bool flipY) {
     if (shape.size() < 3 || color.a <= 0) return;
+    clearUnlessCovered(nullptr);
     const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
     const SDL_Color tint = toSDL(color);
     auto& v = caches_->vertices;
     auto& idx = caches_->indices;
-    v.clear();
-    idx.clear();
+    DrawOp op = newOp(DrawOp::Geometry);
+    op.texture = texture;
+    op.firstVertex = static_cast<int>(v.size());
+    op.firstIndex = static_cast<int>(idx.size());
     for (const Vec2& p : shape) {
         const Vec2 at = corners[0] + ax * p.x + ay * p.y;
         const float u = flipX ? 1 - p.x : p.x, tv = flipY ? p.y : 1 - p.y;  // texture rows run down
         v.push_back({{at.x, at.y}, tint, {u, tv}});
     }
     for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) {
-        idx.push_back(0);
+        idx.push_back(0);  // relative to the fan's first vertex
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    SDL_RenderGeometry(display_.renderer(), texture, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    op.vertexCount = static_cast<int>(v.size()) - op.firstVertex;
+    op.indexCount = static_cast<int>(idx.size()) - op.firstIndex;
+    caches_->ops.push_back(op);
     ++drawCalls_;
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvMin, Vec2 uvMax, Color color,
-                        bool flipX, bool flipY) {
+                        bool flipX, bool flipY, bool opaque) {
     if (color.a <= 0) return;
     const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
     const float w = ax.length(), h = ay.length();
@@ -102,12 +155,14 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     const Vec2 centre = corners[0] + ax * 0.5f + ay * 0.5f;
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     const double angle = std::atan2(ax.y, ax.x) / kDegToRad;
-    SDL_Renderer* r = display_.renderer();
     ++drawCalls_;
     if (!texture) {
-        SDL_SetRenderDrawColor(r, color.r8(), color.g8(), color.b8(), color.a8());
+        clearUnlessCovered(nullptr);
         if (std::fabs(angle) < 1e-3 || std::fabs(std::fabs(angle) - 180) < 1e-3) {
-            SDL_RenderFillRectF(r, &dst);
+            DrawOp op = newOp(DrawOp::Fill);
+            op.r = color.r8(), op.g = color.g8(), op.b = color.b8(), op.a = color.a8();
+            op.frect = dst;
+            caches_->ops.push_back(op);
             return;
         }
         --drawCalls_;
@@ -125,20 +180,33 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
                        static_cast<int>(std::lround((1 - uvMax.y) * th)),
                        std::max(1, static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw))),
                        std::max(1, static_cast<int>(std::lround((uvMax.y - uvMin.y) * th)))};
-    SDL_SetTextureColorMod(texture, color.r8(), color.g8(), color.b8());
-    SDL_SetTextureAlphaMod(texture, color.a8());
+    const bool cover = opaque && color.a8() == 255;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && std::fabs(angle) < 1e-3)
-        SDL_RenderCopyF(r, texture, &src, &dst);  // the plain copy has the fastest software path
+    // A picture made at the size it is shown is copied pixel for pixel, at whole pixels: no scaling.
+    SDL_Rect whole;
+    const bool exact = pixelRect(corners, src.w, src.h, whole);
+    clearUnlessCovered(exact && cover && !clipped_ ? &whole : nullptr);
+    // The plain copy has the fastest software path.
+    const bool plain = flip == 0 && std::fabs(angle) < 1e-3;
+    DrawOp op = newOp(plain ? (exact ? DrawOp::Copy : DrawOp::CopyF) : (exact ? DrawOp::CopyEx : DrawOp::CopyExF));
+    op.r = color.r8(), op.g = color.g8(), op.b = color.b8(), op.a = color.a8();
+    op.blendNone = cover;
+    op.flip = static_cast<std::uint8_t>(flip);
+    op.texture = texture;
+    op.src = src;
+    if (exact)
+        op.rect = whole;
     else
-        SDL_RenderCopyExF(r, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        op.frect = dst;
+    op.angle = plain ? 0 : angle;
+    caches_->ops.push_back(op);
 }
 
 void Renderer::setClip(const Rect& clip) {
     const bool full = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= display_.width() &&
                       clip.y + clip.h >= display_.height();
     if (full) {
-        if (clipped_) SDL_RenderSetClipRect(display_.renderer(), nullptr);
+        if (clipped_) caches_->ops.push_back(newOp(DrawOp::NoClip));
         clipped_ = false;
         return;
     }
@@ -146,15 +214,217 @@ void Renderer::setClip(const Rect& clip) {
     const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
     const SDL_Rect r{x0, y0, static_cast<int>(std::ceil(clip.x + clip.w)) - x0,
                      static_cast<int>(std::ceil(clip.y + clip.h)) - y0};
-    SDL_RenderSetClipRect(display_.renderer(), &r);
+    DrawOp op = newOp(DrawOp::ClipTo);
+    op.rect = r;
+    caches_->ops.push_back(op);
     clipped_ = true;
     clip_ = clip;
 }
 
+void Renderer::clearUnlessCovered(const SDL_Rect* opaqueCopy) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (opaqueCopy && opaqueCopy->x <= 0 && opaqueCopy->y <= 0 && opaqueCopy->x + opaqueCopy->w >= display_.width() &&
+        opaqueCopy->y + opaqueCopy->h >= display_.height())
+        return;
+    DrawOp op = newOp(DrawOp::Clear);
+    op.r = clearColor_.r8(), op.g = clearColor_.g8(), op.b = clearColor_.b8(), op.a = 255;
+    caches_->ops.push_back(op);
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+SDL_Rect enclosing(float x0, float y0, float x1, float y1) {
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
+}
+
+// The pixels an op may touch, with a pixel to spare for filtering; a turned copy by its turning circle.
+SDL_Rect opBounds(const DrawOp& op, const std::vector<SDL_Vertex>& vertices) {
+    switch (op.kind) {
+        case DrawOp::Fill: return enclosing(op.frect.x, op.frect.y, op.frect.x + op.frect.w, op.frect.y + op.frect.h);
+        case DrawOp::Geometry: {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int i = 0; i < op.vertexCount; ++i) {
+                const SDL_FPoint p = vertices[static_cast<std::size_t>(op.firstVertex + i)].position;
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            return op.vertexCount > 0 ? enclosing(x0, y0, x1, y1) : SDL_Rect{0, 0, 0, 0};
+        }
+        case DrawOp::Copy:
+        case DrawOp::CopyF:
+        case DrawOp::CopyEx:
+        case DrawOp::CopyExF: {
+            const bool whole = op.kind == DrawOp::Copy || op.kind == DrawOp::CopyEx;
+            const float x = whole ? static_cast<float>(op.rect.x) : op.frect.x;
+            const float y = whole ? static_cast<float>(op.rect.y) : op.frect.y;
+            const float w = whole ? static_cast<float>(op.rect.w) : op.frect.w;
+            const float h = whole ? static_cast<float>(op.rect.h) : op.frect.h;
+            if (op.angle == 0) return enclosing(x, y, x + w, y + h);
+            const float cx = x + w / 2, cy = y + h / 2, radius = std::sqrt(w * w + h * h) / 2;
+            return enclosing(cx - radius, cy - radius, cx + radius, cy + radius);
+        }
+        default: return {0, 0, 0, 0};
+    }
+}
+
+}  // namespace
+
+void Renderer::invalidate() { caches_->shown = false; }
+
+bool Renderer::finishFrame(bool force, bool visible) {
+    Caches& c = *caches_;
+    const std::uint64_t dropped = droppedTextures();
+    const SDL_Rect screen{0, 0, display_.width(), display_.height()};
+    // What changed since the frame on screen. On a target that keeps its pixels only that part is
+    // repainted; any doubt (a texture was dropped, a clip or the clear changed, the list has another
+    // length) repaints it all, as does any change on a target that does not keep them.
+    bool full = !c.shown || force || dropped != c.shownDropped || c.ops.size() != c.shownOps.size() ||
+                c.shownWidth != screen.w || c.shownHeight != screen.h;
+    SDL_Rect damage{0, 0, 0, 0};
+    bool changed = full;
+    for (std::size_t i = 0; !full && i < c.ops.size(); ++i) {
+        const DrawOp& now = c.ops[i];
+        const DrawOp& was = c.shownOps[i];
+        bool differs = std::memcmp(&now, &was, sizeof(DrawOp)) != 0;
+        if (!differs && now.kind == DrawOp::Geometry) {
+            differs = std::memcmp(c.vertices.data() + now.firstVertex, c.shownVertices.data() + was.firstVertex,
+                                  static_cast<std::size_t>(now.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
+                      std::memcmp(c.indices.data() + now.firstIndex, c.shownIndices.data() + was.firstIndex,
+                                  static_cast<std::size_t>(now.indexCount) * sizeof(int)) != 0;
+        }
+        if (!differs) continue;
+        changed = true;
+        if (!display_.keepsFrame() || now.kind == DrawOp::ClipTo || now.kind == DrawOp::NoClip ||
+            now.kind == DrawOp::Clear || now.kind != was.kind) {
+            full = true;
+            break;
+        }
+        damage = unite(damage, unite(opBounds(now, c.vertices), opBounds(was, c.shownVertices)));
+    }
+    bool drew = false;
+    if (visible && changed) {
+        if (full) {
+            execute(nullptr);
+            drew = true;
+            lastPaintedArea_ = static_cast<long long>(screen.w) * screen.h;
+        } else if (SDL_Rect part; SDL_IntersectRect(&damage, &screen, &part)) {
+            execute(&part);
+            drew = true;
+            lastPaintedArea_ = static_cast<long long>(part.w) * part.h;
+        }
+        if (drew) ++framesPainted_;
+    }
+    std::swap(c.ops, c.shownOps);
+    std::swap(c.vertices, c.shownVertices);
+    std::swap(c.indices, c.shownIndices);
+    c.ops.clear();
+    c.vertices.clear();
+    c.indices.clear();
+    c.shownDropped = dropped;
+    c.shownWidth = screen.w;
+    c.shownHeight = screen.h;
+    c.shown = visible;  // a window shown again draws its first frame in full
+    return drew;
+}
+
+void Renderer::execute(const SDL_Rect* part) {
+    SDL_Renderer* r = display_.renderer();
+    const Caches& c = *caches_;
+    // Within `part` only: every clip is narrowed to it, and what lies wholly outside is skipped.
+    SDL_Rect clip{0, 0, 0, 0};
+    bool clipEmpty = false;
+    auto clipTo = [&](const SDL_Rect* want) {
+        if (!part) {
+            SDL_RenderSetClipRect(r, want);
+            return;
+        }
+        SDL_Rect narrowed = *part;
+        clipEmpty = want && !SDL_IntersectRect(want, part, &narrowed);
+        clip = narrowed;
+        if (!clipEmpty) SDL_RenderSetClipRect(r, &narrowed);
+    };
+    clipTo(nullptr);
+    for (const DrawOp& op : c.ops) {
+        if (op.kind == DrawOp::ClipTo) {
+            clipTo(&op.rect);
+            continue;
+        }
+        if (op.kind == DrawOp::NoClip) {
+            clipTo(nullptr);
+            continue;
+        }
+        if (part) {
+            if (clipEmpty) continue;
+            if (op.kind != DrawOp::Clear) {
+                const SDL_Rect bounds = opBounds(op, c.vertices);
+                if (!SDL_HasIntersection(&bounds, &clip)) continue;
+            }
+        }
+        switch (op.kind) {
+            case DrawOp::Clear:
+                SDL_SetRenderDrawColor(r, op.r, op.g, op.b, 255);
+                if (part) {
+                    // A clear ignores the clip; a fill of the part without blending is the same pixels.
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(r, &clip);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                } else {
+                    SDL_RenderClear(r);
+                }
+                break;
+            case DrawOp::Fill:
+                SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+                SDL_RenderFillRectF(r, &op.frect);
+                break;
+            case DrawOp::Geometry:
+                SDL_RenderGeometry(r, op.texture, c.vertices.data() + op.firstVertex, op.vertexCount,
+                                   c.indices.data() + op.firstIndex, op.indexCount);
+                break;
+            default: {
+                SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+                SDL_SetTextureAlphaMod(op.texture, op.a);
+                SDL_SetTextureBlendMode(op.texture, op.blendNone ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const auto flip = static_cast<SDL_RendererFlip>(op.flip);
+                if (op.kind == DrawOp::Copy)
+                    SDL_RenderCopy(r, op.texture, &op.src, &op.rect);
+                else if (op.kind == DrawOp::CopyF)
+                    SDL_RenderCopyF(r, op.texture, &op.src, &op.frect);
+                else if (op.kind == DrawOp::CopyEx)
+                    SDL_RenderCopyEx(r, op.texture, &op.src, &op.rect, op.angle, nullptr, flip);
+                else
+                    SDL_RenderCopyExF(r, op.texture, &op.src, &op.frect, op.angle, nullptr, flip);
+            }
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
 Renderer* Renderer::of(const Engine& engine) { return engine.module<Renderer>(); }
 
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
+const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {
     return caches_->textures.get(sprite, width, height, frame_);
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
+    const Raster* raster = spriteRaster(sprite, width, height);
+    return raster ? raster->texture : nullptr;
+}
+
+SDL_Texture* Renderer::tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color) {
+    if (TintedCopies::identity(color) || !pixels) return white;
+    SDL_Texture* copy = tints.get(display_.renderer(), color, frame_, [&](SDL_Surface*&) { return pixels; });
+    if (!copy) return white;
+    color = Color::white();
+    return copy;
 }
 
 std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const TextStyle& style) {
@@ -164,13 +434,10 @@ std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const 
 void Renderer::draw(Engine&) {
     ++frame_;
     drawCalls_ = 0;
-    SDL_Renderer* r = display_.renderer();
     const Camera* camera = Camera::main();
-    const Color bg = camera ? camera->backgroundColor : Color::black();
-    SDL_RenderSetClipRect(r, nullptr);
+    clearColor_ = camera ? camera->backgroundColor : Color::black();
     clipped_ = false;
-    SDL_SetRenderDrawColor(r, bg.r8(), bg.g8(), bg.b8(), 255);
-    SDL_RenderClear(r);
+    clearPending_ = true;  // the canvases drawn next may still cover the frame
     drawWorld();
 }
 
@@ -184,6 +451,8 @@ void Renderer::drawWorld() {
                                                   : a->creationOrder() < b->creationOrder();
     });
     const float w = static_cast<float>(display_.width()), h = static_cast<float>(display_.height());
+    auto& draws = caches_->world;
+    draws.clear();
     for (const SpriteRenderer* s : sprites) {
         if (!s->isActiveAndEnabled() || !s->sprite.loaded() || s->color.a <= 0) continue;
         const Transform& t = s->transform();
@@ -197,18 +466,34 @@ void Renderer::drawWorld() {
         };
         const Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
         if (offScreen(corners, w, h)) continue;
-        SDL_Texture* texture = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
+        const Raster* raster = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
                                                      (corners[2] - corners[0]).length(), frame_);
-        if (!texture) continue;
-        if (s->clip) {
+        if (raster) draws.push_back({s, {corners[0], corners[1], corners[2]}, raster});
+    }
+    // Whatever lies under the last opaque picture that fills the frame is never seen: start there.
+    std::size_t first = 0;
+    for (std::size_t i = draws.size(); i-- > 0;) {
+        const auto& d = draws[i];
+        SDL_Rect whole;
+        if (!d.sprite->clip && d.raster->opaque && d.sprite->color.a8() == 255 &&
+            pixelRect(d.corners, d.raster->width, d.raster->height, whole) && whole.x <= 0 && whole.y <= 0 &&
+            whole.x + whole.w >= display_.width() && whole.y + whole.h >= display_.height()) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < draws.size(); ++i) {
+        const auto& d = draws[i];
+        if (const auto& clip = d.sprite->clip) {
             // World y runs up, screen y down: the clip's top edge is its y + h.
-            const Vec2 a = camera->worldToScreen({s->clip->x, s->clip->y + s->clip->h, 0});
-            const Vec2 b = camera->worldToScreen({s->clip->x + s->clip->w, s->clip->y, 0});
+            const Vec2 a = camera->worldToScreen({clip->x, clip->y + clip->h, 0});
+            const Vec2 b = camera->worldToScreen({clip->x + clip->w, clip->y, 0});
             setClip({a.x, a.y, b.x - a.x, b.y - a.y});
         } else {
             setClip({0, 0, w, h});
         }
-        drawQuad(texture, corners, {0, 0}, {1, 1}, s->color, s->flipX, s->flipY);
+        drawQuad(d.raster->texture, d.corners, {0, 0}, {1, 1}, d.sprite->color, d.sprite->flipX, d.sprite->flipY,
+                 d.raster->opaque);
     }
     setClip({0, 0, w, h});
 }
@@ -224,14 +509,25 @@ void Renderer::beginGUI(Engine&) {
 }
 
 void Renderer::endGUI(Engine&) {
+    drawGUI();
+    clearUnlessCovered(nullptr);  // nothing covered the frame, or nothing was drawn
+    setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
+    drewLastFrame_ = finishFrame(display_.needsRedraw(), display_.visible());
+}
+
+void Renderer::drawGUI() {
     const std::vector<GUI::Command*>& commands = GUI::end();
     if (commands.empty()) return;
     setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
     for (const GUI::Command* c : commands) {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;
         Rect rect = c->rect;
         if (c->text.empty()) {
-            texture = caches_->textures.get(c->texture, rect.w, rect.h, frame_);
+            if (const Raster* raster = caches_->textures.get(c->texture, rect.w, rect.h, frame_)) {
+                texture = raster->texture;
+                opaque = raster->opaque;
+            }
         } else {
             TextStyle style;
             style.pixelSize = std::max(1, static_cast<int>(std::lround(c->size)));
@@ -245,7 +541,7 @@ void Renderer::endGUI(Engine&) {
         if (!texture) continue;
         const Vec2 corners[3] = {
             {rect.x, rect.y + rect.h}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y}};
-        drawQuad(texture, corners, {0, 0}, {1, 1}, c->color);
+        drawQuad(texture, corners, {0, 0}, {1, 1}, c->color, false, false, opaque);
     }
 }
 

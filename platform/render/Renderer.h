@@ -3,7 +3,9 @@
 // through that camera (by sorting order, then creation order) at the engine's drawing point; the layers
 // installed after it (the screen-space canvases, ui/CanvasRenderer) draw over that with its primitives;
 // the OnGUI overlay goes over everything. It owns the caches of sprite textures and text pictures for
-// its SDL renderer; steady frames create no textures and allocate nothing.
+// its SDL renderer; steady frames create no textures and allocate nothing. A frame is recorded first and
+// put on the target at the end of the overlay: on a target that keeps its pixels only where it differs
+// from the last frame, and nowhere when it is the same, so a still screen costs no pixels.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -13,12 +15,16 @@
 #include "platform/core/Math.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
 class Engine;
 class Display;
 class Sprite;
+class TintedCopies;
+struct Raster;
 struct TextStyle;
 struct TextTexture;
 
@@ -41,6 +47,11 @@ public:
     // --- for the layers drawn over the world, within the drawing point of a frame ---
     /// `sprite` rasterised for `width` x `height` screen pixels, from the cache; nullptr when it has none.
     SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
+    /// The same with its size and whether it is opaque.
+    const Raster* spriteRaster(const Sprite& sprite, float width, float height);
+    /// The texture to draw white `pixels` (shown by `white`) in `color`: a copy with the colour in it
+    /// once that colour has held for a frame (then `color` becomes white), else `white` itself.
+    SDL_Texture* tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color);
     /// The picture of `text` in `style`, from the cache; nullptr for empty text or without a font.
     std::shared_ptr<TextTexture> textPicture(std::string_view text, const TextStyle& style);
     /// Frames drawn so far; a cached picture used in a frame is stamped with it.
@@ -49,13 +60,19 @@ public:
     void setClip(const Rect& clip);
     /// Draws the part [uvMin, uvMax] (0..1 of a picture, y up) of a texture, or plain colour when `texture`
     /// is null, with that part's bottom-left, bottom-right and top-left corners at `corners` (screen pixels).
+    /// `opaque`: every pixel of the texture covers, so it is copied without blending when untinted by alpha.
     void drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvMin, Vec2 uvMax, Color color,
-                  bool flipX = false, bool flipY = false);
+                  bool flipX = false, bool flipY = false, bool opaque = false);
     /// Draws the polygon `shape`, in 0..1 coordinates of a picture (y up) fanned from its first point, with
     /// the picture's bottom-left, bottom-right and top-left corners at `corners` (screen pixels). A null
     /// texture draws plain colour.
     void drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3], Color color,
                  bool flipX = false, bool flipY = false);
+
+    /// The next frame is drawn in full, changed or not.
+    void invalidate();
+    /// The last frame put pixels on the target (else there is nothing new to present).
+    bool drewLastFrame() const { return drewLastFrame_; }
 
     Display& display() { return display_; }
 
@@ -64,18 +81,32 @@ public:
         std::size_t cachedTextures = 0;     // sprite textures held now
         std::size_t cachedTexts = 0;        // text pictures held now
         int drawCalls = 0;                  // in the last frame
+        std::uint64_t framesPainted = 0;    // frames that put pixels on the target
+        long long lastPaintedArea = 0;      // pixels the last painted frame covered
     };
     Stats stats() const;
 
 private:
     struct Caches;
     void drawWorld();
+    void drawGUI();
+    /// The clear is put off until the first draw, and skipped when that draw covers the whole frame.
+    void clearUnlessCovered(const SDL_Rect* opaqueCopy);
+    /// Puts the recorded frame on the target (see the top); false when nothing was drawn.
+    bool finishFrame(bool force, bool visible);
+    /// Plays the recorded frame, all of it or only within `part`.
+    void execute(const SDL_Rect* part);
 
     Display& display_;
     std::unique_ptr<Caches> caches_;
     std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
+    std::uint64_t framesPainted_ = 0;
+    long long lastPaintedArea_ = 0;
     bool clipped_ = false;
+    bool clearPending_ = false;
+    bool drewLastFrame_ = true;
+    Color clearColor_;
     Rect clip_;
 };
 

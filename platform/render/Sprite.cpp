@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -41,10 +42,20 @@ void logOnce(const std::string& key, const std::string& line) {
     if (logged.insert(key).second) logError(line);
 }
 
-std::string cacheKey(const std::string& path, const SpriteDef& def) {
-    return path + '|' + std::to_string(def.pixelsPerUnit) + '|' + std::to_string(def.pivot.x) + ',' +
-           std::to_string(def.pivot.y);
-}
+// Sprites of one path and definition share their picture. The key holds the numbers as they are: no
+// formatting, since popups load their art by path while a cascade runs.
+struct LoadKey {
+    std::string path;
+    float pixelsPerUnit, pivotX, pivotY;
+    bool operator==(const LoadKey&) const = default;
+};
+struct LoadKeyHash {
+    std::size_t operator()(const LoadKey& k) const {
+        std::size_t h = std::hash<std::string>()(k.path);
+        for (float v : {k.pixelsPerUnit, k.pivotX, k.pivotY}) h = h * 1099511628211u ^ std::hash<float>()(v);
+        return h;
+    }
+};
 
 bool endsWithSvg(std::string_view path) {
     if (path.size() < 4) return false;
@@ -156,6 +167,58 @@ Vec2 svgNaturalSize(std::string_view document) {
     return {values[2], values[3]};
 }
 
+std::string svgSizedTo(std::string_view document, int width, int height) {
+    std::size_t start = document.find("<svg");
+    while (start != std::string_view::npos && start + 4 < document.size() &&
+           !std::isspace(static_cast<unsigned char>(document[start + 4])) && document[start + 4] != '>')
+        start = document.find("<svg", start + 4);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = document.find('>', start);
+    if (end == std::string_view::npos) return {};
+    const Vec2 natural = svgNaturalSize(document);
+    if (natural.x <= 0 || natural.y <= 0) return {};
+    std::string tag = "<svg";
+    bool hasViewBox = false;
+    std::size_t p = start + 4;
+    // Copy the attributes but the size and the aspect rule, which are replaced below.
+    while (p < end) {
+        while (p < end && std::isspace(static_cast<unsigned char>(document[p]))) ++p;
+        const std::size_t nameStart = p;
+        while (p < end && document[p] != '=' && document[p] != '/' &&
+               !std::isspace(static_cast<unsigned char>(document[p])))
+            ++p;
+        const std::string_view name = document.substr(nameStart, p - nameStart);
+        while (p < end && std::isspace(static_cast<unsigned char>(document[p]))) ++p;
+        if (name.empty() || p >= end || document[p] != '=') {
+            if (p < end && document[p] == '/') tag += '/';  // keeps a self-closing root as it was
+            ++p;
+            continue;
+        }
+        ++p;
+        while (p < end && std::isspace(static_cast<unsigned char>(document[p]))) ++p;
+        if (p >= end || (document[p] != '"' && document[p] != '\'')) return {};
+        const std::size_t close = document.find(document[p], p + 1);
+        if (close == std::string_view::npos || close >= end) return {};
+        const std::string_view whole = document.substr(nameStart, close + 1 - nameStart);
+        p = close + 1;
+        if (name == "width" || name == "height" || name == "preserveAspectRatio") continue;
+        if (name == "viewBox") hasViewBox = true;
+        tag += ' ';
+        tag += whole;
+    }
+    std::string out(document.substr(0, start));
+    out += tag;
+    out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
+    if (!hasViewBox) {
+        char box[96];
+        std::snprintf(box, sizeof box, " viewBox=\"0 0 %g %g\"", natural.x, natural.y);
+        out += box;
+    }
+    out += document.substr(end);
+    return out;
+}
+
 int rasterBucket(float pixelWidth) {
     if (!(pixelWidth > 1)) return 8;  // also catches NaN
     const int want = static_cast<int>(std::min(std::ceil(pixelWidth), static_cast<float>(kMaxRasterSide)));
@@ -170,8 +233,10 @@ Sprite Sprite::load(std::string_view assetPath, SpriteDef def) {
 }
 
 Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {
-    static std::unordered_map<std::string, std::weak_ptr<const Data>> loaded;
-    const std::string key = cacheKey(path, def);
+    static std::unordered_map<LoadKey, std::weak_ptr<const Data>, LoadKeyHash> loaded;
+    static LoadKey key;  // reused, so a load of a picture already held allocates nothing for its key
+    key.path.assign(path);
+    key.pixelsPerUnit = def.pixelsPerUnit, key.pivotX = def.pivot.x, key.pivotY = def.pivot.y;
     if (auto it = loaded.find(key); it != loaded.end())
         if (auto data = it->second.lock()) return Sprite(std::move(data));
     std::ifstream in(path, std::ios::binary);
@@ -253,6 +318,25 @@ SDL_Surface* Sprite::rasterise(int pixelWidth) const {
     SDL_RWops* src = SDL_RWFromConstMem(data_->svg.data(), static_cast<int>(data_->svg.size()));
     SDL_Surface* surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, 0));
     SDL_RWclose(src);
+    if (!surface) {
+        data_->rasterFailed = true;
+        logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");
+    }
+    return surface;
+}
+
+SDL_Surface* Sprite::rasterise(int pixelWidth, int pixelHeight) const {
+    if (!isVector() || data_->rasterFailed) return nullptr;
+    pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxRasterSide);
+    const std::string sized = svgSizedTo(
+        {reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size()}, pixelWidth, pixelHeight);
+    SDL_Surface* surface = nullptr;
+    if (!sized.empty()) {
+        SDL_RWops* src = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+        surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, pixelHeight));
+        SDL_RWclose(src);
+    }
     if (!surface) {
         data_->rasterFailed = true;
         logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");

@@ -55,6 +55,9 @@ public:
     /// A new surface of the SVG rasterised `pixelWidth` wide (height follows its proportions); the
     /// caller frees it. nullptr for pictures that are not SVG or on failure (logged once).
     SDL_Surface* rasterise(int pixelWidth) const;
+    /// A new surface of the SVG rasterised exactly `pixelWidth` x `pixelHeight`, stretched when that is
+    /// not its own shape; the caller frees it. nullptr as above.
+    SDL_Surface* rasterise(int pixelWidth, int pixelHeight) const;
 
     struct Data;
 
@@ -66,6 +69,10 @@ private:
 /// Dimensions of an SVG document from its root element: width/height when given in pixels (or
 /// unitless), otherwise the viewBox size. Zero when neither can be read.
 Vec2 svgNaturalSize(std::string_view document);
+
+/// The SVG document with its root element sized `width` x `height` pixels and its viewBox stretched to
+/// fill that, so a rasteriser draws it at exactly that size. Empty when there is no root element.
+std::string svgSizedTo(std::string_view document, int width, int height);
 
 /// The width at which an SVG shown `pixelWidth` wide is rasterised: rounded up to a step that grows with
 /// the size (about 1/16 of it, at least 8), so a picture that scales smoothly is rasterised only a few

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/LineBreak.h"
+#include "platform/render/TintedCopies.h"
 
 namespace engine {
 namespace {
@@ -15,8 +16,10 @@ constexpr int kMaxPixelSize = 512;
 }  // namespace
 
 TextTexture::~TextTexture() {
-    if (fill) SDL_DestroyTexture(fill);
-    if (outline) SDL_DestroyTexture(outline);
+    if (fill) dropTexture(fill);
+    if (outline) dropTexture(outline);
+    if (fillPixels) SDL_FreeSurface(fillPixels);
+    if (outlinePixels) SDL_FreeSurface(outlinePixels);
 }
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -56,7 +59,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
 }
 
 SDL_Texture* TextCache::render(SDL_Renderer* renderer, TTF_Font* f, std::string_view text,
-                               const TextStyle& style, int& w, int& h) {
+                               const TextStyle& style, int& w, int& h, SDL_Surface*& pixels) {
     static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                       TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(f, kAlign[std::clamp(style.align, 0, 2)]);
@@ -67,8 +70,11 @@ SDL_Texture* TextCache::render(SDL_Renderer* renderer, TTF_Font* f, std::string_
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     w = surface->w;
     h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
+    if (!texture) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    pixels = surface;
     ++created_;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -105,13 +111,13 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
         text = broken;
         drawn.wrapWidth = 0;  // the lines are set; the font library only honours them
     }
-    if (fillFont) entry->fill = render(renderer, fillFont, text, drawn, entry->width, entry->height);
+    if (fillFont) entry->fill = render(renderer, fillFont, text, drawn, entry->width, entry->height, entry->fillPixels);
     if (style.outline > 0 && entry->fill) {
         int w = 0, h = 0;
         TextStyle grown = drawn;
         grown.wrapWidth = drawn.wrapWidth > 0 ? drawn.wrapWidth + 2 * drawn.outline : 0;
         if (TTF_Font* f = font(style.pixelSize, style.bold, style.outline))
-            entry->outline = render(renderer, f, text, grown, w, h);
+            entry->outline = render(renderer, f, text, grown, w, h, entry->outlinePixels);
     }
     entries_.emplace(std::move(key), entry);
     return entry;

@@ -1,6 +1,7 @@
 #pragma once
 // TextCache: DejaVu fonts and the rendered pictures of strings on one SDL renderer. Text is rendered in
-// white and tinted when drawn, so a label that changes colour (a blinking timer) keeps its texture.
+// white and tinted when drawn, so a label that changes colour (a blinking timer) keeps its texture; a
+// colour that holds is drawn from a tinted copy.
 // Pictures no label holds any more are dropped after a while.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/render/TintedCopies.h"
 
 namespace engine {
 
@@ -27,6 +30,9 @@ struct TextTexture {
     TextStyle style;
     SDL_Texture* fill = nullptr;     // white glyphs
     SDL_Texture* outline = nullptr;  // white glyphs grown by the outline width, or nullptr
+    SDL_Surface* fillPixels = nullptr;     // the white glyphs' pixels, for tinted copies
+    SDL_Surface* outlinePixels = nullptr;
+    TintedCopies fillTints, outlineTints;  // the glyphs in the colours they are shown in
     int width = 0, height = 0;       // of the fill picture
     std::uint64_t lastUsed = 0;
     ~TextTexture();
@@ -61,7 +67,7 @@ private:
     };
     TTF_Font* font(int pixelSize, bool bold, int outline);
     SDL_Texture* render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, const TextStyle& style,
-                        int& w, int& h);
+                        int& w, int& h, SDL_Surface*& pixels);
 
     std::unordered_map<Key, std::shared_ptr<TextTexture>, KeyHash> entries_;
     std::unordered_map<std::uint64_t, TTF_Font*> fonts_;

@@ -4,15 +4,43 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/TintedCopies.h"
 
 namespace engine {
+namespace {
+
+bool allOpaque(const SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+int pixelSide(float v) {
+    const float a = std::fabs(v);
+    if (!(a >= 1)) return 1;  // also catches NaN
+    return std::min(kMaxRasterSide, static_cast<int>(std::lround(a)));
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.raster.texture) dropTexture(entry.raster.texture);
 }
 
-SDL_Texture* TextureCache::make(SDL_Surface* surface) {
+std::size_t TextureCache::size() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& item) { return item.second.made; }));
+}
+
+const Raster* TextureCache::make(Entry& entry, SDL_Surface* surface) {
+    entry.made = true;
+    if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!texture) {
         logError(std::string("cannot make a texture: ") + SDL_GetError());
@@ -21,37 +49,57 @@ SDL_Texture* TextureCache::make(SDL_Surface* surface) {
     ++created_;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    entry.raster = {texture, surface->w, surface->h, allOpaque(surface)};
+    return &entry.raster;
 }
 
-SDL_Texture* TextureCache::get(const Sprite& sprite, float pixelWidth, float pixelHeight,
-                               std::uint64_t frame) {
+const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pixelHeight,
+                                std::uint64_t frame) {
     if (!sprite.loaded()) return nullptr;
-    Key key{sprite.id(), 0};
-    if (sprite.isVector()) {
-        // Rasterise wide enough that neither axis is magnified.
-        const Vec2 natural = sprite.size();
-        const float wide = std::max(std::fabs(pixelWidth), std::fabs(pixelHeight) * natural.x / natural.y);
-        key.bucket = rasterBucket(wide);
+    const std::uint64_t id = sprite.id();
+    if (!sprite.isVector()) {
+        auto [it, inserted] = entries_.try_emplace(Key{id, 0, 0});
+        it->second.lastUsed = frame;
+        if (!inserted) return found(it->second);
+        ++madePerSprite_[id];
+        return make(it->second, sprite.surface());
     }
-    auto [it, inserted] = entries_.try_emplace(key);
-    it->second.lastUsed = frame;
-    if (!inserted) return it->second.texture;
-    if (sprite.isVector()) {
-        if (SDL_Surface* surface = sprite.rasterise(key.bucket)) {
-            it->second.texture = make(surface);
-            SDL_FreeSurface(surface);
-        }
-    } else if (SDL_Surface* surface = sprite.surface()) {
-        it->second.texture = make(surface);
+    const int w = pixelSide(pixelWidth), h = pixelSide(pixelHeight);
+    auto [it, inserted] = entries_.try_emplace(Key{id, w, h});
+    Entry& exact = it->second;
+    const bool steady = !inserted && exact.lastUsed + 1 >= frame;  // this size last frame or this one
+    exact.lastUsed = frame;
+    if (exact.made) return found(exact);
+    int& held = madePerSprite_[id];
+    // Art seen for the first time, or at a size that held still, is worth its own raster.
+    if (held == 0 || steady) {
+        ++held;
+        SDL_Surface* surface = sprite.rasterise(w, h);
+        const Raster* raster = make(exact, surface);
+        if (surface) SDL_FreeSurface(surface);
+        return raster;
     }
-    return it->second.texture;
+    // A size in motion: the bucket raster wide enough that neither axis is magnified.
+    const Vec2 natural = sprite.size();
+    const float wide = std::max(static_cast<float>(w), static_cast<float>(h) * natural.x / natural.y);
+    auto [bucketIt, newBucket] = entries_.try_emplace(Key{id, rasterBucket(wide), -1});
+    bucketIt->second.lastUsed = frame;
+    if (!newBucket) return found(bucketIt->second);
+    ++held;
+    SDL_Surface* surface = sprite.rasterise(bucketIt->first.width);
+    const Raster* raster = make(bucketIt->second, surface);
+    if (surface) SDL_FreeSurface(surface);
+    return raster;
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {
-    std::erase_if(entries_, [olderThan](auto& item) {
+    std::erase_if(entries_, [this, olderThan](auto& item) {
         if (item.second.lastUsed >= olderThan) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        if (item.second.made) {
+            auto held = madePerSprite_.find(item.first.sprite);
+            if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
+        }
+        if (item.second.raster.texture) dropTexture(item.second.raster.texture);
         return true;
     });
 }

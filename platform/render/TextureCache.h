@@ -1,7 +1,9 @@
 #pragma once
-// TextureCache: the textures of sprites on one SDL renderer. An SVG sprite gets one texture per raster
-// size bucket it is shown at; a decoded picture gets one texture. Entries not used for a while are
-// dropped, so a sprite that was shown once at many sizes does not hold them all.
+// TextureCache: the textures of sprites on one SDL renderer. An SVG sprite is rasterised at exactly the
+// pixel size it is drawn, width and height apart, so the renderer copies it without scaling; while a
+// sprite's size keeps changing (a zoom, a pulse) it is drawn from a raster of the next size bucket up
+// instead, and rasterised exactly once it holds still for a frame. A decoded picture gets one texture.
+// Entries not used for a while are dropped, so a sprite shown once at many sizes does not hold them all.
 #include <SDL.h>
 
 #include <cstdint>
@@ -11,6 +13,13 @@
 
 namespace engine {
 
+/// A sprite's picture on the renderer.
+struct Raster {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully covers: drawn without blending
+};
+
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -18,34 +27,40 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The texture to draw `sprite` at `pixelWidth` x `pixelHeight` on screen, or nullptr when it has no
+    /// The picture to draw `sprite` at `pixelWidth` x `pixelHeight` on screen, or nullptr when it has no
     /// pixels. Valid until the next sweep.
-    SDL_Texture* get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    const Raster* get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
 
-    std::size_t size() const { return entries_.size(); }
+    /// Textures held now.
+    std::size_t size() const;
     std::uint64_t created() const { return created_; }
 
 private:
     struct Key {
         std::uint64_t sprite;
-        int bucket;  // raster width of an SVG; 0 for a decoded picture
+        int width;   // exact raster size; a bucket raster has its width and height -1; 0 x 0 a decoded picture
+        int height;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<std::uint64_t>()(k.sprite * 8191u + k.bucket);
+            return std::hash<std::uint64_t>()((k.sprite * 8191u + static_cast<std::uint64_t>(k.width)) * 8191u +
+                                              static_cast<std::uint64_t>(k.height));
         }
     };
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Raster raster;
         std::uint64_t lastUsed = 0;
+        bool made = false;  // false: only a size seen once, not rasterised yet
     };
-    SDL_Texture* make(SDL_Surface* surface);
+    const Raster* make(Entry& entry, SDL_Surface* surface);
+    const Raster* found(Entry& entry) const { return entry.raster.texture ? &entry.raster : nullptr; }
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_map<std::uint64_t, int> madePerSprite_;  // rasters held per sprite
     std::uint64_t created_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -41,6 +42,7 @@ void CanvasRenderer::drawImage(const UIItem& item) {
     if (color.a <= 0) return;
     UIBox box = item.box;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (image.sprite) {
         if (!image.sprite.loaded()) return;  // a sprite that failed to load shows nothing, not a block
         if (image.preserveAspect) {
@@ -54,9 +56,11 @@ void CanvasRenderer::drawImage(const UIItem& item) {
     const Vec2 corners[3] = {item.toScreen.apply(box.min), item.toScreen.apply({box.max.x, box.min.y}),
                              item.toScreen.apply({box.min.x, box.max.y})};
     if (image.sprite) {
-        texture = renderer_.spriteTexture(image.sprite, (corners[1] - corners[0]).length(),
-                                          (corners[2] - corners[0]).length());
-        if (!texture) return;
+        const Raster* raster = renderer_.spriteRaster(image.sprite, (corners[1] - corners[0]).length(),
+                                                      (corners[2] - corners[0]).length());
+        if (!raster || !raster->texture) return;
+        texture = raster->texture;
+        opaque = raster->opaque;
     }
     fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, shape_);
     if (shape_.empty()) return;
@@ -70,7 +74,7 @@ void CanvasRenderer::drawImage(const UIItem& item) {
     const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
     const Vec2 part[3] = {corners[0] + ax * lo.x + ay * lo.y, corners[0] + ax * hi.x + ay * lo.y,
                           corners[0] + ax * lo.x + ay * hi.y};
-    renderer_.drawQuad(texture, part, lo, hi, color);
+    renderer_.drawQuad(texture, part, lo, hi, color, false, false, opaque);
 }
 
 void CanvasRenderer::drawText(const UIItem& item) {
@@ -109,7 +113,9 @@ void CanvasRenderer::drawText(const UIItem& item) {
         cornersAt(x + label.shadowOffset.x, y + label.shadowOffset.y, w, h, corners);
         Color shade = label.shadowColor;
         shade.a *= color.a;
-        renderer_.drawQuad(picture->fill, corners, {0, 0}, {1, 1}, shade);
+        // A colour that holds is drawn from a copy with the colour in it: SDL blends tinted copies slowly.
+        SDL_Texture* glyphs = renderer_.tinted(picture->fill, picture->fillPixels, picture->fillTints, shade);
+        renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, shade);
     }
     if (picture->outline) {
         int ow = 0, oh = 0;
@@ -118,10 +124,13 @@ void CanvasRenderer::drawText(const UIItem& item) {
         cornersAt(x - (gw - w) / 2, y - (gh - h) / 2, gw, gh, corners);
         Color edge = label.outlineColor;
         edge.a *= color.a;
-        renderer_.drawQuad(picture->outline, corners, {0, 0}, {1, 1}, edge);
+        SDL_Texture* glyphs = renderer_.tinted(picture->outline, picture->outlinePixels, picture->outlineTints, edge);
+        renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, edge);
     }
     cornersAt(x, y, w, h, corners);
-    renderer_.drawQuad(picture->fill, corners, {0, 0}, {1, 1}, color);
+    Color fill = color;
+    SDL_Texture* glyphs = renderer_.tinted(picture->fill, picture->fillPixels, picture->fillTints, fill);
+    renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, fill);
 }
 
 }  // namespace engine

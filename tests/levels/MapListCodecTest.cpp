@@ -259,3 +259,28 @@ TEST(MapListCodec, RandomByteChangesGiveAnErrorOrAValidList) {
     EXPECT_GT(accepted, 0);
     EXPECT_LT(accepted, 10000);
 }
+
+TEST(MapListCodec, DirectWriterGivesTheGeneralWritersBytes) {
+    for (std::size_t count : {0u, 1u, 2u, 3u, 4u, 5u, 127u, 128u, 129u, 255u, 256u, 257u, 300u, 513u}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        const MapList maps = randomRecords(count, static_cast<unsigned>(count) + 40);
+        std::vector<std::uint8_t> general;
+        encodeMapListGeneric(maps, general);
+        EXPECT_EQ(encodeMapList(maps), general);
+    }
+}
+
+TEST(MapListCodec, DirectReaderAgreesWithTheGeneralOneOnDamagedStreams) {
+    const std::vector<std::uint8_t> full = encodeMapList(randomRecords(40, 13));
+    std::mt19937 rng(77);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = full;
+        const int changes = 1 + static_cast<int>(rng() % 3);
+        for (int c = 0; c < changes; ++c) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+        if (round % 5 == 0) bytes.resize(rng() % bytes.size());
+        const MapListDecode direct = decodeMapList(bytes), general = decodeMapListGeneric(bytes);
+        ASSERT_EQ(direct.ok(), general.ok()) << "round " << round;
+        EXPECT_EQ(direct.error, general.error);
+        expectSameRecords(general.maps, direct.maps);
+    }
+}

@@ -1,0 +1,151 @@
+// The real level scene: one drawn head-less frame of the settled board (the software renderer at
+// 540 x 960, the game's own art), and the worst frame of a cross-power cascade over the whole board
+// without drawing. The cascade reports the mean and the worst frame of each run, and counts what its
+// frames allocate, since a spike is what a player sees, not the mean.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "bench/BenchMain.h"
+#include "board/Fruit.h"
+#include "board/GlobalValues.h"
+#include "levels/Map.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/Preferences.h"
+#include "scenes/SceneList.h"
+
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // these pair with the operator new above
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace glimmer;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kCascadeFrames = 90;  // marking, firing, clearing, refills and the board settling again
+
+std::unique_ptr<engine::Engine> levelEngine(bool display) {
+    engine::installPreferences(nullptr);
+    engine::preferences().setInt("Tutorial", 0);  // the board itself, not the first-play tutorial over it
+    engine::EngineConfig config;
+    config.display = display;
+    config.audio = false;
+    config.seeded = true;
+    config.seed = 11;
+    auto eng = engine::createEngine(config);
+    registerScenes(*eng);
+    Map record;
+    record.Level = 1;
+    record.TargetScore = 1700;
+    record.LimitTime = 61;
+    record.Fruits = {1, 2, 3, 4, 5};
+    GlobalValues::Maps = std::make_shared<MapList>(MapList{record});
+    GlobalValues::level = 1;
+    return eng;
+}
+
+void playAndSettle(engine::Engine& eng) {
+    eng.loadSceneNow("Play");
+    for (int i = 0; i < 300; ++i) eng.frame(kFrame);
+}
+
+// The settled level drawn: board, HUD, clock ticking. As it runs, only what changed is repainted; the
+// second figure repaints the whole frame every time (a window on a GPU, the first frame of a screen).
+void drawnLevelFrames(benchmark::State& state, bool everything) {
+    auto eng = levelEngine(true);
+    playAndSettle(*eng);
+    if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT")) engine::Display::of(*eng)->saveScreenshot(shot);
+    const std::uint64_t before = allocations.load();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        if (everything) engine::Renderer::of(*eng)->invalidate();
+        eng->frame(kFrame);
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+}
+
+void BM_DrawnLevelFrame(benchmark::State& state) { drawnLevelFrames(state, false); }
+void BM_DrawnLevelFrameRepaintingAll(benchmark::State& state) { drawnLevelFrames(state, true); }
+
+// Every piece a cross, one fired: each frame of the cascade timed on its own. The iteration time is the
+// worst frame of the run; the mean goes into a counter.
+void BM_CascadeWorstFrame(benchmark::State& state) {
+    auto eng = levelEngine(false);
+    double meanSum = 0, worstOfAll = 0;
+    int worstAt = 0;
+    std::uint64_t allocs = 0, frames = 0;
+    for (auto _ : state) {
+        playAndSettle(*eng);
+        for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
+        eng->frame(kFrame);  // the markers show
+        fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
+        double worst = 0, sum = 0;
+        const std::uint64_t before = allocations.load();
+        for (int i = 0; i < kCascadeFrames; ++i) {
+            const auto start = Clock::now();
+            eng->frame(kFrame);
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            if (spent > worstOfAll) worstOfAll = spent, worstAt = i;
+            worst = std::max(worst, spent);
+            sum += spent;
+        }
+        allocs += allocations.load() - before;
+        frames += kCascadeFrames;
+        meanSum += sum / kCascadeFrames;
+        state.SetIterationTime(worst);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["mean_us"] = meanSum / runs * 1e6;
+    state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["worst_at"] = worstAt;  // which frame of the cascade, 0 the one the first cross fires in
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
+BENCHMARK(BM_DrawnLevelFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnLevelFrameRepaintingAll)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CascadeWorstFrame)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+const bool summary = bench::addSummary([](const bench::Medians& m) {
+    auto at = [&](const char* name) { return m.count(name) ? m.at(name) : 0.0; };
+    std::printf("median: drawn level frame %.1f us (repainting all %.1f us), worst cascade frame %.1f us\n",
+                at("BM_DrawnLevelFrame"), at("BM_DrawnLevelFrameRepaintingAll"), at("BM_CascadeWorstFrame"));
+});
+
+}  // namespace

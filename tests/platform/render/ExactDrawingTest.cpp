@@ -1,0 +1,202 @@
+// Drawing at the cost of the pixels: SVG art rasterised at the size it is shown, opaque art known as
+// such, steady colours drawn from tinted copies, and frames that repaint only what changed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/TintedCopies.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "support/RenderSupport.h"
+
+using namespace engine;
+using testsupport::DrawingTest;
+using testsupport::fixture;
+using testsupport::Pixel;
+
+namespace {
+
+Uint32 at(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+std::string writeArt(const char* name, const char* document) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << document;
+    return path.string();
+}
+
+// A software renderer of its own, for the texture cache alone.
+struct SoftTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~SoftTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+}  // namespace
+
+TEST(ExactRaster, TheRootIsResizedAndStretchedAndKeepsOrGainsItsViewBox) {
+    struct Case {
+        const char* document;
+        const char* want;
+    };
+    for (Case c : {Case{R"(<svg xmlns="x" width="64px" height="32px" viewBox="0 0 200 100"><g/></svg>)",
+                        R"(<svg xmlns="x" viewBox="0 0 200 100" width="150" height="95" preserveAspectRatio="none"><g/></svg>)"},
+                   Case{R"(<?xml version="1.0"?><svg width='64' height='32' preserveAspectRatio="xMidYMid"><g/></svg>)",
+                        R"(<?xml version="1.0"?><svg width="150" height="95" preserveAspectRatio="none" viewBox="0 0 64 32"><g/></svg>)"},
+                   Case{"no markup here", ""}, Case{R"(<svg width="100%" height="100%">)", ""}}) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(svgSizedTo(c.document, 150, 95), c.want);
+    }
+}
+
+TEST(ExactRaster, ASpriteIsRasterisedAtExactlyTheSizeAskedEvenStretched) {
+    Sprite halves = Sprite::loadFile(fixture("halves.svg"));  // 64 x 32: red left, blue right, green top
+    for (auto [w, h] : {std::pair{64, 32}, {150, 95}, {33, 200}, {1, 1}, {72, 72}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_Surface* s = halves.rasterise(w, h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, w);
+        EXPECT_EQ(s->h, h);
+        if (w >= 32 && h >= 32) {
+            EXPECT_EQ(at(s, w / 4, h * 3 / 4) & 0xFFFFFF, 0xFF0000u);      // red stays on the left half
+            EXPECT_EQ(at(s, w * 3 / 4, h * 3 / 4) & 0xFFFFFF, 0x0000FFu);  // blue on the right
+            EXPECT_EQ(at(s, w / 2, h / 10) & 0xFFFFFF, 0x00FF00u);         // the band still spans the top
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(ExactRaster, TheCacheDrawsSteadySizesExactlyAndAZoomFromBuckets) {
+    SoftTarget target;
+    TextureCache cache(target.renderer);
+    Sprite square = Sprite::loadFile(fixture("square.svg"));
+    const Raster* first = cache.get(square, 72.2f, 72.2f, 1);  // first sight: its own size at once
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 72);
+    EXPECT_EQ(first->height, 72);
+    EXPECT_TRUE(first->opaque);
+    // A zoom over seven sizes: each shown once is drawn from a bucket raster at least as large, a few
+    // rasters in all rather than one a frame.
+    std::uint64_t frame = 2;
+    for (float size = 80; size < 90; size += 1.5f, ++frame) {
+        const Raster* r = cache.get(square, size, size, frame);
+        ASSERT_NE(r, nullptr);
+        EXPECT_GE(r->width, static_cast<int>(size));
+        EXPECT_EQ(r->width % 8, 0);
+    }
+    EXPECT_LE(cache.created(), 4u);
+    // The zoom ends at 95: the first frame still from a bucket, the next exact.
+    EXPECT_NE(cache.get(square, 95, 95, frame)->width, 95);
+    const Raster* settled = cache.get(square, 95, 95, frame + 1);
+    EXPECT_EQ(settled->width, 95);
+    EXPECT_EQ(settled->height, 95);
+    EXPECT_EQ(cache.get(square, 95, 95, frame + 2), settled);  // and kept
+}
+
+TEST(ExactRaster, ArtWithSeeThroughPixelsIsNotOpaque) {
+    SoftTarget target;
+    TextureCache cache(target.renderer);
+    const Sprite dot = Sprite::loadFile(writeArt("glimmer_exact_dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#f00"/></svg>)"));
+    const Raster* r = cache.get(dot, 40, 40, 1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->opaque);
+}
+
+TEST(TintedCopies, TintMultipliesEachChannelLikeSdlsModulation) {
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    static_cast<Uint32*>(white->pixels)[0] = 0xFFFFFFFF;
+    static_cast<Uint32*>(white->pixels)[1] = 0x80FFFFFF;
+    SDL_Surface* t = TintedCopies::tint(white, Color{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 128 / 255.0f});
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(at(t, 0, 0), 0x80C86432u);
+    EXPECT_EQ(at(t, 1, 0), (0x80u * 128 / 255) << 24 | 0xC86432u);
+    SDL_FreeSurface(t);
+    SDL_FreeSurface(white);
+    EXPECT_TRUE(TintedCopies::identity(Color::white()));
+    EXPECT_FALSE(TintedCopies::identity(Color{1, 1, 1, 0.5f}));
+}
+
+class FramePainting : public DrawingTest {
+protected:
+    SpriteRenderer& piece(float x, float y) {
+        GameObject& object = scene().create("piece");
+        object.transform().setPosition({x, y, 0});
+        object.transform().setLocalScale({0.5f, 0.5f, 1});
+        return object.add<SpriteRenderer>(Sprite::loadFile(fixture("halves.svg")));
+    }
+    std::vector<Pixel> row(int y) {
+        std::vector<Pixel> out;
+        for (int x = 0; x < 540; x += 3) out.push_back(pixel(x, y));
+        return out;
+    }
+};
+
+TEST_F(FramePainting, AStillFramePaintsNothingAndAMovePaintsOnlyAroundIt) {
+    scene().create("Main Camera").add<Camera>().backgroundColor = Color::hex(0x203040);
+    SpriteRenderer& a = piece(-1, 0);
+    piece(1, 2);
+    frames(3);
+    const auto painted = stats().framesPainted;
+    frames(5);
+    EXPECT_EQ(stats().framesPainted, painted);  // nothing changed: nothing drawn
+
+    a.transform().setPosition({-1, 0.3f, 0});
+    frames(1);
+    EXPECT_EQ(stats().framesPainted, painted + 1);
+    EXPECT_LT(stats().lastPaintedArea, 540 * 960 / 20);
+    const int y = static_cast<int>(Camera::main()->worldToScreen({-1, 0.3f, 0}).y);
+    const auto partly = row(y);
+    const auto old = row(static_cast<int>(Camera::main()->worldToScreen({-1, 0, 0}).y) + 10);
+
+    engine::Renderer::of(eng())->invalidate();  // the same frame painted in full gives the same pixels
+    frames(1);
+    EXPECT_EQ(stats().lastPaintedArea, 540 * 960);
+    const auto whole = row(y);
+    ASSERT_EQ(partly.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(partly[i].r, whole[i].r);
+        EXPECT_EQ(partly[i].g, whole[i].g);
+        EXPECT_EQ(partly[i].b, whole[i].b);
+    }
+    const auto oldNow = row(static_cast<int>(Camera::main()->worldToScreen({-1, 0, 0}).y) + 10);
+    for (std::size_t i = 0; i < oldNow.size(); ++i) EXPECT_EQ(old[i].b, oldNow[i].b);  // the old place was cleaned
+}
+
+TEST_F(FramePainting, ALabelInASteadyColourLooksTheSameFromItsTintedCopy) {
+    scene().create("Main Camera").add<Camera>().backgroundColor = Color::black();
+    GameObject& canvas = scene().create("canvas");
+    canvas.add<Canvas>();
+    GameObject& object = scene().create("label", &canvas);
+    object.add<UIRect>().place({0.5f, 0.5f}, {}, {500, 200});
+    Text& label = object.add<Text>("0:59");
+    label.fontSize = 80;
+    label.color = Color::hex(0xFAC828, 0.8f);
+    frames(1);  // the first frame modulates the white glyphs
+    const auto modulated = row(480);
+    frames(2);  // the colour held: the copy with the colour in it
+    const auto copied = row(480);
+    int lit = 0;
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_NEAR(modulated[i].r, copied[i].r, 2);
+        EXPECT_NEAR(modulated[i].g, copied[i].g, 2);
+        EXPECT_NEAR(modulated[i].b, copied[i].b, 2);
+        lit += copied[i].r > 100;
+    }
+    EXPECT_GT(lit, 5);
+}
