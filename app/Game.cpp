@@ -6,6 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/Options.h"
+#include "levels/ProductInfo.h"
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
@@ -38,15 +39,8 @@ int runScript(engine::Engine& engine, const std::string& script) {
 
 }  // namespace
 
-engine::AppIdentity gameIdentity() {
-    return {.name = "Glimmerdrop",
-            .settingPrefix = "GLIMMERDROP_",
-            .dataFolderName = "glimmerdrop",
-            .assetFolder = GLIMMER_ASSET_DIR};
-}
-
 int runGame(int argc, char** argv) {
-    engine::setAppIdentity(gameIdentity());  // first: the options below may already name the data folder
+    engine::setAppIdentity(ProductInfo::identity());  // first: the options below may already name the data folder
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
