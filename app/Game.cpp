@@ -40,7 +40,8 @@ int runScript(engine::Engine& engine, const std::string& script) {
 }  // namespace
 
 int runGame(int argc, char** argv) {
-    engine::setAppIdentity(ProductInfo::identity());  // first: the options below may already name the data folder
+    // First: the options below may already name the data folder.
+    engine::setAppIdentity(ProductInfo::identity());
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
