@@ -7,6 +7,7 @@
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "app/RewardsDriver.h"
+#include "levels/ProductInfo.h"
 #include "platform/render/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
@@ -39,15 +40,9 @@ int runScript(engine::Engine& engine, const std::string& script) {
 
 }  // namespace
 
-engine::AppIdentity gameIdentity() {
-    return {.name = "Glimmerdrop",
-            .settingPrefix = "GLIMMERDROP_",
-            .dataFolderName = "glimmerdrop",
-            .assetFolder = GLIMMER_ASSET_DIR};
-}
-
 int runGame(int argc, char** argv) {
-    engine::setAppIdentity(gameIdentity());  // first: the options below may already name the data folder
+    // First: the options below may already name the data folder.
+    engine::setAppIdentity(ProductInfo::identity());
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/Game.h"
 #include "bench/MedianReporter.h"
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
+#include "levels/ProductInfo.h"
 
 namespace bench {
 namespace {
@@ -28,7 +28,7 @@ bool addSummary(std::function<void(const Medians&)> summary) {
 
 int main(int argc, char** argv) {
     engine::setLogEcho(false);
-    engine::setAppIdentity(glimmer::gameIdentity());
+    engine::setAppIdentity(glimmer::ProductInfo::identity());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;

@@ -21,8 +21,8 @@ struct RecipeText {
 const std::vector<RecipeText>& shipped() {
     static const std::vector<RecipeText> recipes = [] {
         std::vector<RecipeText> out;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(engine::appIdentity().assetFolder) / "sounds")) {
+        const std::filesystem::path sounds = std::filesystem::path(engine::appIdentity().assetFolder) / "sounds";
+        for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
             if (entry.path().extension() != ".txt") continue;
             std::ifstream in(entry.path());
             std::ostringstream text;

@@ -127,11 +127,12 @@ BENCHMARK(BM_LevelFrameCrossCascade)
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 const bool summary = bench::addSummary([](const bench::Medians& m) {
-    if (m.count("BM_LevelFrameAtRest") && m.count("BM_LevelFrameCrossCascade") && m.count("BM_BareBox2DStep") &&
-        m.at("BM_BareBox2DStep") > 0)
-        std::printf("median: resting frame %.2f us, cascade frame %.2f us, bare Box2D step %.2f us, ratio %.2f\n",
-                    m.at("BM_LevelFrameAtRest"), m.at("BM_LevelFrameCrossCascade"), m.at("BM_BareBox2DStep"),
-                    m.at("BM_LevelFrameAtRest") / m.at("BM_BareBox2DStep"));
+    if (!m.count("BM_LevelFrameAtRest") || !m.count("BM_LevelFrameCrossCascade") || !m.count("BM_BareBox2DStep") ||
+        m.at("BM_BareBox2DStep") <= 0)
+        return;
+    const double rest = m.at("BM_LevelFrameAtRest"), bare = m.at("BM_BareBox2DStep");
+    std::printf("median: resting frame %.2f us, cascade frame %.2f us, bare Box2D step %.2f us, ratio %.2f\n", rest,
+                m.at("BM_LevelFrameCrossCascade"), bare, rest / bare);
 });
 
 }  // namespace

@@ -1,3 +1,14 @@
-// ProductInfo is all class-wide constants and settings, defined in its header; this file gives the class
-// the file of its own name that the build collects.
+// ProductInfo's texts and settings are class-wide constants defined in its header; the identity is
+// defined here, where the build passes the asset folder.
 #include "levels/ProductInfo.h"
+
+namespace glimmer {
+
+engine::AppIdentity ProductInfo::identity() {
+    return {.name = "Glimmerdrop",
+            .settingPrefix = "GLIMMERDROP_",
+            .dataFolderName = "glimmerdrop",
+            .assetFolder = GLIMMER_ASSET_DIR};
+}
+
+}  // namespace glimmer

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/services/Settings.h"
 
 namespace glimmer {
@@ -20,6 +21,13 @@ public:
     static inline const std::string rateGameText =
         "Please rate or Glimmerdrop Game on Google Play to give us valuable feedback!";
     static inline const std::string spinUnlockedText = "Free Spin Is Ready, Collect Your Reward!";
+
+    /// What the engine is told of the game: its name, setting prefix, data folder and asset folder.
+    static engine::AppIdentity identity();
+    // The settings below are read during static initialisation, so the engine must know the setting
+    // prefix first: an inline member is initialised before the ones declared after it. app/Game.cpp
+    // hands the identity over again at start, where a reader expects it.
+    static inline const bool identityHandedOver = (engine::setAppIdentity(identity()), true);
 
     // Settings, each overridable by the environment variable named after it. Declared in this order on
     // purpose: the store links are built from the bundle id.

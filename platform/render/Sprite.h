@@ -26,8 +26,8 @@ public:
     /// No sprite: draws nothing.
     Sprite() = default;
 
-    /// A file under the program's asset folder (AppIdentity::assetFolder), e.g. "pieces/star1.svg". Sprites of
-    /// the same path and definition share one picture.
+    /// A file under the program's asset folder (AppIdentity::assetFolder), e.g. "pieces/star1.svg". Sprites
+    /// of the same path and definition share one picture.
     static Sprite load(std::string_view assetPath, SpriteDef def = {});
     /// A file at an absolute or working-directory path.
     static Sprite loadFile(const std::string& path, SpriteDef def = {});

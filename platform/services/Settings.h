@@ -7,8 +7,9 @@
 namespace engine {
 
 /// The value of the setting `name`: the environment variable <settingPrefix><name> (AppIdentity.h) when
-/// it is set and not empty, otherwise `defaultValue`. `name` is upper case with underscores, e.g. "RATE_ME_URL".
-/// Reads the environment on every call; callable at any time once the identity is set.
+/// it is set and not empty, otherwise `defaultValue`. `name` is upper case with underscores, e.g.
+/// "RATE_ME_URL". Reads the environment on every call; callable at any time once the identity is set
+/// (a setting read during static initialisation needs the identity set before it, see ProductInfo.h).
 std::string setting(std::string_view name, std::string_view defaultValue);
 
 }  // namespace engine

@@ -138,3 +138,14 @@ TEST_F(DriverTest, WithoutADisplayTheWindowedGameSaysSoAndPointsToTheDriver) {
     EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless --script"), std::string::npos) << text;
 }
+
+// The product's settings are read while the program starts, before main: the game's setting prefix must
+// be known to the engine by then.
+TEST_F(DriverTest, AProductSettingIsTakenFromTheGamesOwnEnvironmentVariable) {
+    ::setenv("GLIMMERDROP_MORE_GAMES_SEARCH_URL", "https://example.org/more", 1);
+    const GameRun r = run("pref Tutorial int 0\nlevel 1\nframes 30\nkey back\nseconds 0.5\nclick PauseMoreGames\n"
+                          "frames 2\ndump\n");
+    ::unsetenv("GLIMMERDROP_MORE_GAMES_SEARCH_URL");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"opened\":[\"https://example.org/more\"]"), std::string::npos) << r.out.substr(0, 400);
+}

@@ -1,8 +1,8 @@
-#include "app/Game.h"
+#include "levels/ProductInfo.h"
 #include "support/TestIdentity.h"
 
 namespace testsupport {
 
-void useSuiteIdentity() { engine::setAppIdentity(glimmer::gameIdentity()); }
+void useSuiteIdentity() { engine::setAppIdentity(glimmer::ProductInfo::identity()); }
 
 }  // namespace testsupport
