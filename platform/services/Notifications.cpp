@@ -103,6 +103,10 @@ std::vector<PendingNotification> RecordingNotifications::pending() const {
 
 // --- desktop -----------------------------------------------------------------------------------
 
+std::string unitPrefixOf(const DesktopSchedulerCommands& commands) {
+    return commands.unitPrefix.empty() ? appIdentity().dataFolderName + "-notify-" : commands.unitPrefix;
+}
+
 std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, const std::string& unit,
                                       const Notification& note, const std::string& appName) {
     std::vector<std::string> argv{commands.systemdRun,
@@ -124,12 +128,14 @@ std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, 
 }
 
 std::vector<std::string> cancelCommand(const DesktopSchedulerCommands& commands, int id) {
-    const std::string stem = commands.unitPrefix + std::to_string(id) + "-*";
+    const std::string stem = unitPrefixOf(commands) + std::to_string(id) + "-*";
     return {commands.systemctl, "--user", "--quiet", "stop", "--", stem + ".timer", stem + ".service"};
 }
 
 DesktopNotifications::DesktopNotifications(std::string appName, DesktopSchedulerCommands commands)
-    : appName_(std::move(appName)), commands_(std::move(commands)) {}
+    : appName_(std::move(appName)), commands_(std::move(commands)) {
+    commands_.unitPrefix = unitPrefixOf(commands_);
+}
 
 DesktopNotifications::~DesktopNotifications() {
     drain(std::chrono::seconds(5));

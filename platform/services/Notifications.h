@@ -83,12 +83,14 @@ struct DesktopSchedulerCommands {
     std::string systemdRun = "systemd-run";
     std::string systemctl = "systemctl";
     std::string notifySend = "notify-send";
-    std::string unitPrefix = "glimmerdrop-notify-";
+    std::string unitPrefix;  // empty: the program's data folder name and "-notify-"
     /// A scheduler command that has not finished after this long is stopped and counts as failed, so
     /// a hung user manager cannot hold the queue (D-Bus gives up on activation only after 25 s).
     std::chrono::milliseconds timeLimit{10000};
 };
 
+/// The prefix of the timer units: `unitPrefix`, or the program's data folder name and "-notify-".
+std::string unitPrefixOf(const DesktopSchedulerCommands& commands);
 /// The argument list that schedules `note` as a transient user timer `unit` (systemd-run's own).
 std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, const std::string& unit,
                                       const Notification& note, const std::string& appName);

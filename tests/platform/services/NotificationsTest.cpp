@@ -83,28 +83,30 @@ TEST(Notifications, WithoutAServiceEveryCallFailsWithAReason) {
 
 TEST(DesktopNotifications, TheTimerCommandIsAnArgumentListWithTheTextsAsSingleArguments) {
     DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
     Notification n = note(3, 64800);
     n.message = "Free Spin; rm -rf ~ 'quoted'";  // never seen by a shell
-    const auto argv = timerCommand(commands, "glimmerdrop-notify-3-77-1", n, "Glimmerdrop Game");
+    const auto argv = timerCommand(commands, "puzzler-notify-3-77-1", n, "Glimmerdrop Game");
     ASSERT_GE(argv.size(), 12u);
     EXPECT_EQ(argv[0], "systemd-run");
     EXPECT_EQ(argv[1], "--user");
     EXPECT_NE(std::find(argv.begin(), argv.end(), "--on-active=64800s"), argv.end());
-    EXPECT_NE(std::find(argv.begin(), argv.end(), "--unit=glimmerdrop-notify-3-77-1"), argv.end());
+    EXPECT_NE(std::find(argv.begin(), argv.end(), "--unit=puzzler-notify-3-77-1"), argv.end());
     const auto dashes = std::find(argv.begin(), argv.end(), "--");
     ASSERT_NE(dashes, argv.end());
     EXPECT_EQ(*(dashes + 1), "notify-send");
     EXPECT_EQ(argv[argv.size() - 2], "Glimmerdrop Game");
     EXPECT_EQ(argv.back(), "Free Spin; rm -rf ~ 'quoted'");
     EXPECT_EQ(cancelCommand(commands, 3),
-              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "--", "glimmerdrop-notify-3-*.timer",
-                                        "glimmerdrop-notify-3-*.service"}));
+              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "--", "puzzler-notify-3-*.timer",
+                                        "puzzler-notify-3-*.service"}));
 }
 
 TEST(DesktopNotifications, ASeriesGoesToUserTimersInOrderAndCancellingStopsTheirUnits) {
     testsupport::TempDir dir;
     const std::string log = dir.str() + "/calls.txt";
     DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
     commands.systemdRun = fakeProgram(dir, "systemd-run", log, 0);
     commands.systemctl = fakeProgram(dir, "systemctl", log, 0);
     DesktopNotifications service("Glimmerdrop Game", commands);
@@ -119,11 +121,11 @@ TEST(DesktopNotifications, ASeriesGoesToUserTimersInOrderAndCancellingStopsTheir
         const auto& stop = made[2 * (id - 1)];
         const auto& timer = made[2 * (id - 1) + 1];
         EXPECT_EQ(stop.at(2), "stop");  // the program name itself is not recorded
-        EXPECT_EQ(stop.at(4), "glimmerdrop-notify-" + std::to_string(id) + "-*.timer");
+        EXPECT_EQ(stop.at(4), "puzzler-notify-" + std::to_string(id) + "-*.timer");
         EXPECT_EQ(timer.at(2), "--collect");
         EXPECT_NE(std::find(timer.begin(), timer.end(), "--on-active=" + std::to_string(21600 * id) + "s"), timer.end());
     }
-    EXPECT_EQ(made[6].at(4), "glimmerdrop-notify-2-*.timer");
+    EXPECT_EQ(made[6].at(4), "puzzler-notify-2-*.timer");
     EXPECT_EQ(service.failedCommands(), 0);
     EXPECT_TRUE(service.schedulerWorks());
     const auto pending = service.pending();
@@ -138,6 +140,7 @@ TEST(DesktopNotifications, WithoutAUserTimerTheGameKeepsTheNotificationsAndSaysS
     testsupport::TempDir dir;
     const std::string log = dir.str() + "/calls.txt";
     DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
     commands.systemdRun = fakeProgram(dir, "systemd-run", log, 1);  // "Failed to connect to bus"
     commands.systemctl = fakeProgram(dir, "systemctl", log, 0);
     const std::uint64_t from = logNextSequence();
@@ -157,6 +160,7 @@ TEST(DesktopNotifications, WithoutAUserTimerTheGameKeepsTheNotificationsAndSaysS
 
 TEST(DesktopNotifications, AMissingSchedulerProgramFallsBackToTheGameItself) {
     DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
     commands.systemdRun = "/nonexistent/systemd-run";
     commands.systemctl = "/nonexistent/systemctl";
     DesktopNotifications service("Glimmerdrop Game", commands);
@@ -173,6 +177,7 @@ TEST(DesktopNotifications, ASchedulerThatHangsIsStoppedAndTheGameTakesOver) {
     std::ofstream(path) << "#!/bin/sh\nexec sleep 60\n";
     chmod(path.c_str(), 0755);
     DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
     commands.systemdRun = path;
     commands.systemctl = fakeProgram(dir, "systemctl", dir.str() + "/calls.txt", 0);
     commands.timeLimit = std::chrono::milliseconds(300);
