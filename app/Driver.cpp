@@ -5,6 +5,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/AdsDriver.h"
 #include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
 #include "app/RewardsDriver.h"
@@ -137,9 +138,11 @@ void setUpDriver(engine::ScriptDriver& driver) {
     addBoardDriver(driver);
     addLevelFlowDriver(driver);
     addRewardsDriver(driver);
+    addAdsDriver(driver);
 }
 
 void prepareProgress(const Options& options) {
+    installAdNetworks(options.ads, options.headless);
     if (!options.dataDir.empty()) engine::setDataFolder(options.dataDir);
     // Head-less runs read a pinned wall clock, so two runs of one script see the same moments.
     if (options.headless) engine::wallClock().setFixed(engine::localTicksFromUnix(kHeadlessUnixTime, 0));

@@ -30,7 +30,9 @@ const char* usageText() {
            "  --seed N          seed the random source, for repeatable runs\n"
            "  --size WxH        window or off-screen size in pixels (default 540x960)\n"
            "  --scene NAME      start in the named scene\n"
-           "  --level N         start level N at once\n";
+           "  --level N         start level N at once\n"
+           "  --ads house|scripted  the ad networks: the maker's ad server, or scripted by the driver\n"
+           "                    (default: scripted head-less, house in the window)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -78,6 +80,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--level needs a level number from 1, not '" + std::string(value) + "'";
                 return false;
             }
+        } else if (arg == "--ads") {
+            if (!next(value)) return false;
+            if (value != "house" && value != "scripted") {
+                error = "--ads needs house or scripted, not '" + std::string(value) + "'";
+                return false;
+            }
+            o.ads = value;
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return false;

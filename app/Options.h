@@ -15,6 +15,7 @@ struct Options {
     int height = 960;
     std::string scene;           // start in this scene instead of the first
     int level = 0;               // start this level (1..300); 0: none
+    std::string ads;             // "house" or "scripted"; empty: scripted head-less, house in the window
     bool help = false;
 };
 

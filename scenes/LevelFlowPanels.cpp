@@ -20,6 +20,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "scenes/AdPrefabs.h"
 #include "scenes/ExtraTimePanels.h"
 #include "scenes/FlowPanelKit.h"
 #include "scenes/SceneKit.h"
@@ -151,6 +152,7 @@ void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHoo
     iconButton(buttons, "WinShare", "share", {210, -110}, 150, call(ref, &WinUI::shareGameButton));
     buttons.setActive(false);
     controller.buttonsUI.push_back(buttons);
+    prefabs::makeIASBanner(screen, "IASBanner", {0, -690});  // the maker's other games, under the window
 
     win.camComponent = hooks.touchInput;
     win.sound = soundTemplate("win");
@@ -184,6 +186,7 @@ void buildLoseScreen(GameObject& canvas, GameOver& controller, const LevelFlowHo
     iconButton(buttons, "LoseShare", "share", {120, -110}, 150, call(ref, &GameOverUI::shareGameButton));
     buttons.setActive(false);
     controller.buttonsUI.push_back(buttons);
+    prefabs::makeIASBanner(screen, "IASBanner", {0, -690});
 
     lose.camComponent = hooks.touchInput;
     screen.setActive(false);

@@ -6,6 +6,8 @@
 #include "menus/loadingwait.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
+#include "scenes/AdPrefabs.h"
+#include "scenes/ConsentScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
@@ -15,12 +17,6 @@ namespace glimmer {
 namespace {
 
 constexpr engine::Color kNight = engine::Color::hex(0x120a2a);
-
-// Build index 0: the consent step. Until the consent question is part of the game it passes straight on.
-void buildConsentScene(engine::Scene& scene) {
-    kit::camera(scene, kNight);
-    scene.create("GDPR").add<LoadSceneOnStart>().buildIndex = 1;
-}
 
 void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
     kit::fullImage(root, "Background", "ui/title-background.svg");
@@ -36,6 +32,10 @@ void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
 void buildSplashScene(engine::Scene& scene) {
     kit::camera(scene, kNight);
     prefabs::musicPlayer(scene);
+    // The first scene after consent: the ad manager and the promotion feeds start here, once per run,
+    // so no ad is asked for before the player's answer. (The main menu makes them when it is first.)
+    prefabs::makeGameManager(scene);
+    prefabs::makePromotionFeeds(scene);
     engine::GameObject& canvas = kit::canvas(scene, "SplashCanvas").gameObject();
     titleArt(canvas, 260, 560);
     engine::Text& tagline = kit::label(canvas, "Tagline", "Link the Stars", {0.5f, 0.5f}, {0, -240}, {900, 90}, 56);

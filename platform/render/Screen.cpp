@@ -1,5 +1,7 @@
 #include "platform/render/Screen.h"
 
+#include <SDL.h>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -11,5 +13,16 @@ int Screen::width() {
 int Screen::height() {
     return Engine::current().screenHeight();
 }
+
+namespace {
+bool neverSleepAsked = false;
+}
+
+void Screen::neverSleep() {
+    neverSleepAsked = true;
+    SDL_DisableScreenSaver();  // harmless before the video subsystem starts: SDL keeps the wish
+}
+
+bool Screen::sleepDisabled() { return neverSleepAsked; }
 
 }  // namespace engine

@@ -7,6 +7,10 @@ class Screen {
 public:
     static int width();
     static int height();
+    /// Keeps the display awake (no screen saver, no dimming) for the rest of the process.
+    static void neverSleep();
+    /// Whether neverSleep() has been asked for.
+    static bool sleepDisabled();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/ColliderPointer.h"
+#include "platform/services/Http.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/UI.h"
 
@@ -20,6 +21,7 @@ void installSubsystems(Engine& engine) {
     }
     engine.install(std::make_unique<Audio>(config.audio && config.backend == Backend::Sdl,
                                            [&engine] { return engine.time().realTime; }));
+    engine.install(std::make_unique<HttpService>());
 }
 
 std::unique_ptr<Engine> createEngine(EngineConfig config) {

@@ -5,10 +5,11 @@
 //   1. the UI's pointer router, then the world's (ColliderPointer): the UI claims a press first;
 //   2. the display (the Surface: events at frame start, present at frame end), when config.display;
 //   3. the renderer (clears and draws the world), then the canvases over it (CanvasRenderer);
-//   4. the mixer (silent unless the sdl backend and config.audio).
+//   4. the mixer (silent unless the sdl backend and config.audio);
+//   5. the downloads (HttpService: polled with the events at frame start).
 // Physics needs no installing: a scene makes its world when a body or collider first joins it.
 //
-// The HTTP, ad and notification services join here once they exist, installed after the mixer.
+// The ad networks are process-wide services of their own (platform/services/AdNetwork.h), not modules.
 #include <memory>
 
 #include "platform/core/Engine.h"

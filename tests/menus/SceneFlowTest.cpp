@@ -83,7 +83,8 @@ TEST_F(SceneFlowTest, TheSplashLoadsTheMenuFourPointOneSecondsAfterItStarts) {
     EXPECT_NEAR(frames / 60.0, 4.1 + 1.0 / 60, 1.5 / 60);
 }
 
-TEST_F(SceneFlowTest, TheFirstSceneGoesStraightOnToTheSplash) {
+TEST_F(SceneFlowTest, TheFirstSceneGoesStraightOnToTheSplashOnceConsentIsSettled) {
+    engine::preferences().setInt("consentCheck", 1);
     ASSERT_TRUE(eng().loadSceneNow("consent"));
     EXPECT_EQ(framesUntilScene("splash", 2), 1);
 }

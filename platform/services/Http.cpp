@@ -1,0 +1,330 @@
+#include "platform/services/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <chrono>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+void ensureCurlGlobal() {
+    static const bool ready = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)ready;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace
+
+bool isDownloadableAddress(std::string_view url) {
+    std::string_view rest;
+    if (startsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else if (startsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return false;
+    if (rest.empty() || rest[0] == '/') return false;
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+}
+
+std::optional<PictureSize> pictureHeaderSize(std::span<const std::uint8_t> b) {
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 8 && std::equal(kPng, kPng + 8, b.begin())) {
+        // Signature, then the IHDR chunk first: length (4), "IHDR", width (4), height (4).
+        if (b.size() < 24 || std::string_view(reinterpret_cast<const char*>(&b[12]), 4) != "IHDR") return {};
+        const std::uint32_t w = bigEndian32(&b[16]), h = bigEndian32(&b[20]);
+        if (w > 0x7fffffff || h > 0x7fffffff) return PictureSize{0x7fffffff, 0x7fffffff};
+        return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+    }
+    if (b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff) {
+        // Walk the marker segments to the first start-of-frame; its height and width follow the precision.
+        std::size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (b[i] != 0xff) return {};
+            const std::uint8_t marker = b[i + 1];
+            if (marker == 0xff) {  // fill byte
+                ++i;
+                continue;
+            }
+            if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+                i += 2;
+                continue;
+            }
+            const std::size_t length = (std::size_t(b[i + 2]) << 8) | b[i + 3];
+            if (length < 2) return {};
+            const bool frame =
+                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            if (frame) {
+                if (i + 9 > b.size()) return {};
+                const int h = (b[i + 5] << 8) | b[i + 6];
+                const int w = (b[i + 7] << 8) | b[i + 8];
+                return PictureSize{w, h};
+            }
+            if (marker == 0xd9 || marker == 0xda) return {};  // end of image or scan data before any frame
+            i += 2 + length;
+        }
+        return {};
+    }
+    return {};
+}
+
+struct HttpClient::Transfer {
+    std::shared_ptr<Download> download;
+    DownloadRequest request;
+    DownloadDone onDone;
+    CURL* easy = nullptr;
+    std::string body;
+    std::size_t cap = 0;
+    bool overCap = false;
+    bool finished = false;
+    std::string refusal;  // set for an address refused before any transfer
+};
+
+namespace {
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    const std::size_t n = size * count;
+    if (t->body.size() + n > t->cap) {
+        t->overCap = true;
+        return 0;  // makes curl abandon the transfer with a write error
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+    limits_.totalTimeoutMs = std::clamp(limits_.totalTimeoutMs, 1L, HttpLimits::kMaxTotalTimeoutMs);
+    limits_.connectTimeoutMs = std::clamp(limits_.connectTimeoutMs, 1L, limits_.totalTimeoutMs);
+    limits_.maxRedirects = std::clamp(limits_.maxRedirects, 0, 3);
+    limits_.maxPictureSide = std::clamp(limits_.maxPictureSide, 1, 2048);
+    ensureCurlGlobal();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    cancelAll();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+DownloadPtr HttpClient::get(DownloadRequest request, DownloadDone onDone) {
+    auto t = std::make_unique<Transfer>();
+    t->download = std::make_shared<Download>();
+    t->download->result_.url = request.url;
+    t->request = std::move(request);
+    t->onDone = std::move(onDone);
+    t->cap = t->request.kind == DownloadKind::Text ? limits_.maxTextBytes : limits_.maxPictureBytes;
+    DownloadPtr handle = t->download;
+
+    const std::string& url = t->request.url;
+    if (!isDownloadableAddress(url)) {
+        t->refusal = url.empty() ? "no address given" : "only http and https addresses are fetched";
+    } else if (!multi_ || !(t->easy = curl_easy_init())) {
+        t->refusal = "the HTTP library could not start a transfer";
+    } else {
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Glimmerdrop/1.0");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+            curl_easy_cleanup(e);
+            t->easy = nullptr;
+            t->refusal = "the HTTP library refused the transfer";
+        }
+    }
+    transfers_.push_back(std::move(t));
+    return handle;
+}
+
+void HttpClient::finish(Transfer& t, std::string error) {
+    DownloadResult& r = t.download->result_;
+    if (error.empty() && t.request.kind == DownloadKind::Picture) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
+        const std::span<const std::uint8_t> data(bytes, t.body.size());
+        const std::optional<PictureSize> size = pictureHeaderSize(data);
+        if (!size) {
+            error = "the answer is not a PNG or JPEG picture";
+        } else if (size->width <= 0 || size->height <= 0 || size->width > limits_.maxPictureSide ||
+                   size->height > limits_.maxPictureSide) {
+            error = "the picture claims " + std::to_string(size->width) + " x " +
+                    std::to_string(size->height) + " pixels, more than " +
+                    std::to_string(limits_.maxPictureSide) + " on a side";
+        } else {
+            Sprite sprite = Sprite::fromImageBytes(
+                data, t.request.name.empty() ? t.request.url : t.request.name, t.request.sprite);
+            if (!sprite.loaded())
+                error = "the picture could not be decoded";
+            else
+                r.picture = std::move(sprite);
+        }
+    }
+    if (error.empty() && t.request.kind == DownloadKind::Text) r.text = std::move(t.body);
+    t.body.clear();
+    t.body.shrink_to_fit();
+    if (!error.empty()) {
+        r.error = std::move(error);
+        r.text.clear();
+        r.picture = Sprite();
+    }
+    t.download->done_ = true;
+    t.finished = true;
+}
+
+void HttpClient::poll() {
+    if (transfers_.empty() || polling_) return;
+    polling_ = true;
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    if (multi) curl_multi_perform(multi, &running);
+    if (multi && lockstepMs_ > 0 && running > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockstepMs_);
+        while (running > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            int ready = 0;
+            curl_multi_wait(multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                            &ready);
+            curl_multi_perform(multi, &running);
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* msg = multi ? curl_multi_info_read(multi, &queued) : nullptr) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (!t) continue;
+        const CURLcode code = msg->data.result;
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        t->download->result_.httpStatus = status;
+        std::string error;
+        if (t->overCap || code == CURLE_FILESIZE_EXCEEDED)
+            error = "the answer is larger than " + std::to_string(t->cap) + " bytes";
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+            error = "no complete answer within the time-out";
+        else if (code == CURLE_TOO_MANY_REDIRECTS)
+            error = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
+        else if (code == CURLE_UNSUPPORTED_PROTOCOL)
+            error = "redirected to an address that is not http or https";
+        else if (code != CURLE_OK)
+            error = curl_easy_strerror(code);
+        else if (status < 200 || status >= 300)
+            error = "the server answered with status " + std::to_string(status);
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        finish(*t, std::move(error));
+    }
+    for (auto& t : transfers_)
+        if (!t->finished && !t->easy) finish(*t, t->refusal.empty() ? "the transfer was lost" : t->refusal);
+
+    // Hand the finished ones out of the list before calling back: a callback may start new downloads.
+    std::vector<std::unique_ptr<Transfer>> done;
+    for (auto& t : transfers_)
+        if (t->finished) done.push_back(std::move(t));
+    std::erase(transfers_, nullptr);
+    polling_ = false;
+    // Logged and called back in the order the downloads were asked for, whatever order they ended in.
+    for (auto& t : done) {
+        if (!t->download->result().ok())
+            logWarning("download of " + t->request.url + " failed: " + t->download->result().error);
+        if (!t->onDone) continue;
+        try {
+            t->onDone(t->download->result());
+        } catch (const std::exception& e) {
+            logError("download callback for " + t->request.url + " failed: " + e.what());
+        }
+    }
+}
+
+std::size_t HttpClient::inFlight() const {
+    return transfers_.size();
+}
+
+void HttpClient::cancelAll() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    for (auto& t : transfers_) {
+        if (!t->easy) continue;
+        if (multi) curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+    }
+    transfers_.clear();
+}
+
+namespace {
+
+struct Defaults {
+    HttpLimits limits;
+    long lockstepMs = 0;
+};
+Defaults& defaults() {
+    static Defaults d;
+    return d;
+}
+
+HttpService* runningService() { return Engine::exists() ? Engine::current().module<HttpService>() : nullptr; }
+
+}  // namespace
+
+HttpService::HttpService() : client(defaults().limits) { client.setLockstep(defaults().lockstepMs); }
+
+HttpClient& http() {
+    Engine& engine = Engine::current();
+    HttpService* service = engine.module<HttpService>();
+    if (!service) service = &engine.install(std::make_unique<HttpService>());
+    return service->client;
+}
+
+std::size_t httpInFlight() {
+    const HttpService* s = runningService();
+    return s ? s->client.inFlight() : 0;
+}
+
+void setDefaultHttpLimits(HttpLimits limits) { defaults().limits = limits; }
+
+void setDefaultHttpLockstep(long ms) {
+    defaults().lockstepMs = ms;
+    if (HttpService* s = runningService()) s->client.setLockstep(ms);
+}
+
+DownloadAwaitable downloadText(std::string url) {
+    return {http().get({std::move(url), DownloadKind::Text, {}, {}})};
+}
+
+DownloadAwaitable downloadPicture(std::string url, std::string spriteName, SpriteDef def) {
+    return {http().get({std::move(url), DownloadKind::Picture, std::move(spriteName), def})};
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/services/VideoAdNetwork.h"
+
+#include <utility>
+
+#include "platform/services/HouseAdNetwork.h"
+
+namespace engine {
+
+const char* videoResultName(VideoResult result) {
+    switch (result) {
+        case VideoResult::Failed:
+            return "failed";
+        case VideoResult::Skipped:
+            return "skipped";
+        case VideoResult::Finished:
+            return "finished";
+    }
+    return "failed";
+}
+
+namespace {
+std::unique_ptr<VideoAdNetwork>& installed() {
+    static std::unique_ptr<VideoAdNetwork> network;
+    return network;
+}
+}  // namespace
+
+VideoAdNetwork& videoAdNetwork() {
+    auto& n = installed();
+    if (!n) n = std::make_unique<HouseVideoAdNetwork>();
+    return *n;
+}
+
+void installVideoAdNetwork(std::unique_ptr<VideoAdNetwork> network) {
+    installed() = std::move(network);
+}
+
+void ScriptedVideoAdNetwork::show(const std::string& placement, ResultCallback onResult) {
+    if (pending_) {  // one video at a time: the second is refused as a real network would
+        if (onResult) onResult(VideoResult::Failed);
+        return;
+    }
+    ++shown_[placement];
+    placement_ = placement;
+    pending_ = onResult ? std::move(onResult) : [](VideoResult) {};
+}
+
+bool ScriptedVideoAdNetwork::finish(VideoResult result) {
+    if (!pending_) return false;
+    ResultCallback done = std::exchange(pending_, {});
+    placement_.clear();
+    done(result);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+// The ad manager and the ad network client over the scripted networks.
+#include "ads/AdCalls.h"
+#include "ads/AdsFixture.h"
+#include "ads/GameManager.h"
+#include "levels/ProductInfo.h"
+#include "scenes/AdPrefabs.h"
+
+namespace {
+
+using adstest::AdsTest;
+using glimmer::GameManager;
+
+class GameManagerTest : public AdsTest {
+protected:
+    GameManager& make() {
+        engine::GameObject* object = glimmer::prefabs::makeGameManager(scene());
+        EXPECT_NE(object, nullptr);
+        frames(1);  // Start: the banner shows, the rewarded video is requested; loads report
+        return *object->get<GameManager>();
+    }
+    // A level in play, so the reports reach the level controller.
+    void levelInPlay() {
+        glimmer::GameOver& controller = scene().create("GameOver").add<glimmer::GameOver>();
+        glimmer::GameOver::instane = engine::Ref<glimmer::GameOver>(controller);  // as its level start does
+    }
+};
+
+TEST_F(GameManagerTest, CreationRequestsTheBannerHiddenTheInterstitialAndStartShowsTheBanner) {
+    GameManager& gm = make();
+    EXPECT_EQ(GameManager::instance.get(), &gm);
+    EXPECT_EQ(net->stats().bannerViewsCreated, 1);
+    EXPECT_EQ(net->stats().bannerRequests, 1);
+    EXPECT_EQ(net->stats().interstitialRequests, 1);
+    EXPECT_EQ(net->stats().rewardedRequests, 1);
+    EXPECT_TRUE(net->bannerShown());
+    EXPECT_FALSE(gm.bannerPending);
+    EXPECT_EQ(videos->initializedWith, glimmer::ProductInfo::videoNetworkGameID);
+    EXPECT_TRUE(videos->testMode);
+    EXPECT_EQ(net->initializedWith, glimmer::ProductInfo::adNetworkAppID);
+    // The object survives scene loads, and a second call makes no second manager.
+    EXPECT_EQ(glimmer::prefabs::makeGameManager(scene()), nullptr);
+    EXPECT_EQ(&gm.gameObject().scene(), &eng().persistentScene());
+}
+
+TEST_F(GameManagerTest, BannerCallsThatWouldNotChangeItDoNothing) {
+    GameManager& gm = make();
+    gm.showBanner();
+    gm.showBanner();
+    EXPECT_TRUE(net->bannerShown());
+    EXPECT_EQ(net->stats().bannerViewsCreated, 1);
+    gm.hideBanner();
+    EXPECT_FALSE(net->bannerShown());
+    EXPECT_TRUE(gm.bannerPending);
+    gm.hideBanner();
+    EXPECT_TRUE(gm.bannerPending);
+    glimmer::adcalls::showBanner();  // the game's seam reaches the manager
+    EXPECT_TRUE(net->bannerShown());
+}
+
+TEST_F(GameManagerTest, ShowInterstitialWithoutTheCheckArmsNoReload) {
+    GameManager& gm = make();
+    newLog();
+    gm.showInterstitial();
+    EXPECT_FALSE(gm.interstitialRequestCheck);
+    net->setInterstitialFill(false);
+    frames(3);
+    EXPECT_EQ(net->stats().interstitialRequests, 1);
+    EXPECT_EQ(count(newLog(), "Interstitial is not ready yet"), 0);
+}
+
+TEST_F(GameManagerTest, NoVideoAndNoInterstitialLogsOnceAndRequestsOnceOnTheNextFrame) {
+    net->setInterstitialFill(false);
+    GameManager& gm = make();
+    ASSERT_FALSE(gm.adsScript->interstitial->isLoaded());
+    newLog();
+    glimmer::adcalls::watchSkipableVideoAd();
+    EXPECT_EQ(count(newLog(), "Interstitial is not ready yet"), 1);
+    EXPECT_EQ(net->stats().interstitialRequests, 1);
+    frames(1);
+    EXPECT_EQ(net->stats().interstitialRequests, 2);
+    frames(5);
+    EXPECT_EQ(net->stats().interstitialRequests, 2) << "a failed load waits for the next show attempt";
+    EXPECT_EQ(count(newLog(), "HandleInterstitialFailedToLoad event received with message: No fill"), 1);
+}
+
+TEST_F(GameManagerTest, AShownInterstitialIsReplacedOnceItIsGone) {
+    GameManager& gm = make();
+    ASSERT_TRUE(gm.adsScript->interstitial->isLoaded());
+    gm.watchSkipableVideoAd();
+    EXPECT_EQ(net->stats().interstitialShows, 1);
+    const auto log = newLog();
+    EXPECT_EQ(count(log, "HandleInterstitialOpened event received"), 1);
+    EXPECT_EQ(count(log, "HandleInterstitialClosed event received"), 1);
+    frames(1);
+    EXPECT_EQ(net->stats().interstitialRequests, 2);
+    frames(1);
+    EXPECT_TRUE(gm.adsScript->interstitial->isLoaded());
+}
+
+TEST_F(GameManagerTest, EverySkippableVideoOutcomeIsFollowedByAnInterstitialAttempt) {
+    for (engine::VideoResult r :
+         {engine::VideoResult::Finished, engine::VideoResult::Skipped, engine::VideoResult::Failed}) {
+        SCOPED_TRACE(engine::videoResultName(r));
+        TearDown();  // a fresh run for each outcome
+        SetUp();
+        GameManager& gm = make();
+        videos->ready = true;
+        gm.watchSkipableVideoAd();
+        EXPECT_EQ(videos->showingPlacement(), "video");
+        EXPECT_EQ(net->stats().interstitialShows, 0);
+        ASSERT_TRUE(videos->finish(r));
+        EXPECT_EQ(net->stats().interstitialShows, 1);
+        EXPECT_TRUE(gm.interstitialRequestCheck);
+    }
+}
+
+TEST_F(GameManagerTest, TheRewardedVideoReportsSuccessOnlyWhenFinished) {
+    struct Case {
+        engine::VideoResult result;
+        int successes, failures;
+    };
+    for (Case c : {Case{engine::VideoResult::Finished, 1, 0},
+                   {engine::VideoResult::Skipped, 0, 1},
+                   {engine::VideoResult::Failed, 0, 1}}) {
+        SCOPED_TRACE(engine::videoResultName(c.result));
+        TearDown();
+        SetUp();
+        make();
+        levelInPlay();
+        videos->ready = true;
+        glimmer::adcalls::watchNonSkipableVideoAd();
+        EXPECT_EQ(videos->showingPlacement(), "rewardedVideo");
+        videos->finish(c.result);
+        EXPECT_EQ(glimmer::rewardcalls::counts().successes, c.successes);
+        EXPECT_EQ(glimmer::rewardcalls::counts().failures, c.failures);
+    }
+}
+
+TEST_F(GameManagerTest, NoRewardedVideoReadyShowsNothingAndReportsNothing) {
+    make();
+    levelInPlay();
+    EXPECT_FALSE(glimmer::adcalls::isVideoNetworkReady());
+    glimmer::adcalls::watchNonSkipableVideoAd();
+    EXPECT_FALSE(videos->showing());
+    EXPECT_EQ(glimmer::rewardcalls::counts().failures + glimmer::rewardcalls::counts().successes, 0);
+}
+
+TEST_F(GameManagerTest, WithoutALevelInPlayTheReportsOnlyLog) {
+    make();
+    bool reached = false;
+    glimmer::rewardcalls::install(
+        {[&] { reached = true; }, [&] { reached = true; }, [&] { reached = true; }});
+    net->rewardLoadFailed("No fill");
+    net->rewardRewarded(10, "seconds");
+    EXPECT_FALSE(reached);
+    const auto log = newLog();
+    EXPECT_EQ(count(log, "HandleRewardBasedVideoFailedToLoad event received with message: No fill"), 1);
+    EXPECT_EQ(count(log, "HandleRewardBasedVideoRewarded event received for 10 seconds"), 1);
+}
+
+TEST_F(GameManagerTest, TheAdNetworksRewardedVideoReportsToTheLevel) {
+    make();
+    levelInPlay();
+    int success = 0, failed = 0, loadFailed = 0;
+    glimmer::rewardcalls::install({[&] { ++success; }, [&] { ++failed; }, [&] { ++loadFailed; }});
+    net->rewardLoadFailed("Network error");
+    EXPECT_EQ(loadFailed, 1);
+    net->rewardRewarded(2.5, "coins");
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(count(newLog(), "HandleRewardBasedVideoRewarded event received for 2.5 coins"), 1);
+}
+
+TEST_F(GameManagerTest, EveryRequestCarriesNpaAndTheRewardedOneHasTheEmptyUnit) {
+    GameManager& gm = make();
+    for (const std::string& line : net->stats().requestLog)
+        EXPECT_NE(line.find("npa=0"), std::string::npos) << line;
+    EXPECT_EQ(net->stats().requestLog.back(), "rewarded (no unit) npa=0");
+    ASSERT_EQ(gm.adsScript->CreateAdRequest().extras.size(), 1u);
+    // The player changes the answer: the next request carries it; nothing loaded is requested again.
+    glimmer::GDPR_Implementation::NPA = 1;
+    const int before = net->stats().interstitialRequests;
+    frames(2);
+    EXPECT_EQ(net->stats().interstitialRequests, before);
+    gm.adsScript->RequestInterstitial();
+    EXPECT_EQ(net->stats().lastRequest.extra("npa"), "1");
+    EXPECT_EQ(net->stats().requestLog.back(),
+              "interstitial " + glimmer::ProductInfo::interstitialID + " npa=1");
+}
+
+TEST_F(GameManagerTest, ASecondBannerRequestReplacesTheFirstBanner) {
+    GameManager& gm = make();
+    std::weak_ptr<engine::BannerView> first = gm.adsScript->bannerView;
+    gm.adsScript->RequestBanner();
+    gm.adsScript->ShowBanner();
+    EXPECT_TRUE(first.expired() || !first.lock()->visible());
+    EXPECT_EQ(net->stats().bannerViewsCreated, 2);
+    EXPECT_TRUE(net->bannerShown());
+}
+
+TEST_F(GameManagerTest, DestroyingTheManagerDestroysBannerAndInterstitial) {
+    GameManager& gm = make();
+    engine::Destroy(gm.gameObject());
+    frames(1);
+    EXPECT_FALSE(GameManager::instance);
+    EXPECT_FALSE(net->bannerShown());
+    glimmer::adcalls::watchSkipableVideoAd();  // nobody there: nothing happens
+}
+
+TEST_F(GameManagerTest, AClosedRewardedVideoReportsOneOutcome) {
+    GameManager& gm = make();
+    levelInPlay();
+    glimmer::AdNetworkScript& script = *gm.adsScript;
+    script.HandleRewardBasedVideoStarted();
+    script.HandleRewardBasedVideoRewarded(1, "reward");
+    script.HandleRewardBasedVideoClosed();
+    EXPECT_EQ(glimmer::rewardcalls::counts().successes, 1);
+    EXPECT_EQ(glimmer::rewardcalls::counts().failures, 0);
+    script.HandleRewardBasedVideoStarted();
+    script.HandleRewardBasedVideoClosed();
+    EXPECT_EQ(glimmer::rewardcalls::counts().failures, 1);
+}
+
+}  // namespace
