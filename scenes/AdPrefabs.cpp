@@ -1,6 +1,7 @@
 #include "scenes/AdPrefabs.h"
 
 #include "ads/AdNetworkScript.h"
+#include "ads/GDPR_Implementation.h"
 #include "ads/GDPR_Settings.h"
 #include "ads/GameManager.h"
 #include "ads/promo/KorrantAdvertisementBanner.h"
@@ -10,6 +11,7 @@
 #include "levels/PlayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
+#include "platform/store/Preferences.h"
 #include "platform/ui/Image.h"
 #include "scenes/SceneKit.h"
 
@@ -45,6 +47,8 @@ std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
 GameObject* makeGameManager(engine::Scene& scene) {
     if (PlayerInfo::isGamesGuiActivated) return nullptr;
     PlayerInfo::isGamesGuiActivated = true;
+    // The consent value starts as stored, also when this run began past the consent scene.
+    GDPR_Implementation::NPA = engine::preferences().getInt("NPA", 0);
     GameObject& object = scene.create("GameManager");
     object.add<AdNetworkScript>();  // GameManager looks it up on its own object at creation
     object.add<GameManager>();

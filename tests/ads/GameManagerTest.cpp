@@ -221,3 +221,13 @@ TEST_F(GameManagerTest, AClosedRewardedVideoReportsOneOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, AStoredAnswerReachesTheFirstRequestsAlsoWithoutTheConsentScene) {
+    engine::preferences().setInt("NPA", 1);
+    make();
+    for (const std::string& line : net->stats().requestLog) EXPECT_NE(line.find("npa=1"), std::string::npos) << line;
+}
+
+}  // namespace
