@@ -91,9 +91,9 @@ protected:
                                                   {"Match the fruit. Grow the grove.", 24, 212, lilac, false},
                                                   {"Play Free", 32, 850, brown}});
         pictures["/promo0.png"] = pngOfSvg("banner.svg", 800,
-                                           {{"Bubble Harbor", 36, 48, white, true, 400},
-                                            {"Pop your way across 500 islands", 20, 88, cream, false, 400},
-                                            {"PLAY", 26, 62, brown, true, 703}});
+                                           {{"Tile Orchard", 36, 48, gold, true, 400},
+                                            {"Another game by our studio", 20, 88, cream, false, 400},
+                                            {"GET", 26, 62, brown, true, 703}});
         pictures["/video.png"] = pngOfSvg("video.svg", 540,
                                           {{"Sky Kites", 56, 145, white},
                                            {"Ride the wind, collect the stars", 24, 205, cream, false},
@@ -114,7 +114,7 @@ protected:
         });
         server.server.Get("/ias", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content("ID:1|IMAGE_ID:11|LINK:" + server.url("/promo0.png") +
-                                "|URL:market://details?id=com.example.bubbleharbor;",
+                                "|URL:market://details?id=com.example.tileorchard;",
                             "text/plain");
         });
         server.start();
@@ -220,7 +220,7 @@ TEST_F(AdsScreenshots, TheLoseScreenWithItsPromotionBannerAndTheAdBanner) {
     shot("lose-with-promotion");
     ASSERT_TRUE(engine::UI::clickButton("IASBanner"));
     auto& opener = static_cast<engine::ScriptedAddressOpener&>(engine::Application::opener());
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{"market://details?id=com.example.bubbleharbor"}));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"market://details?id=com.example.tileorchard"}));
     // After the end screen's delay the level end plays the skippable video.
     ASSERT_TRUE(runUntil([&] { return active("AdVideo"); }));
     frames(60 * 5 + 5);
