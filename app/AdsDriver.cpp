@@ -1,6 +1,7 @@
 #include "app/AdsDriver.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -193,9 +194,12 @@ void writePromo(engine::ScriptDriver& driver, engine::JsonWriter& json) {
     std::vector<KorrantAdvertisementBanner*> banners;
     driver.engine().activeScene().findObjectsOfType(banners, true);
     driver.engine().persistentScene().findObjectsOfType(banners, true);
+    std::map<std::string, int> seen;  // a name that repeats gets "#2", "#3"... as in "texts"
     for (KorrantAdvertisementBanner* b : banners) {
+        const std::string& name = b->gameObject().name();
+        const int n = ++seen[name];
         json.beginObject();
-        json.key("name").value(b->gameObject().name());
+        json.key("name").value(n == 1 ? name : name + "#" + std::to_string(n));
         json.key("active").value(b->gameObject().activeInHierarchy());
         json.key("indexOfList").value(b->indexOfList);
         json.key("link").value(b->bannerPlayStoreLink);

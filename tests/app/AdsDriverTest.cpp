@@ -94,6 +94,11 @@ TEST_F(AdsDriverTest, PauseInALevelPlaysTheVideoThenTriesTheInterstitial) {
     EXPECT_EQ(d[0]["scene"], "Play");
     EXPECT_EQ(d[0]["ads"]["videoShowing"], "video");
     EXPECT_EQ(d[0]["ads"]["videos"]["video"], 1);
+    // Both end screens carry an IAS banner; their placement never became ready (no feed server).
+    ASSERT_EQ(d[0]["promo"]["banners"].size(), 2u);
+    EXPECT_EQ(d[0]["promo"]["banners"][0]["name"], "IASBanner");
+    EXPECT_EQ(d[0]["promo"]["banners"][1]["name"], "IASBanner#2");
+    EXPECT_FALSE(d[0]["promo"]["IAS"]["ready"]);
     const int requestsBefore = d[0]["ads"]["interstitialRequests"];
     std::vector<std::string> log = d[1]["log"];
     EXPECT_EQ(std::count(log.begin(), log.end(), "Interstitial is not ready yet"), 1);
