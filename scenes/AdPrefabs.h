@@ -5,7 +5,17 @@
 // small window and button builders the consent question shares with them.
 //
 // makeGameManager and makePromotionFeeds may be called by every scene that could be the first to need
-// them: each makes its object once per run and does nothing afterwards.
+// them: each makes its object once per run and does nothing afterwards. The splash scene (the first
+// after consent, so no ad is asked for before the answer) calls both today. The main menu's builder
+// hooks up the rest:
+//
+//   prefabs::makeGameManager(scene);                      // a no-op after the splash made it
+//   prefabs::makePromotionFeeds(scene);
+//   prefabs::makeIASBanner(mainMenuScreen);               // "IASBanner", under the menu's buttons
+//   prefabs::makeQuitBanner(windowPreClose, {0, 120});    // "QuitBanner", in the quit window
+//   prefabs::makeConsentSettings(settingsPanel, {0, -300});  // GDPR_Settings and its panel
+//   // ThemeSelectionScript::playButton, once: for k < KorrantAdvertisementThemesPlugin::playStoreURL.size()
+//   prefabs::makeThemePromoTile(buttonParent_Content, k, position, size);  // "ThemePromo<k>"
 #include <functional>
 #include <string>
 
