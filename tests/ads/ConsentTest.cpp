@@ -152,8 +152,9 @@ TEST_F(ConsentTest, NoUsableAnswerIsTriedOnceMoreThenThePlayerGoesOnWithNothingS
         EXPECT_EQ(count(log, "req again text data"), 1);
         EXPECT_FALSE(engine::preferences().hasKey("consentCheck"));
         EXPECT_FALSE(engine::preferences().hasKey("isEUCountry"));
-        if (url.find("127.0.0.1:" + std::to_string(server.port)) != std::string::npos)
+        if (url.find("127.0.0.1:" + std::to_string(server.port)) != std::string::npos) {
             EXPECT_EQ(geoRequests() - before, 2);
+        }
     }
 }
 
