@@ -112,6 +112,43 @@ TEST_F(AdsDriverTest, PauseInALevelPlaysTheVideoThenTriesTheInterstitial) {
               log.end());
 }
 
+TEST_F(AdsDriverTest, TheExtraTimeVideoGoesThroughTheAdManager) {
+    struct Case {
+        const char* result;
+        int multiplier;    // video extensions granted
+        bool levelEnded;   // the failure ends the level
+    };
+    for (Case c : {Case{"finished", 1, false}, {"skipped", 0, true}, {"failed", 0, true}}) {
+        SCOPED_TRACE(c.result);
+        TempDir fresh;
+        setenv("GLIMMERDROP_GEOLOCATION_URL", server.url("/us").c_str(), 1);
+        const std::string script = "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video notready\nseconds 62\n"
+                                   "dump\n";
+        // Out of time with no video ready: no video offer.
+        auto r = testsupport::runGame(script, {"--data-dir", (fresh.path() / "a").string()}, work.str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        json d = json::parse(testsupport::splitLines(r.out).at(0));
+        EXPECT_NE(d["offers"]["panel"], "watchVideo");
+        // With a video ready: the offer, the rewarded placement, and the outcome back to the level.
+        const std::string ready = "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video ready\nseconds 62\n"
+                                  "dump\nclick showVideoButton\nframes 1\ndump\nads video result " +
+                                  std::string(c.result) + "\nseconds 2.5\ndump\n";
+        r = testsupport::runGame(ready, {"--data-dir", (fresh.path() / "b").string()}, work.str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = testsupport::splitLines(r.out);
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(json::parse(out[0])["offers"]["panel"], "watchVideo");
+        const json showing = json::parse(out[1]);
+        EXPECT_EQ(showing["ads"]["videoShowing"], "rewardedVideo");
+        EXPECT_EQ(showing["ads"]["videos"]["rewardedVideo"], 1);
+        const json after = json::parse(out[2]);
+        EXPECT_EQ(after["offers"]["videoTimeMultiplier"], c.multiplier);
+        EXPECT_EQ(after["global"]["isGameoverUI"].get<bool>() || after["controller"]["gameover"].get<bool>(),
+                  c.levelEnded)
+            << out[2].substr(0, 2000);
+    }
+}
+
 TEST_F(AdsDriverTest, SteeringAVideoThatIsNotShowingIsAScriptError) {
     setenv("GLIMMERDROP_GEOLOCATION_URL", server.url("/us").c_str(), 1);
     const auto bad = testsupport::runGame("ads video result skipped\n",
