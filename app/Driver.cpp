@@ -8,6 +8,7 @@
 #include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
 #include "app/RewardsDriver.h"
+#include "app/MenuDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
@@ -137,6 +138,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
     addBoardDriver(driver);
     addLevelFlowDriver(driver);
     addRewardsDriver(driver);
+    addMenuDriver(driver);
 }
 
 void prepareProgress(const Options& options) {

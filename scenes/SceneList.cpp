@@ -1,6 +1,5 @@
 #include "scenes/SceneList.h"
 
-#include "menus/ComingSoonMenu.h"
 #include "menus/Fading.h"
 #include "menus/LoadSceneOnStart.h"
 #include "menus/loadingwait.h"
@@ -10,6 +9,7 @@
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SpinWheelPrefab.h"
+#include "scenes/WelcomeScene.h"
 
 namespace glimmer {
 namespace {
@@ -44,19 +44,6 @@ void buildSplashScene(engine::Scene& scene) {
     engine::GameObject& screen = scene.create("ScaleScreen");
     screen.add<Fading>().fadeOutTexture = engine::Sprite::load("ui/fade.svg");
     scene.create("SplashTimer").add<loadingwait>();
-}
-
-// "welcome": the main menu. Until it is built the scene shows the title and says the menu is coming.
-void buildWelcomeScene(engine::Scene& scene) {
-    kit::camera(scene, kNight);
-    prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
-    engine::GameObject& canvas = kit::canvas(scene, "MenuCanvas").gameObject();
-    titleArt(canvas, 380, 480);
-    engine::Text& note = kit::label(canvas, "ComingSoon", "The main menu is on its way.\nThe Stars are warming up!",
-                                    {0.5f, 0.5f}, {0, -220}, {960, 220}, 54);
-    note.outlineWidth = 4;
-    note.outlineColor = engine::Color::hex(0x3a1670);
-    scene.create("Menu").add<ComingSoonMenu>();
 }
 
 }  // namespace
