@@ -4,11 +4,14 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace glimmer {
 
 void MapPressRelay::OnPointerDown() {
     pressed_.reset();
+    // A finger on a gliding map stops it, so a tap is a tap and not a scroll.
+    if (auto* scroll = gameObject().get<engine::ScrollRect>()) scroll->stopMovement();
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     const engine::Vec3 world = camera->screenToWorld(engine::Input::pointerPosition());

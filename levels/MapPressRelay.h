@@ -3,7 +3,7 @@
 // are world objects behind a screen-space scroll view; the view takes every press (it has to, to
 // scroll), so the engine's world routing never sees them. This relay, on the view, finds the button's
 // collider under the press through the camera and gives it the press and, wherever the finger is then,
-// the release, as a world press would.
+// the release, as a world press would. A press also stops a gliding map.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
