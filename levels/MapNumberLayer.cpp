@@ -1,6 +1,7 @@
 #include "levels/MapNumberLayer.h"
 
 #include "levels/DataLoader.h"
+#include "levels/MapInf.h"
 #include "levels/MapLabel.h"
 #include "levels/MapUI.h"
 #include "platform/core/GameObject.h"
@@ -28,26 +29,30 @@ MapNumberLayer::Slot& MapNumberLayer::slot(std::size_t index) {
 void MapNumberLayer::Update() {
     std::size_t used = 0;
     const DataLoader* loader = DataLoader::Data.get();
+    const std::vector<engine::Ref<engine::GameObject>>* list =
+        !buttons.empty() ? &buttons : loader ? &loader->listmap : nullptr;
     engine::Camera* camera = engine::Camera::main();
     const auto* canvas = gameObject().get<engine::Canvas>();
-    if (loader && camera && canvas && loader->mapParent && loader->mapParent->activeInHierarchy()) {
+    if (list && camera && canvas) {
         const float scale = canvas->scaleFactor();
         const float screenH = static_cast<float>(engine::Screen::height());
         const engine::Vec2 ppu = camera->pixelsPerUnit();
         const float camY = camera->transform().position().y;
         const float halfView = camera->orthographicSize + 1;
-        const float mapScale = loader->mapParent->transform().lossyScale().y;
-        for (const auto& ref : loader->listmap) {
+        for (const auto& ref : *list) {
             const engine::GameObject* button = ref.get();
-            if (!button || button->children().size() < 2) continue;
+            if (!button || !button->activeInHierarchy() || button->children().size() < 2) continue;
             const engine::Vec3 at = button->transform().position();
             if (at.y < camY - halfView || at.y > camY + halfView) continue;
             const auto* label = button->children()[1]->get<MapLabel>();
+            if (!label) continue;
             const auto* ui = button->get<MapUI>();
-            if (!label || !ui) continue;
-            const bool locked = ui->Locked;
+            const auto* info = button->get<MapInf>();
+            if (!ui && !info) continue;
+            const bool locked = ui ? ui->Locked : info->Locked;
+            const float mapScale = button->transform().lossyScale().y;
             const engine::Vec2 px =
-                camera->worldToScreen({at.x, at.y + (locked ? lockedOffset * mapScale : 0.03f * mapScale), 0});
+                camera->worldToScreen({at.x, at.y + (locked ? lockedOffset : openOffset) * mapScale, 0});
             Slot& s = slot(used++);
             const float size = nodeSize * mapScale * ppu.y / scale;  // reference units
             s.rect->anchoredPosition = {px.x / scale, (screenH - px.y) / scale};

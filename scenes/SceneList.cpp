@@ -5,6 +5,7 @@
 #include "menus/loadingwait.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
+#include "scenes/MapScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
@@ -54,6 +55,8 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene("welcome", buildWelcomeScene);
     engine.registerScene("Play", buildPlayScene);
     engine.registerScene("SpinWheel", buildSpinWheelScene);  // the gift screen alone, until the menu mounts it
+    engine.registerScene("MapScene", buildMapScene);
+    engine.registerScene("HomeScene", buildHomeScene);
 }
 
 }  // namespace glimmer

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/ButtonActionController.h"
 #include "levels/CameraMovement.h"
 #include "levels/Data.h"
 #include "levels/DataLoader.h"
@@ -179,6 +180,16 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     iconButton(row, "shareGameButton", "share", {x0 + 2 * step, 0}, 160, call(ref, &WelcomeUI::shareGameButton));
     iconButton(row, "moreGamesButton", "more", {x0 + 3 * step, 0}, 160, call(ref, &WelcomeUI::moreGamesButton));
     iconButton(row, "quitGameButton", "close", {x0 + 4 * step, 0}, 160, call(ref, &WelcomeUI::quitGameButton));
+    // A discreet way to the classic paged map.
+    GameObject& classic = node(screen, "ClassicMapEntry", {0.5f, 0}, {0, 150}, {420, 84});
+    auto& pill = classic.add<engine::Image>(engine::Sprite::load("ui/toast.svg"));
+    auto& entry = classic.add<engine::Button>();
+    entry.targetGraphic = pill;
+    entry.addListener([ref] {
+        if (WelcomeUI* m = ref.get()) m->PlayAudioClip();
+        if (ButtonActionController* c = ButtonActionController::Click.get()) c->SelectMap(1);
+    });
+    kit::label(classic, "ClassicMapLabel", "Classic Map", {0.5f, 0.5f}, {0, 4}, {380, 70}, 38);
     engine::Button& gift = iconButton(screen, "giftMenuFun", "gift", {-110, -110}, 170,
                                       call(ref, &WelcomeUI::giftMenuFun), {1, 1});
     kit::image(gift.gameObject(), "GiftBadge", "ui/badge-dot.svg", {0.5f, 0.5f}, {56, 56}, {50, 50});
@@ -416,6 +427,8 @@ void buildWelcomeScene(engine::Scene& scene) {
     sky.setActive(false);
 
     prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
+
+    scene.create("ButtonActionController").add<ButtonActionController>();  // the way to the paged map
 
     GameObject& menuObject = scene.create("WelcomeUI");
     clickSource(menuObject);
