@@ -1,5 +1,6 @@
 #include "scenes/WelcomeScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "levels/ButtonActionController.h"
@@ -17,6 +18,7 @@
 #include "menus/WelcomeUI.h"
 #include "menus/simpleRotation.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScrollRect.h"
@@ -125,7 +127,7 @@ GameObject& themeButton(engine::Scene& scene) {
 
     GameObject& locked = node(root, "ThemeLocked", {0.5f, 0.5f}, {170, -40}, {600, 300});
     kit::image(locked, "ThemeLock", "ui/lock.svg", {0.5f, 0.5f}, {-230, 10}, {120, 120});
-    theme.themeUnlockTimerText = inkLabel(locked, "themeUnlockTimerText", "", {60, 10}, {460, 200}, 38, kInkSoft);
+    theme.themeUnlockTimerText = inkLabel(locked, "themeUnlockTimerText", "", {70, 10}, {500, 200}, 36, kInkSoft);
     theme.themeLockedPanel = locked;
 
     GameObject& rate = node(root, "ThemeRatePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
@@ -322,6 +324,9 @@ void buildLevelSelection(GameObject& canvas, WelcomeUI& menu, GameObject& mapPar
     cover.setActive(false);
 
     GameObject& bar = node(frame, "LevelTopBar", {0.5f, 1}, {0, -150}, {1080, 300});
+    kit::fullImage(bar, "LevelTopShade", "ui/header-shade.svg").preserveAspect = false;
+    bar.get<engine::UIRect>()->setAnchors({0, 1}, {1, 1});
+    bar.get<engine::UIRect>()->sizeDelta = {0, 300};
     kit::image(bar, "LevelRibbon", "ui/ribbon.svg", {0.5f, 0.5f}, {0, 0}, {760, 186});
     brightLabel(bar, "LevelHeading", "Choose a Level", {0.5f, 0.5f}, {0, 14}, {540, 100}, 60);
     iconButton(bar, "levelSelectionBackButton", "back", {-440, 0}, 150, call(ref, &WelcomeUI::levelSelectionBackButton));
@@ -415,7 +420,9 @@ GameObject& buildLevelMap(engine::Scene& scene, WelcomeUI& menu, CameraMovement&
 
 void buildWelcomeScene(engine::Scene& scene) {
     engine::Camera& cam = kit::camera(scene, kSky);
-    cam.orthographicSize = kMapCameraSize;
+    // Tall phones get a taller view, so that the four buttons of a row and their stars keep their margin.
+    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
+    cam.orthographicSize = std::max(kMapCameraSize, kMapMinViewWidth / 2 / std::max(aspect, 0.1f));
     CameraMovement& camera = cam.gameObject().add<CameraMovement>();
     // The sky behind the map travels with the camera; the fitter stretches it over the view.
     GameObject& sky = scene.create("levelbackground", &cam.gameObject());

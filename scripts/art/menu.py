@@ -202,6 +202,15 @@ def map_sky():
     return g
 
 
+def header_shade():
+    """A soft band behind a screen's title bar (1080 x 360): the sky, fading out downwards."""
+    g = Svg(1080, 360)
+    g.rect(0, 0, 1080, 360, fill=g.lin([(0, "#fff0f8", 0.95), (0.55, "#ffe0f0", 0.8), (1, "#ffe0f0", 0)]))
+    for k in range(9):
+        g.path(sparkle(60 + k * 120, 40 + (k % 3) * 70, 10 + (k % 2) * 6), fill="#ffffff", fill_opacity=0.8)
+    return g
+
+
 def grid_tile(kind):
     """Level grid button (256 x 276): kind 'locked' or the number of stars 0..3. Number goes at y ~ 110."""
     g = Svg(256, 276)
@@ -290,6 +299,7 @@ def build(out):
     for n in range(4):
         out(f"ui/grid-{n}.svg", grid_tile(n))
     out("ui/theme-row.svg", theme_row())
+    out("ui/header-shade.svg", header_shade())
     for th in range(5):
         out(f"ui/theme-preview-{th}.svg", theme_preview(th))
     out("ui/icon-gift.svg", gift_icon())
