@@ -155,6 +155,25 @@ TEST_F(LevelMapSceneTest, ThePopupsPlayButtonHandsTheLevelAndTheMapsOwnListToThe
     EXPECT_EQ(eng().activeScene().name(), "Play");
 }
 
+TEST_F(LevelMapSceneTest, TapsWhileTheLevelSceneIsOnItsWayDoNoHarm) {
+    openMenu();
+    openLevelMap();
+    tapLevel(1);
+    frames(30);
+    const engine::Vec2 at = screenOf(1);
+    click("loadLevel");
+    click("loadLevel");
+    click("UnfreezeMap");
+    press(at);  // the level scene replaces the menu at the end of this frame
+    release(at);
+    eng().injectBack();
+    frames(1);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+    EXPECT_EQ(GlobalValues::level, 1);
+    frames(5);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+}
+
 TEST_F(LevelMapSceneTest, TheLevelSpinnerCoversTwoSecondsAtFirstAndNotAtAllOnceTheMapIsBuilt) {
     openMenu();
     click("playGameButton");

@@ -217,3 +217,29 @@ TEST_F(WelcomeUITest, AnOpenThemeLeadsToTheLevelSelectionWhoseMapComesATenthOfAS
     EXPECT_FALSE(shown(menu().levelsScreen));
     EXPECT_FALSE(shown(menu().levelbackground));
 }
+
+TEST_F(WelcomeUITest, TheAdManagerIsMadeOncePerProgramRunHoweverOftenTheMenuLoads) {
+    struct Survivor : engine::Component {
+        void Awake() override { engine::DontDestroyOnLoad(gameObject()); }
+    };
+    // A menu scene whose menu has an ad manager template, as it will once the ad layer provides one.
+    eng().registerScene("menuWithAds", [](engine::Scene& scene) {
+        scene.create("Menu").add<WelcomeUI>().GUIAdvertManager = [](engine::Scene& s) -> engine::GameObject& {
+            engine::GameObject& object = s.create("AdManagerTemplate");
+            object.add<Survivor>();
+            return object;
+        };
+    });
+    auto countManagers = [this] {
+        int n = 0;
+        for (engine::Scene* s : {&eng().activeScene(), &eng().persistentScene()})
+            for (const auto& o : s->objects()) n += o->name() == "GameManager" && !o->destroyed();
+        return n;
+    };
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(eng().loadSceneNow("menuWithAds"));
+        frames(2);
+        EXPECT_TRUE(PlayerInfo::isGamesGuiActivated);
+        EXPECT_EQ(countManagers(), 1) << load;
+    }
+}
