@@ -2,7 +2,7 @@
 // menu scene with the level map shown, still and while it scrolls. Prints the medians of 5 repetitions.
 #include <benchmark/benchmark.h>
 
-#include "bench/MedianReporter.h"
+#include "bench/BenchMain.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include "levels/PlayerInfo.h"
 #include "menus/WelcomeUI.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/ScrollRect.h"
@@ -39,7 +39,7 @@ std::unique_ptr<engine::Engine> menuWithMap() {
     config.audio = false;
     config.seeded = true;
     config.seed = 5;
-    auto eng = std::make_unique<engine::Engine>(config);
+    auto eng = engine::createEngine(config);
     registerScenes(*eng);
     eng->loadSceneNow("welcome");
     for (int i = 0; i < 210; ++i) eng->frame(kFrame);
@@ -82,17 +82,12 @@ BENCHMARK(BM_BuildLevelMapButtons)->Repetitions(5)->ReportAggregatesOnly(true)->
 BENCHMARK(BM_MenuFrameWithMapStill)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrameWithMapScrolling)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    engine::setLogEcho(false);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& m = reporter.medians;
+const bool summary = bench::addSummary([](const bench::Medians& m) {
+    auto at = [&m](const char* name) { return m.count(name) ? m.at(name) : 0.0; };
     std::printf("median: 300 map buttons %.3f ms (goal 5), menu frame with the map %.1f us still, %.1f us scrolling "
                 "(goal 200)\n",
-                m["BM_BuildLevelMapButtons"], m["BM_MenuFrameWithMapStill"], m["BM_MenuFrameWithMapScrolling"]);
-    benchmark::Shutdown();
-    return 0;
-}
+                at("BM_BuildLevelMapButtons"), at("BM_MenuFrameWithMapStill"), at("BM_MenuFrameWithMapScrolling"));
+});
+
+}  // namespace

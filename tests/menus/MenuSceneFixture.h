@@ -18,6 +18,7 @@
 #include "levels/ProductInfo.h"
 #include "menus/WelcomeUI.h"
 #include "rewards/ThemeSelectionScript.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 namespace menutest {
@@ -34,10 +36,8 @@ namespace menutest {
 class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        glimmer::PlayerInfo::resetToInitial();
-        glimmer::TraverseScreenScript::isMusic = true;
+        testsupport::resetGameState();
         glimmer::DataLoader::maps = std::make_shared<glimmer::MapList>();
-        engine::installPreferences(nullptr);
         engine::setDataFolder(data_.str());
         engine::wallClock().setFixed(engine::localTicksFromUnix(1'780'315'200, 0));
         auto opener = std::make_unique<engine::ScriptedAddressOpener>();
@@ -46,11 +46,12 @@ protected:
         auto share = std::make_unique<engine::ScriptedShare>();
         share_ = share.get();
         engine::installShareService(std::move(share));
-        engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+        engine_ = engine::createEngine(testsupport::quietConfig());
         glimmer::registerScenes(*engine_);
     }
     void TearDown() override {
         engine_.reset();
+        testsupport::resetGameState();
         engine::Application::installOpener(nullptr);
         engine::installShareService(nullptr);
         engine::wallClock().useRealTime();
@@ -70,7 +71,7 @@ protected:
     /// Names of the sounds started since the last call.
     std::vector<std::string> played() {
         std::vector<std::string> names;
-        for (const auto& s : eng().audio().playedSince(soundCursor_)) names.push_back(s.name);
+        for (const auto& s : engine::Audio::of(eng()).playedSince(soundCursor_)) names.push_back(s.name);
         return names;
     }
     int clicksPlayed() {

@@ -19,10 +19,10 @@ using namespace glimmer;
 namespace {
 
 std::unique_ptr<engine::Engine> engineOf(int w, int h) {
-    engine::EngineConfig config = testing_support::quietConfig();
+    engine::EngineConfig config = testsupport::quietConfig();
     config.width = w;
     config.height = h;
-    return std::make_unique<engine::Engine>(config);
+    return engine::createEngine(config);
 }
 
 }  // namespace

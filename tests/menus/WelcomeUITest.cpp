@@ -55,7 +55,7 @@ TEST_F(WelcomeUITest, EveryLoadRunsTheBarFromZeroToOneHundredAndRestartsTheMenuM
     // Each load started the menu music from the start again; one kept music player played it.
     std::uint64_t from = 0;
     int starts = 0;
-    for (const auto& s : eng().audio().playedSince(from)) starts += s.name == "music-menu";
+    for (const auto& s : engine::Audio::of(eng()).playedSince(from)) starts += s.name == "music-menu";
     EXPECT_EQ(starts, 2);
 }
 

@@ -59,7 +59,7 @@ TEST_F(ThemeListTest, ReopeningTheListInANewMenuDoesNotRestartTheWaits) {
     engine_.reset();  // the program ends; the store keeps what was saved
     PlayerInfo::resetToInitial();
     engine::wallClock().advance(3600);
-    engine_ = std::make_unique<engine::Engine>(testing_support::quietConfig());
+    engine_ = engine::createEngine(testsupport::quietConfig());
     registerScenes(*engine_);
     openThemes();
     later(1);
