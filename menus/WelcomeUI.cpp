@@ -22,6 +22,8 @@ void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
 }
 
+bool shownNow(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
 }  // namespace
 
 void WelcomeUI::Awake() {
@@ -121,7 +123,11 @@ void WelcomeUI::giftMenuBackFun() {
 void WelcomeUI::closeQuitWindow() {
     winPreCloseActive = false;
     show(windowPreClose, false);
-    show(mainMenuScreen, true);
+    // Back where the player was: the menu, unless the window was opened over the way to a level, whose
+    // panels would otherwise end up under the menu (the level map would vanish behind it).
+    const bool onTheWay = shownNow(themePreLoadingScreen) || shownNow(themeSelectionScreen) ||
+                          shownNow(levelSelectionScreen);
+    if (!onTheWay) show(mainMenuScreen, true);
 }
 
 void WelcomeUI::quitGameButton() {

@@ -243,3 +243,17 @@ TEST_F(WelcomeUITest, TheAdManagerIsMadeOncePerProgramRunHoweverOftenTheMenuLoad
         EXPECT_EQ(countManagers(), 1) << load;
     }
 }
+
+TEST_F(WelcomeUITest, ClosingTheQuitWindowOverTheLevelMapReturnsToTheMapNotTheMenu) {
+    openMenu();
+    openLevelMap();
+    eng().injectBack();
+    frames(1);
+    ASSERT_TRUE(shown(menu().windowPreClose));
+    eng().injectBack();
+    frames(1);
+    EXPECT_FALSE(shown(menu().windowPreClose));
+    EXPECT_FALSE(shown(menu().mainMenuScreen));
+    EXPECT_TRUE(shown(menu().levelSelectionScreen));
+    EXPECT_TRUE(shown(menu().levelsScreen));
+}
