@@ -34,11 +34,11 @@ std::string themeCountdownText(float remaining) {
         const long long hours = whole(remaining - static_cast<float>(days) * kDay) / 3600;
         return kWaitHeading + std::to_string(days) + "d " + std::to_string(hours) + "h ";
     }
-    const long long h = whole(remaining) / 3600;
-    remaining -= static_cast<float>(h) * 3600;
-    const long long m = whole(remaining) / 60;
-    const float s = std::fmod(remaining, 60.0f);
-    return kWaitHeading + std::to_string(h) + "h " + std::to_string(m) + "m " + twoDigits(s) + "s";
+    // Hours, minutes and seconds of the rounded whole: rounding only the seconds would show "59m 60s"
+    // for the last half second of every minute.
+    const long long total = std::llround(remaining);
+    const long long h = total / 3600, m = total % 3600 / 60, s = total % 60;
+    return kWaitHeading + std::to_string(h) + "h " + std::to_string(m) + "m " + twoDigits(static_cast<double>(s)) + "s";
 }
 
 }  // namespace glimmer

@@ -18,8 +18,8 @@ float themeSecondsLeft(float msToWait, std::uint64_t lockTicks, std::uint64_t no
 inline bool themeReady(float secondsLeft) { return secondsLeft < 0; }
 
 /// The countdown text: "Theme Is Available!" when ready; above one day "Theme Will Be Available In:\n"
-/// with whole days and hours ("2d 5h "); otherwise hours, minutes and seconds ("23h 59m 59s", the
-/// seconds rounded in the two-digit form).
+/// with whole days and hours ("2d 5h "); otherwise hours, minutes and seconds of the time rounded to
+/// the nearest second, the seconds in two digits ("23h 59m 59s", never "59m 60s").
 std::string themeCountdownText(float secondsLeft);
 
 }  // namespace glimmer

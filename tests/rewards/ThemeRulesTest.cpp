@@ -40,6 +40,8 @@ TEST(ThemeRules, TheDayFormatHoldsAboveOneDayAndTheClockFormatFromOneDayDown) {
                    Case{86400, "Theme Will Be Available In:\n24h 0m 00s"},
                    Case{3600 + 61, "Theme Will Be Available In:\n1h 1m 01s"},
                    Case{59, "Theme Will Be Available In:\n0h 0m 59s"},
+                   Case{3599.6f, "Theme Will Be Available In:\n1h 0m 00s"},  // no "59m 60s"
+                   Case{119.4f, "Theme Will Be Available In:\n0h 1m 59s"},
                    Case{0, "Theme Will Be Available In:\n0h 0m 00s"},
                    Case{-0.001f, "Theme Is Available!"}}) {
         SCOPED_TRACE(c.leftSeconds);
