@@ -38,6 +38,7 @@ protected:
     void SetUp() override {
         testsupport::resetGameState();
         glimmer::DataLoader::maps = std::make_shared<glimmer::MapList>();
+        previousFolder_ = engine::dataFolder();
         engine::setDataFolder(data_.str());
         engine::wallClock().setFixed(engine::localTicksFromUnix(1'780'315'200, 0));
         auto opener = std::make_unique<engine::ScriptedAddressOpener>();
@@ -55,6 +56,7 @@ protected:
         engine::Application::installOpener(nullptr);
         engine::installShareService(nullptr);
         engine::wallClock().useRealTime();
+        engine::setDataFolder(previousFolder_);
     }
 
     engine::Engine& eng() { return *engine_; }
@@ -108,6 +110,7 @@ protected:
     }
 
     testsupport::TempDir data_;
+    std::string previousFolder_;
     std::unique_ptr<engine::Engine> engine_;
     engine::ScriptedAddressOpener* opened_ = nullptr;
     engine::ScriptedShare* share_ = nullptr;
