@@ -369,7 +369,7 @@ GameObject& buildLevelMap(engine::Scene& scene, WelcomeUI& menu, CameraMovement&
         segment.transform().setLocalPosition({0, -9.6f * static_cast<float>(k), 0});
         segment.transform().setLocalScale({1, 1.004f, 1});  // a hair of overlap, so no seam shows between them
         auto& renderer = segment.add<engine::SpriteRenderer>(
-            worldSprite("map/segment-" + std::to_string(k) + ".svg", 6.2f, 1240));
+            worldSprite("map/segment-" + std::to_string(k) + ".svg", 8, 1600));
         renderer.sortingOrder = -10;
     }
 

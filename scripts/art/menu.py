@@ -1,7 +1,8 @@
 """Main-menu art: the level map's scenery with its trail, the map sky, grid tiles, theme previews and
 the theme list's rows, and the gift icon.
 
-The map is one long picture cut into segments of 1240 x 1920 (6.2 x 9.6 world units at 200 px a unit),
+The map is one long picture cut into segments of 1600 x 1920 (8 x 9.6 world units at 200 px a unit, wide
+enough for tablets),
 segment k covering map y 4.8 - 9.6k down to -4.8 - 9.6k. The trail runs through the level buttons,
 whose places follow the game's layout: rows of four from (-1.875, 2.5), 1.25 apart, rows 1.2 lower each
 (scenes/WelcomeScene.h). Keep the two in step.
@@ -13,7 +14,7 @@ import re
 from .svg import Svg, rrect, star_path, sparkle, poly, capsule, fmt, shade, mix
 from . import pieces, scenery, ui
 
-SEG_W, SEG_H, PPU = 1240, 1920, 200
+SEG_W, SEG_H, PPU = 1600, 1920, 200
 SEGMENTS = 11
 START_X, START_Y, PAD_X, PAD_Y, PER_ROW, LEVELS = -1.875, 2.5, 1.25, -1.2, 4, 300
 
@@ -162,9 +163,13 @@ def map_segment(k):
     for row in range(-1, 9):
         y = 120 + row * 240 + rnd.uniform(-20, 20)
         land = land_index(top_y - y / PPU)
-        for x in (rnd.uniform(60, 130), rnd.uniform(1110, 1180)):
+        c = SEG_W / 2
+        for x in (c - rnd.uniform(510, 580), c + rnd.uniform(510, 580)):
             if rnd.random() < 0.75:
                 _decor(g, land, rnd, x, y, rnd.uniform(0.55, 0.8))
+        for x in (c - rnd.uniform(660, 760), c + rnd.uniform(660, 760)):  # seen on tablets
+            if rnd.random() < 0.5:
+                _decor(g, land, rnd, x, y + 110, rnd.uniform(0.6, 0.9))
     # the trail: a dark edge, a candy-stripe road, white dots down the middle
     seg = [to_px(x, y, k) for x, y in ROUTE if top_y + 1.5 >= y >= bot_y - 1.5]
     if seg:
