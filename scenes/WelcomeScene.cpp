@@ -297,7 +297,7 @@ void buildLevelGrid(GameObject& frame) {
     layout.columns = 4;
     layout.cell = {220, 236};
     layout.spacing = {26, 26};
-    layout.top = 30;
+    layout.top = 20;  // within the content height the grid sets: 75 rows of 236 + 26
     scroll.content = contentRect;
     Data& data = screen.add<Data>();
     data.buttonTemplate = gridButton;

@@ -136,3 +136,16 @@ TEST_F(PagedMapTest, ASecondControllerInANewSceneRemovesItselfAndTheFirstKeepsWo
     ASSERT_TRUE(GlobalValues::Maps);
     EXPECT_EQ(GlobalValues::Maps->size(), 300u);
 }
+
+TEST_F(PagedMapTest, TheBackKeyLeavesThePagedMapForTheMenuOnce) {
+    ASSERT_TRUE(eng().loadSceneNow("MapScene"));
+    frames(2);
+    played();
+    eng().injectBack();
+    frames(1);
+    eng().injectBack();  // a second press while the click plays starts nothing more
+    frames(1);
+    EXPECT_EQ(clicksPlayed(), 1);
+    frames(60);
+    EXPECT_EQ(eng().activeScene().name(), "welcome");
+}
