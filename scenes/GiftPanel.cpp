@@ -1,20 +1,25 @@
 #include "scenes/GiftPanel.h"
 
 #include "menus/WelcomeUI.h"
+#include "rewards/SpinWheel.h"
 #include "scenes/MenuKit.h"
-#include "scenes/SceneKit.h"
+#include "scenes/SpinWheelPrefab.h"
 
 namespace glimmer {
 
-GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu) {
+GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu, engine::GameObject* badge) {
     using namespace menukit;
     engine::Ref<WelcomeUI> ref = menu;
     GiftPanel built;
     engine::GameObject& screen = stretched(canvas, "spinWheelScreen");
     blocker(screen, "GiftDim", 0.62f);
-    engine::GameObject& w = window(screen, "GiftWindow", "Daily Spin", {940, 1240}, 0);
-    built.content = &stretched(w, "SpinWheelContent");
-    iconButton(w, "giftMenuBackFun", "close", {-40, -40}, 140, call(ref, &WelcomeUI::giftMenuBackFun), {1, 1});
+    built.content = &stretched(screen, "SpinWheelContent");
+    SpinWheelHooks hooks;
+    hooks.notifyImage = badge;
+    hooks.onClose = call(ref, &WelcomeUI::giftMenuBackFun);
+    SpinWheel& wheel = buildSpinWheel(canvas.scene(), *built.content, hooks);
+    // Named after its handler, as every menu button is.
+    if (engine::GameObject* close = wheel.closeScreenButton.get()) close->setName("giftMenuBackFun");
     screen.setActive(false);
     built.screen = &screen;
     return built;

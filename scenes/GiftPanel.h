@@ -1,6 +1,7 @@
 #pragma once
-// The gift panel of the main menu (WelcomeUI.spinWheelScreen): a framed window over the menu with a
-// back control. Its child "SpinWheelContent" is the empty container that the daily spin wheel fills.
+// The gift panel of the main menu (WelcomeUI.spinWheelScreen): the daily spin wheel over the menu. Its
+// child "SpinWheelContent" holds the wheel (scenes/SpinWheelPrefab.h); the wheel's close control is the
+// menu's back control "giftMenuBackFun", and the badge on the menu's gift button shows a ready spin.
 #include "platform/core/GameObject.h"
 
 namespace glimmer {
@@ -9,10 +10,11 @@ class WelcomeUI;
 
 struct GiftPanel {
     engine::GameObject* screen = nullptr;   // the panel: hidden until the gift button opens it
-    engine::GameObject* content = nullptr;  // "SpinWheelContent": the spin wheel goes in here
+    engine::GameObject* content = nullptr;  // "SpinWheelContent": the wheel lives here
 };
 
-/// Builds the panel under `canvas`, hidden, with its back control bound to `menu.giftMenuBackFun`.
-GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu);
+/// Builds the panel under `canvas`, hidden, its back control bound to `menu.giftMenuBackFun`; `badge`
+/// (may be null) is the ready mark on the menu's gift button.
+GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu, engine::GameObject* badge);
 
 }  // namespace glimmer

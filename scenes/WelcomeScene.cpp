@@ -194,7 +194,8 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     kit::label(classic, "ClassicMapLabel", "Classic Map", {0.5f, 0.5f}, {0, 4}, {380, 70}, 38);
     engine::Button& gift = iconButton(screen, "giftMenuFun", "gift", {-110, -110}, 170,
                                       call(ref, &WelcomeUI::giftMenuFun), {1, 1});
-    kit::image(gift.gameObject(), "GiftBadge", "ui/badge-dot.svg", {0.5f, 0.5f}, {56, 56}, {50, 50});
+    kit::image(gift.gameObject(), "notifyImage", "ui/badge-dot.svg", {0.5f, 0.5f}, {56, 56}, {50, 50})
+        .gameObject().setActive(false);  // the spin wheel shows it while a spin is ready
     screen.setActive(false);
     menu.mainMenuScreen = screen;
 }
@@ -449,7 +450,7 @@ void buildWelcomeScene(engine::Scene& scene) {
     buildThemeList(canvas, menu);
     buildLevelSelection(canvas, menu, mapParent);
     buildPopup(canvas, camera);
-    GiftPanel gift = buildGiftPanel(canvas, menu);
+    GiftPanel gift = buildGiftPanel(canvas, menu, menu.mainMenuScreen->findChild("giftMenuFun/notifyImage"));
     menu.spinWheelScreen = *gift.screen;
     buildThemePreLoading(canvas, menu);
     buildLoadingScreen(canvas, menu);

@@ -8,6 +8,7 @@
 #include "MenuSceneFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
+#include "rewards/SpinWheel.h"
 
 using namespace glimmer;
 using menutest::MenuSceneTest;
@@ -158,13 +159,16 @@ TEST_F(WelcomeUITest, RateMoreGamesAndShareHandTheProductTextsAndLinksOn) {
     EXPECT_EQ(share_->requests[0].text, ProductInfo::shareGameText + ProductInfo::RateMeUrl);
 }
 
-TEST_F(WelcomeUITest, TheGiftPanelHasAnEmptyContainerForTheWheelAndABackControl) {
+TEST_F(WelcomeUITest, TheGiftPanelHoldsTheSpinWheelAndItsBackControlClosesIt) {
     openMenu();
     click("giftMenuFun");
     ASSERT_TRUE(shown(menu().spinWheelScreen));
-    engine::GameObject* content = menu().spinWheelScreen->findChild("GiftWindow/SpinWheelContent");
+    engine::GameObject* content = menu().spinWheelScreen->findChild("SpinWheelContent");
     ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(content->children().empty());
+    SpinWheel* wheel = content->get<SpinWheel>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->isActiveAndEnabled());
+    frames(2);
     click("giftMenuBackFun");
     EXPECT_FALSE(shown(menu().spinWheelScreen));
     EXPECT_TRUE(shown(menu().mainMenuScreen));
