@@ -9,6 +9,7 @@
 #include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
 #include "app/RewardsDriver.h"
+#include "app/MenuDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
@@ -139,6 +140,7 @@ void setUpDriver(engine::ScriptDriver& driver) {
     addLevelFlowDriver(driver);
     addRewardsDriver(driver);
     addAdsDriver(driver);
+    addMenuDriver(driver);
 }
 
 void prepareProgress(const Options& options) {

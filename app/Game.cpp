@@ -29,13 +29,18 @@ engine::EngineConfig engineConfig(const Options& o) {
 int runScript(engine::Engine& engine, const std::string& script) {
     engine::ScriptDriver driver(engine, std::cout);
     setUpDriver(driver);
-    if (script == "-") return driver.run(std::cin, "stdin");
-    std::ifstream file(script);
-    if (!file) {
-        std::cerr << "glimmerdrop: cannot read script " << script << '\n';
-        return 2;
+    std::ifstream file;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "glimmerdrop: cannot read script " << script << '\n';
+            return 2;
+        }
     }
-    return driver.run(file, script);
+    const int status = script == "-" ? driver.run(std::cin, "stdin") : driver.run(file, script);
+    // A game that asked to quit ends the script there; its last state is the script's last word.
+    if (status == 0 && engine.quitRequested()) std::cout << driver.dump() << '\n';
+    return status;
 }
 
 }  // namespace

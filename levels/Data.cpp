@@ -13,6 +13,7 @@ void Data::Start() {
     PlayerInfo::totalLevels = loaded.totalLevels;
     path = loaded.path;
     maps = std::make_shared<MapList>(std::move(loaded.maps));
+    buildGrid();
 }
 
 }  // namespace glimmer

@@ -8,6 +8,10 @@
 #include "levels/LevelTable.h"
 #include "levels/Map.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UIRect.h"
 
 namespace glimmer {
 
@@ -18,8 +22,23 @@ public:
     std::string path;
     std::array<ColourRow, kLevelCount> temp{};
 
+    // The level grid (levels/DataGrid.cpp).
+    engine::Prefab buttonTemplate;                  // one grid button, with a MapInf and an Image
+    engine::Ref<engine::UIRect> buttonParent_Content;
+    float no_of_button_in_row = 4;
+    int buttonHeight_Y = 0, buttonDistance_Y = 0;
+    std::array<engine::Sprite, 5> MapStar;         // locked, 0, 1, 2 and 3 stars
+
     void Awake() override;
+    /// Loads the level list, then builds the grid.
     void Start() override;
+
+    void Show(const Map& map);
+    void setStar(const Map& map, engine::GameObject& button);
+    void setNumber(const Map& map, engine::GameObject& button);
+
+private:
+    void buildGrid();
 };
 
 }  // namespace glimmer

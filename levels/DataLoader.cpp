@@ -19,8 +19,11 @@ std::string DataLoader::loadLevelList() {
 
 void DataLoader::Awake() {
     Data = this;
+    initializeMapPositions();
     temp = colourTable();
     path = loadLevelList();
+    MapButtonDrawer();
+    enableclick = true;
 }
 
 }  // namespace glimmer

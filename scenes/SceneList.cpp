@@ -1,6 +1,5 @@
 #include "scenes/SceneList.h"
 
-#include "menus/ComingSoonMenu.h"
 #include "menus/Fading.h"
 #include "menus/LoadSceneOnStart.h"
 #include "menus/loadingwait.h"
@@ -8,10 +7,12 @@
 #include "platform/render/Sprite.h"
 #include "scenes/AdPrefabs.h"
 #include "scenes/ConsentScene.h"
+#include "scenes/MapScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SpinWheelPrefab.h"
+#include "scenes/WelcomeScene.h"
 
 namespace glimmer {
 namespace {
@@ -46,19 +47,6 @@ void buildSplashScene(engine::Scene& scene) {
     scene.create("SplashTimer").add<loadingwait>();
 }
 
-// "welcome": the main menu. Until it is built the scene shows the title and says the menu is coming.
-void buildWelcomeScene(engine::Scene& scene) {
-    kit::camera(scene, kNight);
-    prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
-    engine::GameObject& canvas = kit::canvas(scene, "MenuCanvas").gameObject();
-    titleArt(canvas, 380, 480);
-    engine::Text& note = kit::label(canvas, "ComingSoon", "The main menu is on its way.\nThe Stars are warming up!",
-                                    {0.5f, 0.5f}, {0, -220}, {960, 220}, 54);
-    note.outlineWidth = 4;
-    note.outlineColor = engine::Color::hex(0x3a1670);
-    scene.create("Menu").add<ComingSoonMenu>();
-}
-
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
@@ -67,6 +55,8 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene("welcome", buildWelcomeScene);
     engine.registerScene("Play", buildPlayScene);
     engine.registerScene("SpinWheel", buildSpinWheelScene);  // the gift screen alone, until the menu mounts it
+    engine.registerScene("MapScene", buildMapScene);
+    engine.registerScene("HomeScene", buildHomeScene);
 }
 
 }  // namespace glimmer

@@ -21,7 +21,7 @@ def main():
                 out(f"themes/{th}/outline-{t}.svg", pieces.outline(th, t))
     out("themes/3/outline-1.svg", pieces.outline_shared())
     import importlib
-    for name in ("fx", "ui", "scenery", "tutorial", "rewards"):
+    for name in ("fx", "ui", "scenery", "tutorial", "rewards", "menu"):
         if os.path.exists(os.path.join(os.path.dirname(os.path.abspath(__file__)), "art", name + ".py")):
             importlib.import_module("art." + name).build(out)
 

@@ -1,0 +1,37 @@
+#pragma once
+// Writes the level numbers over the level map's buttons. The buttons are world sprites and the engine
+// has no text in the world, so a screen-space layer keeps a small pool of labels and each frame moves
+// them over the buttons that the camera shows. The layer must be made after the map's scroll view, so
+// that its Update runs after the camera has followed the scroll and the numbers never trail the map.
+// A layer drawn under the popup and the menu panels, unlike the immediate-mode overlay, which would
+// show through them.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace glimmer {
+
+class MapNumberLayer : public engine::Component {
+public:
+    float nodeSize = 0.86f;       // world size of a button's face
+    float lockedOffset = -0.42f;  // world y of a locked button's number, below its padlock
+    float openOffset = 0.03f;     // world y of an open button's number
+    /// The buttons to number, each with a MapLabel as child 1 and a MapUI or MapInf; empty: the level
+    /// map's buttons (DataLoader.listmap). Only buttons shown are numbered.
+    std::vector<engine::Ref<engine::GameObject>> buttons;
+
+    void Update() override;
+
+private:
+    struct Slot {
+        engine::Ref<engine::UIRect> rect;
+        engine::Ref<engine::Text> text;
+    };
+    Slot& slot(std::size_t index);
+    std::vector<Slot> slots_;
+};
+
+}  // namespace glimmer

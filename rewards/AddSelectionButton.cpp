@@ -1,0 +1,14 @@
+#include "rewards/AddSelectionButton.h"
+
+#include "menus/TraverseScreenScript.h"
+#include "platform/services/Application.h"
+
+namespace glimmer {
+
+void AddSelectionButton::openStoreUrl() {
+    engine::AudioSource* click = buttonClickAudioSource.get();
+    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    if (!adUrl.empty()) engine::Application::OpenURL(adUrl);
+}
+
+}  // namespace glimmer
