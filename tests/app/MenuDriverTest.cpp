@@ -20,7 +20,7 @@ namespace {
 // From the main menu through the theme list (2 s spinner) and theme 0 to the level map (2 s spinner).
 const std::string kToTheMap = "tap playGameButton\nframes 130\ntap Theme0\nframes 140\n";
 // From the program start (consent, splash 4.1 s) through the menu's loading bar (3.3 s).
-const std::string kToTheMenu = "frames 460\n";
+const std::string kToTheMenu = "frames 520\n";  // consent (two lookups), splash, menu loading
 
 std::string longChains(int times) {
     std::string script;
