@@ -62,7 +62,9 @@ engine::Routine GDPR_Implementation::fetchUserCountry() {
             consentCheck = 1;
         }
         prefs.setInt("consentCheck", consentCheck);
-        prefs.save();  // the question is put once per installation, even if the player leaves now
+        // The question is put once per installation, even if the player leaves now; a failed save is
+        // logged by the store and the answer stays in memory for the next save point.
+        prefs.save().ignore();
         engine::log(countryName);
     }
 }
@@ -94,14 +96,14 @@ bool GDPR_Implementation::checkEUCountries(const std::string& code) const {
 void GDPR_Implementation::yesPersonalizedAds() {
     NPA = 0;
     engine::preferences().setInt("NPA", 0);
-    engine::preferences().save();
+    engine::preferences().save().ignore();  // logged by the store; tried again at the next save point
     engine::SceneManager::LoadScene(1);
 }
 
 void GDPR_Implementation::noPersonalizeAds() {
     NPA = 1;
     engine::preferences().setInt("NPA", 1);
-    engine::preferences().save();
+    engine::preferences().save().ignore();  // logged by the store; tried again at the next save point
     engine::SceneManager::LoadScene(1);
 }
 

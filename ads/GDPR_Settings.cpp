@@ -24,7 +24,7 @@ void GDPR_Settings::answer(int npa) {
     engine::Preferences& prefs = engine::preferences();
     prefs.setInt("NPA", npa);
     prefs.setInt("consentCheck", 1);
-    prefs.save();
+    prefs.save().ignore();  // logged by the store; tried again at the next save point
     if (engine::GameObject* m = personalizedAdsMenu.get()) m->setActive(false);
 }
 

@@ -12,11 +12,14 @@
 #include "app/MenuDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
+#include "levels/FileUtils.h"
+#include "levels/ProgressSaves.h"
 #include "levels/PlayerInfo.h"
 #include "platform/services/Application.h"
 #include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
 #include "platform/services/WallClock.h"
@@ -72,6 +75,10 @@ bool chooseLevel(int level, std::string& error) {
         error = "level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level);
         return false;
     }
+    if (findMap(*DataLoader::maps, level) == nullptr) {
+        error = "level " + std::to_string(level) + " has no record in the level list";
+        return false;
+    }
     GlobalValues::level = level;
     GlobalValues::Maps = DataLoader::maps;
     return true;
@@ -115,6 +122,11 @@ void writePrefs(engine::JsonWriter& json) {
     json.endObject();
 }
 
+engine::DataFolderLock& dataFolderLock() {
+    static engine::DataFolderLock lock;
+    return lock;
+}
+
 }  // namespace
 
 void setUpDriver(engine::ScriptDriver& driver) {
@@ -143,19 +155,37 @@ void setUpDriver(engine::ScriptDriver& driver) {
     addMenuDriver(driver);
 }
 
-void prepareProgress(const Options& options) {
+bool prepareProgress(const Options& options) {
     installAdNetworks(options.ads, options.headless);
     if (!options.dataDir.empty()) engine::setDataFolder(options.dataDir);
     // Head-less runs read a pinned wall clock, so two runs of one script see the same moments.
     if (options.headless) engine::wallClock().setFixed(engine::localTicksFromUnix(kHeadlessUnixTime, 0));
-    std::string folder;
-    if (engine::Status made = engine::createDataFolder(folder); !made.ok()) {
-        engine::logError("cannot create the data folder " + folder + ": " + made.error +
-                         "; settings will not be kept this time");
+    FileUtils::resetSession();
+    engine::Result<std::string> made = engine::createDataFolder();
+    if (!made.ok()) {
+        engine::logError("cannot create the data folder: " + made.error() + "; settings will not be kept this time");
         engine::installPreferences(nullptr);
-        return;
+        return true;
     }
+    const std::string& folder = made.value();
+    // One game per data folder: a second copy would save its own progress over the first one's.
+    dataFolderLock().release();
+    engine::Result<engine::DataFolderLock> lock = engine::lockDataFolder(folder);
+    if (!lock.ok()) {
+        std::cerr << "glimmerdrop: " << lock.error() << "; close it first, or use another --data-dir\n";
+        return false;
+    }
+    dataFolderLock() = std::move(lock).value();
+    // Only now, holding the folder: no other copy can be half-way through a save.
+    engine::clearInterruptedWrites(levelFilePath(folder));
     engine::installPreferences(std::make_unique<engine::Preferences>(folder + "/preferences.sqlite"));
+    return true;
+}
+
+void watchSaveMoments(engine::Engine& engine) {
+    engine.addMomentListener([](engine::Engine::Moment moment) {
+        saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange : SaveMoment::Background);
+    });
 }
 
 bool startScene(engine::Engine& engine, const Options& options) {
@@ -175,6 +205,9 @@ bool startScene(engine::Engine& engine, const Options& options) {
     return false;
 }
 
-void finishProgress() { engine::preferences().save(); }
+void finishProgress() {
+    saveProgress(SaveMoment::Exit);
+    dataFolderLock().release();
+}
 
 }  // namespace glimmer

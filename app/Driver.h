@@ -13,11 +13,14 @@ namespace glimmer {
 /// Adds the game's commands and dump fields to the engine's script driver.
 void setUpDriver(engine::ScriptDriver& driver);
 
-/// Chooses the data folder and loads the preference store, before the engine starts.
-void prepareProgress(const Options& options);
+/// Chooses and locks the data folder, clears interrupted saves and loads the preference store, before the
+/// engine starts. False (after saying so on stderr) when another copy of the game holds the folder.
+bool prepareProgress(const Options& options);
+/// Makes every scene change and the system's background and terminating events save points.
+void watchSaveMoments(engine::Engine& engine);
 /// Loads the first scene, or the one the command line names; false after printing why not.
 bool startScene(engine::Engine& engine, const Options& options);
-/// Writes the preference store on a clean exit.
+/// The save point of a clean exit; releases the data folder.
 void finishProgress();
 
 }  // namespace glimmer

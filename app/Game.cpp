@@ -58,7 +58,7 @@ int runGame(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
-    prepareProgress(options);
+    if (!prepareProgress(options)) return 1;
     chooseNotificationService(options.headless);
 
     std::unique_ptr<engine::Engine> engine;
@@ -71,6 +71,7 @@ int runGame(int argc, char** argv) {
         return 1;
     }
     registerScenes(*engine);
+    watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
 
     const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);

@@ -22,8 +22,8 @@ void BM_EncodeDecode300(benchmark::State& state) {
     for (auto _ : state) {
         bytes.clear();
         encodeMapList(maps, bytes);
-        MapListDecode back = decodeMapList(bytes);
-        benchmark::DoNotOptimize(back.maps.data());
+        engine::Result<MapList> back = decodeMapList(bytes);
+        benchmark::DoNotOptimize(back.value().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -36,8 +36,8 @@ void BM_EncodeDecode300Generic(benchmark::State& state) {
     for (auto _ : state) {
         bytes.clear();
         encodeMapListGeneric(maps, bytes);
-        MapListDecode back = decodeMapListGeneric(bytes);
-        benchmark::DoNotOptimize(back.maps.data());
+        engine::Result<MapList> back = decodeMapListGeneric(bytes);
+        benchmark::DoNotOptimize(back.value().data());
     }
 }
 BENCHMARK(BM_EncodeDecode300Generic)->Unit(benchmark::kMicrosecond);
@@ -56,8 +56,8 @@ BENCHMARK(BM_Encode300)->Unit(benchmark::kMicrosecond);
 void BM_Decode300(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = encodeMapList(fullTable());
     for (auto _ : state) {
-        MapListDecode back = decodeMapList(bytes);
-        benchmark::DoNotOptimize(back.maps.data());
+        engine::Result<MapList> back = decodeMapList(bytes);
+        benchmark::DoNotOptimize(back.value().data());
     }
 }
 BENCHMARK(BM_Decode300)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "board/GlobalValues.h"
 #include "flow/WinUI.h"
 #include "levels/PlayerInfo.h"
+#include "levels/ProgressSaves.h"
 #include "levels/ProductInfo.h"
 #include "menus/TraverseScreenScript.h"
 #include "platform/core/Log.h"
@@ -155,6 +156,7 @@ engine::Routine GameOver::timerCountDown() {
 
 engine::Routine GameOver::showLevelEndInterStitial(float waitTime) {
     PlayerInfo::SaveValues();
+    saveProgress(SaveMoment::LevelEnd);  // a level's end is a save point: a kill now loses nothing
     co_await engine::waitSeconds(waitTime);
     const bool promptDue = ratePromptDue(PlayerInfo::showLikeWindowAgain, PlayerInfo::gameOverCounter);
     if (!promptDue) adcalls::watchSkipableVideoAd();

@@ -56,16 +56,16 @@ EndStep endStep(bool endScheduled, float countdownAfterStep, int starsGranted) {
 }
 
 bool recordWin(MapList& maps, int level, int bestScore, int stars) {
-    for (Map& record : maps) {
-        if (record.Level == level) {
-            record.HightScore = bestScore;
-            if (record.Stars < stars) record.Stars = stars;
-        } else if (record.Level == level + 1) {
-            record.Locked = false;
-            return true;
-        }
+    // The whole pass, whatever the order of the records: stopping at the next level's record would leave
+    // the win unrecorded when that record comes first. Records are matched by Level, the first of each.
+    Map* won = findMap(maps, level);
+    Map* next = findMap(maps, level + 1);
+    if (won) {
+        won->HightScore = bestScore;
+        if (won->Stars < stars) won->Stars = stars;
     }
-    return false;
+    if (next) next->Locked = false;
+    return next != nullptr;
 }
 
 int nextLevelNumber(int level, int totalLevels) {

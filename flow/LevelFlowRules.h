@@ -50,8 +50,8 @@ enum class EndStep {
 EndStep endStep(bool endScheduled, float countdownAfterStep, int starsGranted);
 
 /// Records a win of level `level` in `maps`: the level's best score becomes `bestScore`, its stars rise
-/// to `stars` (never fall), and the record of level + 1 is unlocked; the walk stops there, so records
-/// after it are not looked at. Returns whether the next level's record was found.
+/// to `stars` (never fall), and the record of level + 1 is unlocked, whatever order the records are in
+/// (each found by its Level). Returns whether the next level's record was found.
 bool recordWin(MapList& maps, int level, int bestScore, int stars);
 
 /// The level after `level`: level + 1, or 1 after the last one.

@@ -58,11 +58,11 @@ void WinUI::Save(int lv) {
         FileUtils file;
         file.path = levelFilePath(engine::dataFolder());
         file.Maps = *GlobalValues::Maps;
-        file.Save();  // logs its own failure; the previous file stays
+        // A failure is logged by the save and tried again at the next save point; only a save is "saved!".
+        if (file.Save().ok()) engine::log("saved!");
     } else {
         engine::logWarning("win screen: no level list to record the win in");
     }
-    engine::log("saved!");
 }
 
 void WinUI::leaveTo(const char* sceneName) {

@@ -1,91 +1,103 @@
 #include "levels/FileUtils.h"
 
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <optional>
+#include <set>
 
 #include "levels/MapListCodec.h"
-#include "platform/store/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/MoveAside.h"
 
 namespace glimmer {
 namespace {
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+struct Session {
+    std::set<std::string> heldBack;      // files left in place at load: never written this run
+    std::optional<FileUtils> pending;    // the last save that failed, to try again
+};
+
+Session& session() {
+    static Session s;
+    return s;
 }
 
-// Moves the damaged file out of the way under a name no other file has; returns the new name or "".
-std::string moveAside(const std::string& path, std::string& why) {
-    const std::string base = path + ".unreadable-" + utcStamp();
-    std::error_code error;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        if (std::filesystem::exists(target, error) || error) continue;
-        std::filesystem::rename(path, target, error);
-        if (!error) return target;
-        why = error.message();
-        return {};
+engine::Status write(const FileUtils& file) {
+    if (FileUtils::heldBack(file.path)) {
+        return engine::Status::unavailable("the level file " + file.path +
+                                           " could not be read at start-up and is not saved over this time");
     }
-    why = "no free name beside it";
-    return {};
+    return engine::writeFileAtomically(file.path, encodeMapList(file.Maps));
 }
 
 }  // namespace
 
 std::string levelFilePath(const std::string& dataFolder) { return dataFolder + "/DataFile/MapData.dat"; }
 
-MapLoad FileUtils::load() const {
-    MapLoad result;
-    engine::FileContents file = engine::readWholeFile(path, kMaxLevelFileBytes);
-    if (file.missing) {
-        result.outcome = MapLoad::Outcome::Missing;
-        result.error = file.status.error;
-        return result;
-    }
-    std::string damage;
-    if (file.status.ok()) {
-        MapListDecode decoded = decodeMapList(file.bytes);
-        if (decoded.ok()) {
-            result.outcome = MapLoad::Outcome::Loaded;
-            result.maps = std::move(decoded.maps);
-            return result;
-        }
-        damage = decoded.error;
-    } else if (file.tooLarge) {
-        damage = file.status.error;
+engine::Result<MapList> FileUtils::load() const {
+    engine::Result<std::vector<std::uint8_t>> file = engine::readWholeFile(path, kMaxLevelFileBytes);
+    if (file.is(engine::Failure::Missing)) return file.status();
+    engine::Status damage;
+    if (file.ok()) {
+        engine::Result<MapList> decoded = decodeMapList(file.value());
+        if (decoded.ok()) return decoded;
+        damage = decoded.status();
+    } else if (file.is(engine::Failure::Damaged)) {
+        damage = file.status();
     } else {
-        result.outcome = MapLoad::Outcome::ReadError;
-        result.error = file.status.error;
-        engine::logWarning("cannot read the level file (" + result.error + "); left it in place");
-        return result;
+        session().heldBack.insert(path);
+        engine::logWarning("cannot read the level file (" + file.error() +
+                           "); left it in place and will not save over it this time");
+        return file.status();
     }
 
-    result.error = damage;
-    std::string whyNotMoved;
-    result.movedTo = moveAside(path, whyNotMoved);
-    if (result.movedTo.empty()) {
-        result.outcome = MapLoad::Outcome::ReadError;
-        engine::logWarning("the level file " + path + " is damaged (" + damage + ") and could not be moved aside (" +
-                           whyNotMoved + "); left it in place");
-        return result;
+    engine::Result<std::string> moved = engine::moveAside(path, "unreadable");
+    if (!moved.ok()) {
+        session().heldBack.insert(path);
+        engine::logWarning("the level file " + path + " is damaged (" + damage.error + ") and could not be moved aside (" +
+                           moved.error() + "); left it in place and will not save over it this time");
+        return engine::Status::unavailable(damage.error + "; " + moved.error());
     }
-    result.outcome = MapLoad::Outcome::MovedAside;
-    engine::logWarning("the level file " + path + " is damaged (" + damage + "); moved it to " + result.movedTo +
+    engine::logWarning("the level file " + path + " is damaged (" + damage.error + "); moved it to " + moved.value() +
                        " so the levels can be made anew");
-    return result;
+    return damage;
 }
 
 engine::Status FileUtils::Save() const {
-    engine::Status status = engine::writeFileAtomically(path, encodeMapList(Maps));
-    if (!status.ok()) engine::logWarning("cannot save the level file (" + status.error + "); the previous one is kept");
+    engine::Status status = write(*this);
+    if (status.ok()) {
+        if (session().pending && session().pending->path == path) session().pending.reset();  // superseded
+        return status;
+    }
+    if (status.is(engine::Failure::Unavailable) && heldBack(path)) {
+        engine::logWarning("not saving the level file: " + status.error);
+        return status;
+    }
+    session().pending = *this;
+    engine::logWarning("cannot save the level file (" + status.error +
+                       "); the previous one is kept and the save will be tried again");
     return status;
 }
+
+engine::Status FileUtils::retryPendingSave() {
+    if (!session().pending) return engine::Status::success();
+    engine::Status status = write(*session().pending);
+    if (status.ok()) {
+        engine::log("the level file was saved on a later try");
+        session().pending.reset();
+        return status;
+    }
+    engine::logWarning("still cannot save the level file (" + status.error + "); it will be tried again");
+    return status;
+}
+
+bool FileUtils::hasPendingSave() { return session().pending.has_value(); }
+
+const MapList* FileUtils::pendingList(const std::string& path) {
+    return session().pending && session().pending->path == path ? &session().pending->Maps : nullptr;
+}
+
+bool FileUtils::heldBack(const std::string& path) { return session().heldBack.count(path) > 0; }
+
+void FileUtils::resetSession() { session() = Session{}; }
 
 }  // namespace glimmer

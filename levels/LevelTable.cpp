@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "levels/FileUtils.h"
+#include "levels/MapRepair.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/MoveAside.h"
 #include "platform/store/DataFolder.h"
 #include "platform/core/Log.h"
 
@@ -80,15 +83,13 @@ TableWrite writeTable(MapList maps, const std::string& dataFolder) {
     return out;
 }
 
-// One read of step 5: the list, or nothing when the file could not be read.
-std::optional<MapList> readLevelFile(const std::string& path, MapLoad::Outcome& outcome) {
+// One read of step 5: the list, or the failure (already logged by the reader, but for Missing).
+engine::Result<MapList> readLevelFile(const std::string& path) {
     FileUtils file;
     file.path = path;
-    MapLoad loaded = file.load();
-    outcome = loaded.outcome;
-    if (!loaded.ok()) return std::nullopt;
-    engine::log("Levels We have: " + std::to_string(loaded.maps.size()));
-    return std::move(loaded.maps);
+    engine::Result<MapList> loaded = file.load();
+    if (loaded.ok()) engine::log("Levels We have: " + std::to_string(loaded.value().size()));
+    return loaded;
 }
 
 void logKeptInMemory(std::size_t count) {
@@ -96,34 +97,62 @@ void logKeptInMemory(std::size_t count) {
                        " levels kept in memory; the next save will write the level file");
 }
 
+// Bad records of a full list are mended in memory; the next save of the list writes them.
+void checkRecords(LevelLoader loader, MapList& maps, const RandomRange& random) {
+    if (maps.size() != static_cast<std::size_t>(kLevelCount)) return;
+    for (const std::string& line : repairLevelList(maps, generateLevels(loader, random))) engine::logWarning(line);
+}
+
 LevelListLoad loadLevelList(LevelLoader loader, const std::string& dataFolder, const RandomRange& random) {
     LevelListLoad out;
     out.path = levelFilePath(dataFolder);
     std::optional<MapList> unsaved;  // records made whose save failed: still better than no levels
 
-    std::error_code error;
-    if (!std::filesystem::exists(out.path, error) && !error) {
+    // A save that failed holds newer progress than the file: try it again, and play from it if it fails.
+    if (FileUtils::pendingList(out.path) != nullptr && !FileUtils::retryPendingSave().ok()) {
+        out.maps = *FileUtils::pendingList(out.path);
+        logKeptInMemory(out.maps.size());
+        return out;
+    }
+    if (engine::regularFileAt(out.path).is(engine::Failure::Missing)) {
         TableWrite made = defaultMap(loader, dataFolder, random);
         if (!made.status.ok()) unsaved = std::move(made.maps);
     }
-    MapLoad::Outcome outcome{};
-    std::optional<MapList> read = readLevelFile(out.path, outcome);
-    if (!read && outcome == MapLoad::Outcome::MovedAside) {
+    engine::Result<MapList> read = readLevelFile(out.path);
+    if (read.is(engine::Failure::Damaged)) {  // moved aside: make the levels anew
         TableWrite made = defaultMap(loader, dataFolder, random);
         if (!made.status.ok()) unsaved = std::move(made.maps);
-        read = readLevelFile(out.path, outcome);
+        read = readLevelFile(out.path);
     }
-    if (read && read->size() != static_cast<std::size_t>(kLevelCount)) {
-        TableWrite migrated = reInitializeMap(loader, dataFolder, *read, random);
+    if (read.is(engine::Failure::Unavailable)) {
+        // Left in place and held back from saves: play the generated table without writing it.
+        out.maps = unsaved ? std::move(*unsaved) : generateLevels(loader, random);
+        engine::logWarning("playing with " + std::to_string(out.maps.size()) +
+                           " generated levels in memory; the level file is not saved over this time");
+        return out;
+    }
+    if (read.ok() && read.value().size() != static_cast<std::size_t>(kLevelCount)) {
+        // The old list goes aside before anything replaces it, so the stars it held are never lost.
+        engine::Result<std::string> kept = engine::keepCopyAside(out.path, "migrated");
+        if (!kept.ok()) {
+            MapList migrated = migrateLevels(loader, read.value(), random);
+            engine::logWarning("cannot keep the level file of " + std::to_string(read.value().size()) +
+                               " records aside (" + kept.error() + "); migrated it in memory only");
+            out.maps = std::move(migrated);
+            return out;
+        }
+        engine::log("kept the level file of " + std::to_string(read.value().size()) + " records as " + kept.value());
+        TableWrite migrated = reInitializeMap(loader, dataFolder, read.value(), random);
         if (!migrated.status.ok()) {
             logKeptInMemory(migrated.maps.size());
             out.maps = std::move(migrated.maps);
             return out;
         }
-        read = readLevelFile(out.path, outcome);
+        read = readLevelFile(out.path);
     }
-    if (read) {
-        out.maps = std::move(*read);
+    if (read.ok()) {
+        out.maps = std::move(read).value();
+        checkRecords(loader, out.maps, random);
     } else if (unsaved) {
         logKeptInMemory(unsaved->size());
         out.maps = std::move(*unsaved);

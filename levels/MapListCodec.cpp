@@ -466,25 +466,22 @@ std::vector<std::uint8_t> encodeMapList(const MapList& maps) {
     return out;
 }
 
-MapListDecode decodeMapList(std::span<const std::uint8_t> bytes) {
-    MapListDecode result;
-    if (readDirect(bytes, result.maps)) return result;
-    result.maps.clear();
+engine::Result<MapList> decodeMapList(std::span<const std::uint8_t> bytes) {
+    MapList maps;
+    if (readDirect(bytes, maps)) return maps;
     return decodeMapListGeneric(bytes);
 }
 
-MapListDecode decodeMapListGeneric(std::span<const std::uint8_t> bytes) {
+engine::Result<MapList> decodeMapListGeneric(std::span<const std::uint8_t> bytes) {
     engine::nrbf::ReadOptions options;
     options.memberTypeOf = knownMemberType;
     engine::nrbf::ReadResult parsed = engine::nrbf::readGraph(bytes, options);
-    MapListDecode result;
-    if (!parsed.ok()) {
-        result.error = parsed.error;
-        return result;
+    if (!parsed.ok()) return parsed.status();
+    MapList maps;
+    if (std::string error = LevelGraphReader(parsed.value()).read(maps); !error.empty()) {
+        return engine::Status::damaged(error);
     }
-    result.error = LevelGraphReader(parsed.graph).read(result.maps);
-    if (!result.ok()) result.maps.clear();
-    return result;
+    return maps;
 }
 
 }  // namespace glimmer

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levels/Map.h"
+#include "platform/core/Status.h"
 
 namespace glimmer {
 
@@ -27,17 +28,11 @@ std::vector<std::uint8_t> encodeMapList(const MapList& maps);
 /// The same stream built through the general record graph (for tests and tools).
 void encodeMapListGeneric(const MapList& maps, std::vector<std::uint8_t>& out);
 
-struct MapListDecode {
-    MapList maps;
-    std::string error;  // empty on success: why the bytes are not a level list
-
-    bool ok() const { return error.empty(); }
-};
-
-/// Reads a level list from a whole stream. Never throws; bad input gives an error and no records. A
-/// stream in exactly our writer's shape is read straight into records; any other goes through the
-/// general reader, so what is accepted and the errors given are those of decodeMapListGeneric.
-MapListDecode decodeMapList(std::span<const std::uint8_t> bytes);
-MapListDecode decodeMapListGeneric(std::span<const std::uint8_t> bytes);
+/// Reads a level list from a whole stream. Never throws; bad input gives a Damaged status saying why the
+/// bytes are not a level list. A stream in exactly our writer's shape is read straight into records; any
+/// other goes through the general reader, so what is accepted and the errors given are those of
+/// decodeMapListGeneric. The records' values are not judged here (see MapRepair.h).
+engine::Result<MapList> decodeMapList(std::span<const std::uint8_t> bytes);
+engine::Result<MapList> decodeMapListGeneric(std::span<const std::uint8_t> bytes);
 
 }  // namespace glimmer

@@ -51,7 +51,7 @@ void SpinWheel::Start() {
         store.setInt("PushRewardNotify", 1);
         sendNotifications(static_cast<int>(msToWait), 8, PlayerInfo::spinNotificationIncrementId);
         // save() logs its own failure; the series is then offered again at the next start, harmlessly.
-        if (!store.save()) engine::logWarning("SpinWheel: the first notification series is not stored yet");
+        if (!store.save().ok()) engine::logWarning("SpinWheel: the first notification series is not stored yet");
     }
 }
 
@@ -162,7 +162,7 @@ void SpinWheel::finishSpin() {
     PlayerInfo::rewardValue = seconds;
     PlayerInfo::SaveValues();
     // The prize is stored at once: a crash or a killed game must not hand out a second free spin.
-    if (!engine::preferences().save()) engine::logWarning("SpinWheel: the prize is not written to disk yet");
+    if (!engine::preferences().save().ok()) engine::logWarning("SpinWheel: the prize is not written to disk yet");
     setActive(dailyBonusCollectTextPanel, true);
     setActive(closeScreenButton, true);
     spinning_ = false;

@@ -177,6 +177,7 @@ void Engine::performSceneLoad() {
         sceneList_[index].builder(*active_);
     }
     persistent_->sceneLoaded();
+    notify(Moment::SceneLoaded);
 }
 
 void Surface::waitForEvents(double seconds) {

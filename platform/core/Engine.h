@@ -121,6 +121,19 @@ public:
     /// (a breakpoint, a slow disk) does not make every later frame catch up.
     static constexpr int kMaxFixedSteps = 8;
 
+    /// Moments at which whatever the player has earned should reach the disk.
+    enum class Moment {
+        SceneLoaded,          // a new scene has been built (after the surviving objects heard of it)
+        WillEnterBackground,  // the system is about to suspend or hide the game
+        Terminating,          // the system is ending the game; there may be no later chance
+    };
+    using MomentListener = std::function<void(Moment)>;
+    void addMomentListener(MomentListener listener) { momentListeners_.push_back(std::move(listener)); }
+    /// Tells every listener of `moment` (the display backend calls this for the system's events).
+    void notify(Moment moment) {
+        for (auto& listener : momentListeners_) listener(moment);
+    }
+
 private:
     void installModule(std::unique_ptr<EngineModule> module);
     void readInput();
@@ -155,6 +168,7 @@ private:
     };
     std::vector<InjectedPointer> injected_;
     std::vector<PointerRouter> pointerRouters_;
+    std::vector<MomentListener> momentListeners_;
     std::vector<Ref<GameObject>> pendingAdopts_;
 };
 

@@ -100,6 +100,8 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: engine.requestQuit(); break;
+                case SDL_APP_WILLENTERBACKGROUND: engine.notify(Engine::Moment::WillEnterBackground); break;
+                case SDL_APP_TERMINATING: engine.notify(Engine::Moment::Terminating); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
                         engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});

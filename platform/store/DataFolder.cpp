@@ -1,16 +1,24 @@
 #include "platform/store/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/AppIdentity.h"
 
 namespace engine {
 namespace {
+
+// Beside the game's files; it holds the holder's process id, for whoever wonders who has the folder.
+constexpr const char* kLockFileName = "/instance.lock";
 
 std::string& overrideFolder() {
     static std::string folder;
@@ -54,13 +62,51 @@ Status createFolders(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return Status::failure("cannot create folder " + folder + ": " + error.message());
-    if (!std::filesystem::is_directory(folder, error)) return Status::failure(folder + " is not a folder");
+    if (!std::filesystem::is_directory(folder, error)) return Status::unavailable(folder + " is not a folder");
     return Status::success();
 }
 
-Status createDataFolder(std::string& folder) {
-    folder = dataFolder();
-    return createFolders(folder);
+Result<std::string> createDataFolder() {
+    std::string folder = dataFolder();
+    if (Status made = createFolders(folder); !made.ok()) return made;
+    return folder;
+}
+
+DataFolderLock::~DataFolderLock() { release(); }
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void DataFolderLock::release() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // closing the only descriptor of the open file drops the flock
+    fd_ = -1;
+}
+
+Result<DataFolderLock> lockDataFolder(const std::string& folder) {
+    const std::string path = folder + kLockFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return Status::unavailable("cannot open the lock file " + path + ": " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return Status::unavailable("the game is already running with the data folder " + folder);
+        }
+        return Status::unavailable("cannot lock the data folder " + folder + ": " + std::strerror(error));
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);  // a courtesy only
+    }
+    return DataFolderLock(fd);
 }
 
 }  // namespace engine

@@ -387,15 +387,14 @@ private:
 }  // namespace
 
 ReadResult readGraph(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
-    ReadResult result;
+    Graph graph;
     try {
-        result.graph.reserve(std::min<std::size_t>(bytes.size() / 16, 1u << 16));
-        StreamReader(bytes, options, result.graph).run();
+        graph.reserve(std::min<std::size_t>(bytes.size() / 16, 1u << 16));
+        StreamReader(bytes, options, graph).run();
     } catch (const ParseError& error) {
-        result.error = error.message;
-        result.graph = Graph{};
+        return Status::damaged(error.message);
     }
-    return result;
+    return graph;
 }
 
 }  // namespace engine::nrbf

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/Status.h"
 #include "platform/store/Nrbf.h"
 
 namespace engine::nrbf {
@@ -27,12 +28,8 @@ struct ReadOptions {
     std::function<std::optional<MemberType>(std::string_view className, std::string_view member)> memberTypeOf;
 };
 
-struct ReadResult {
-    Graph graph;
-    std::string error;  // empty on success; otherwise what was wrong and at which byte
-
-    bool ok() const { return error.empty(); }
-};
+/// The graph, or a Damaged status saying what was wrong and at which byte.
+using ReadResult = Result<Graph>;
 
 /// Parses the whole of `bytes` as one stream. Succeeds only for a well-formed stream that ends with
 /// MessageEnd and nothing after it, whose root object exists and whose references all name objects.

@@ -1,6 +1,8 @@
 #include "platform/store/Preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cfloat>
@@ -15,65 +17,39 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/MoveAside.h"
 
 namespace engine {
 namespace {
 
-// Our own table name, so a database that is not ours (and has no such table) reads as unusable rather
-// than being mixed with foreign data.
+// Our own table name, so a database that is not ours (and has no such table) is recognised rather than
+// mixed with foreign data.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // Sidecar files SQLite may keep beside a database; they belong to it and move with it.
-constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+constexpr std::string_view kSidecars[] = {"-journal", "-wal", "-shm"};
+
+// How long a save or load waits for another process's lock before giving up for now.
+constexpr int kBusyMilliseconds = 2000;
 
 std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-bool somethingAt(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-// A name beside `path` for the damaged file that no earlier damaged file holds; never overwrite one.
-std::filesystem::path asideName(const std::filesystem::path& path) {
-    const std::filesystem::path base = withSuffix(path, ".corrupt-" + utcStamp());
-    std::filesystem::path candidate = base;
-    for (int n = 2; somethingAt(candidate); ++n) candidate = withSuffix(base, "-" + std::to_string(n));
-    return candidate;
-}
-
-// Moves a damaged database and its sidecars out of the way, keeping them for inspection.
-void moveAside(const std::filesystem::path& path, const std::string& why) {
-    const std::filesystem::path target = asideName(path);
-    std::error_code ec;
-    std::filesystem::rename(path, target, ec);
-    if (ec) {
-        logWarning("Preferences: " + path.string() + " is unusable (" + why + ") and could not be moved aside (" +
-                   ec.message() + "); starting with default values");
-        return;
+// What a SQLite failure means for the file: only a malformed or foreign file is damage; a lock, a
+// permission or an I/O error says nothing about its content.
+Status sqliteFailure(sqlite3* db, int rc, const std::string& what) {
+    const std::string why = what + ": " + errorText(db);
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT: return Status::damaged(why);
+        case SQLITE_FULL: return Status::failure(why);
+        default: return Status::unavailable(why);  // BUSY, LOCKED, PERM, READONLY, CANTOPEN, IOERR, AUTH, ...
     }
-    for (const char* sidecar : kSidecars) {
-        const std::filesystem::path from = withSuffix(path, sidecar);
-        if (somethingAt(from)) std::filesystem::rename(from, withSuffix(target, sidecar), ec);
-    }
-    logWarning("Preferences: " + path.string() + " is unusable (" + why + "); moved it to " + target.string() +
-               " and started with default values");
 }
+
+int lastCode(sqlite3* db) { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
 
 class Statement {
 public:
@@ -90,45 +66,75 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-bool exec(sqlite3* db, const char* sql, std::string& why) {
+Status exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    why = message ? message : errorText(db);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return Status::success();
+    const std::string text = message ? message : errorText(db);
     sqlite3_free(message);
-    return false;
+    return sqliteFailure(db, lastCode(db) != SQLITE_OK ? lastCode(db) : rc, std::string(sql).substr(0, 40) + " (" + text + ")");
 }
 
-bool quickCheckPasses(sqlite3* db, std::string& why) {
+Status quickCheck(sqlite3* db) {
     Statement check(db, "PRAGMA quick_check");
-    if (!check.ok()) {
-        why = errorText(db);
-        return false;
-    }
-    if (sqlite3_step(check.get()) != SQLITE_ROW) {
-        why = errorText(db);
-        return false;
-    }
+    if (!check.ok()) return sqliteFailure(db, lastCode(db), "integrity check");
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return sqliteFailure(db, lastCode(db), "integrity check");
     const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (first != nullptr && std::string_view(first) == "ok") return true;
-    why = std::string("integrity check failed: ") + (first ? first : "no answer");
-    return false;
+    if (first != nullptr && std::string_view(first) == "ok") return Status::success();
+    return Status::damaged(std::string("integrity check failed: ") + (first ? first : "no answer"));
 }
 
-// Why the file at `path` cannot be a SQLite database, judged from its first bytes without letting SQLite
-// open it: SQLite would discard a journal it cannot make sense of, and that journal is to be kept with
-// the damaged file. An empty file is a valid empty database.
-std::optional<std::string> headerProblem(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "a directory is in its place";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("cannot be opened for reading: ") + std::strerror(errno);
+// Whether the database holds our table with our columns. A database with no tables at all is a fresh
+// one of ours (SQLite makes such a file before the first table); one with only other tables is foreign.
+Status checkSchema(sqlite3* db) {
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables.ok()) return sqliteFailure(db, lastCode(db), "reading the schema");
+    bool ours = false;
+    std::string others;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        const std::string_view table = name ? name : "";
+        if (table == "preferences") {
+            ours = true;
+        } else {
+            others += (others.empty() ? "" : ", ") + std::string(table);
+        }
+    }
+    if (rc != SQLITE_DONE) return sqliteFailure(db, lastCode(db), "reading the schema");
+    if (ours) {
+        Statement columns(db, "SELECT key, value FROM preferences LIMIT 0");
+        if (!columns.ok()) return Status::damaged("not our database: its preferences table has other columns");
+        return Status::success();
+    }
+    if (!others.empty()) return Status::damaged("not our database: it holds the tables " + others + " and not ours");
+    return Status::success();
+}
+
+// The first bytes of the file, judged without letting SQLite open it: SQLite would discard a journal it
+// cannot make sense of, and that journal is to be kept with the damaged file. An empty file is a valid
+// empty database. Only regular files are opened, and without blocking, so a FIFO cannot hang start-up.
+Status checkHeader(const std::filesystem::path& path) {
+    if (Status there = regularFileAt(path.string()); !there.ok()) return there;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Status::unavailable(std::string("cannot open it for reading: ") + std::strerror(errno));
     constexpr std::string_view kMagic("SQLite format 3\0", 16);
     char header[16];
-    in.read(header, sizeof header);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0 && in.eof()) return std::nullopt;
-    if (got != sizeof header || std::string_view(header, sizeof header) != kMagic) return "not a database";
-    return std::nullopt;
+    std::size_t got = 0;
+    int readError = 0;
+    while (got < sizeof header) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (readError != 0) return Status::unavailable(std::string("cannot read it: ") + std::strerror(readError));
+    if (got == 0) return Status::success();
+    if (got != sizeof header || std::string_view(header, sizeof header) != kMagic) return Status::damaged("not a database");
+    return Status::success();
 }
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
@@ -136,21 +142,47 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+bool nothingAt(const std::filesystem::path& path) { return regularFileAt(path.string()).is(Failure::Missing); }
+
 }  // namespace
 
 Preferences::Preferences() = default;
 
 Preferences::Preferences(std::filesystem::path databasePath) : path_(std::move(databasePath)) {
     assert(!path_.empty() && "use the default constructor for an in-memory store");
-    if (!somethingAt(path_)) return;  // a first start: the first save creates the file
-    std::string why;
-    if (openDatabase(false, why) && loadRows(why)) return;
+    loadStatus_ = load();
+    if (loadStatus_.ok()) return;
     closeDatabase();
     values_.clear();
-    moveAside(path_, why);
+    if (loadStatus_.is(Failure::Damaged)) {
+        setAside(loadStatus_);
+    } else {
+        heldBack_ = true;
+        logWarning("Preferences: cannot use " + path_.string() + " (" + loadStatus_.error +
+                   "); left it in place, playing with default values that will not be saved over it this time");
+    }
 }
 
 Preferences::~Preferences() { closeDatabase(); }
+
+Status Preferences::load() {
+    if (nothingAt(path_)) return Status::success();  // a first start: the first save creates the file
+    if (Status opened = openDatabase(false); !opened.ok()) return opened;
+    return loadRows();
+}
+
+void Preferences::setAside(const Status& why) {
+    const bool foreign = why.error.rfind("not our database", 0) == 0;
+    Result<std::string> moved = moveAside(path_.string(), foreign ? "foreign" : "corrupt", kSidecars);
+    if (!moved.ok()) {
+        heldBack_ = true;
+        logWarning("Preferences: " + path_.string() + " is unusable (" + why.error + ") and could not be moved aside (" +
+                   moved.error() + "); left it in place, playing with default values");
+        return;
+    }
+    logWarning("Preferences: " + path_.string() + " is unusable (" + why.error + "); moved it to " + moved.value() +
+               " and started with default values");
+}
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
@@ -173,62 +205,88 @@ std::string Preferences::getString(std::string_view key, std::string_view defaul
     return value ? *value : std::string(defaultValue);
 }
 
-void Preferences::setInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+void Preferences::setInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+    dirty_ = true;
+}
 
-void Preferences::setFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
+void Preferences::setFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), value);
+    dirty_ = true;
+}
 
 void Preferences::setString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
+    dirty_ = true;
 }
 
 bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::deleteKey(std::string_view key) {
     const auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
 }
 
-void Preferences::deleteAll() { values_.clear(); }
+void Preferences::deleteAll() {
+    values_.clear();
+    dirty_ = true;
+}
 
-bool Preferences::save() {
-    if (path_.empty()) return true;
-    std::string why;
-    if (db_ == nullptr && somethingAt(path_) && !openDatabase(false, why)) {
-        // The file went bad since we last used it; our values in memory are the ones to keep.
-        closeDatabase();
-        moveAside(path_, why);
+Status Preferences::save() {
+    if (path_.empty()) return Status::success();
+    if (heldBack_) {
+        Status refused = Status::unavailable("not saving over " + path_.string() + ": " + loadStatus_.error);
+        if (!saveRefusalLogged_) logWarning("Preferences: " + refused.error + "; the values of this run stay in memory");
+        saveRefusalLogged_ = true;
+        return refused;
     }
-    if ((db_ != nullptr || openDatabase(true, why)) && writeRows(why)) return true;
-    logWarning("Preferences: could not save to " + path_.string() + " (" + why +
+    if (!dirty_ && db_ != nullptr) return Status::success();
+    Status status;
+    if (db_ == nullptr && !nothingAt(path_)) {
+        status = openDatabase(false);
+        if (status.is(Failure::Damaged)) {
+            // The file went bad since we last used it; our values in memory are the ones to keep.
+            closeDatabase();
+            setAside(status);
+            if (heldBack_) return status;
+            status = Status::success();
+        }
+    }
+    if (status.ok() && db_ == nullptr) status = openDatabase(true);
+    if (status.ok()) status = writeRows();
+    if (status.ok()) {
+        dirty_ = false;
+        return status;
+    }
+    logWarning("Preferences: could not save to " + path_.string() + " (" + status.error +
                "); the values stay in memory for the next save");
     // Reopen (and re-check) on the next save, in case the file itself was the trouble.
     closeDatabase();
-    return false;
+    return status;
 }
 
-bool Preferences::openDatabase(bool create, std::string& why) {
+Status Preferences::openDatabase(bool create) {
     assert(db_ == nullptr);
-    if (somethingAt(path_)) {
-        if (const auto problem = headerProblem(path_)) {
-            why = *problem;
-            return false;
-        }
+    if (!nothingAt(path_)) {
+        if (Status header = checkHeader(path_); !header.ok()) return header;
     }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        why = errorText(db_);
+    if (const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        Status failed = sqliteFailure(db_, rc, "cannot open");
         closeDatabase();
-        return false;
+        return failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
     // A rollback journal with full syncs: a save is either wholly on disk or not at all.
-    if (!exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", why) || !quickCheckPasses(db_, why) ||
-        !exec(db_, kCreateTable, why)) {
-        closeDatabase();
-        return false;
-    }
-    return true;
+    Status status = exec(db_, "PRAGMA journal_mode=DELETE");
+    if (status.ok()) status = exec(db_, "PRAGMA synchronous=FULL");
+    if (status.ok()) status = quickCheck(db_);
+    if (status.ok()) status = checkSchema(db_);
+    if (!status.ok()) closeDatabase();
+    return status;
 }
 
 void Preferences::closeDatabase() {
@@ -236,11 +294,12 @@ void Preferences::closeDatabase() {
     db_ = nullptr;
 }
 
-bool Preferences::loadRows(std::string& why) {
+Status Preferences::loadRows() {
     Statement select(db_, "SELECT key, value FROM preferences");
     if (!select.ok()) {
-        why = errorText(db_);
-        return false;
+        // No table yet: a database of ours that was never saved into.
+        if (sqlite3_errcode(db_) == SQLITE_ERROR) return Status::success();
+        return sqliteFailure(db_, lastCode(db_), "reading the values");
     }
     int skipped = 0;
     int rc = SQLITE_OK;
@@ -269,22 +328,21 @@ bool Preferences::loadRows(std::string& why) {
             default: ++skipped; break;  // null or blob: never written by us
         }
     }
-    if (rc != SQLITE_DONE) {
-        why = errorText(db_);
-        return false;
-    }
+    if (rc != SQLITE_DONE) return sqliteFailure(db_, lastCode(db_), "reading the values");
     if (skipped > 0) {
         logWarning("Preferences: ignored " + std::to_string(skipped) + " entries of " + path_.string() +
                    " that are no int, float or text");
     }
-    return true;
+    return Status::success();
 }
 
-bool Preferences::writeRows(std::string& why) {
-    if (!exec(db_, "BEGIN IMMEDIATE", why)) return false;
+Status Preferences::writeRows() {
+    if (Status begun = exec(db_, "BEGIN IMMEDIATE"); !begun.ok()) return begun;
+    Status status = exec(db_, kCreateTable);
     Statement insert(db_, "INSERT INTO preferences (key, value) VALUES (?1, ?2)");
-    bool ok = insert.ok() && exec(db_, "DELETE FROM preferences", why);
-    for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
+    if (status.ok() && !insert.ok()) status = sqliteFailure(db_, lastCode(db_), "preparing the save");
+    if (status.ok()) status = exec(db_, "DELETE FROM preferences");
+    for (auto it = values_.begin(); status.ok() && it != values_.end(); ++it) {
         sqlite3_stmt* stmt = insert.get();
         const std::string& key = it->first;
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -296,15 +354,14 @@ bool Preferences::writeRows(std::string& why) {
             const std::string& text = std::get<std::string>(it->second);
             sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (sqlite3_step(stmt) != SQLITE_DONE) status = sqliteFailure(db_, lastCode(db_), "writing a value");
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
-    if (ok && exec(db_, "COMMIT", why)) return true;
-    if (why.empty()) why = errorText(db_);
-    std::string ignored;
-    exec(db_, "ROLLBACK", ignored);
-    return false;
+    if (status.ok()) status = exec(db_, "COMMIT");
+    if (status.ok()) return status;
+    exec(db_, "ROLLBACK").ignore();  // the failure above is the one to report
+    return status;
 }
 
 namespace {

@@ -4,15 +4,22 @@
 // transaction, so a crash loses at most the changes since the last save, never the file. The engine
 // calls preferences().save() on a clean exit.
 //
-// A damaged or unreadable database never stops the game: the store starts empty, the bad file is moved
-// aside (kept, not deleted) as "<name>.corrupt-<UTC yyyymmddThhmmssZ>", and the next save writes a
-// fresh database.
+// A bad database never stops the game, and stored progress is never given up on a guess:
+//   * damaged (not a database, malformed, a bad header): the store starts empty, the file is moved aside
+//     with its journal as "<name>.corrupt-<UTC yyyymmddThhmmssZ>", and the next save writes a fresh one;
+//   * not ours (a SQLite file without our table, or with it renamed): moved aside as "<name>.foreign-<UTC>"
+//     and logged, never extended with our table;
+//   * only unusable for now (locked by another process after a 2 s wait, no permission, an I/O error, a
+//     folder, FIFO or device in its place): left where it is, untouched. The store plays with defaults in
+//     memory and refuses every save of this run, so the file is never written over with them.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/core/Status.h"
 
 struct sqlite3;
 
@@ -23,7 +30,7 @@ public:
     /// An in-memory store with no file behind it; save() keeps nothing and reports success.
     Preferences();
     /// A store backed by the SQLite database at `databasePath`, loaded now. A missing file means an empty
-    /// store (the file is created by the first save); a damaged one is moved aside and logged.
+    /// store (the file is created by the first save); the other outcomes are above, each logged once.
     explicit Preferences(std::filesystem::path databasePath);
     virtual ~Preferences();
 
@@ -47,9 +54,15 @@ public:
     virtual void deleteKey(std::string_view key);
     virtual void deleteAll();
 
-    /// Writes every value to the database in one transaction, replacing what the file held. Returns false
-    /// (and logs why) when the file could not be written; the values stay in memory for a later try.
-    bool save();
+    /// Writes every value to the database in one transaction, replacing what the file held, when anything
+    /// changed since the last save. Fails (and logs why) when the file could not be written; the values stay
+    /// in memory for a later try. Fails Unavailable, without touching the file, for a file held back at load.
+    Status save();
+
+    /// How the load went: ok, or why the file was set aside (Damaged) or held back (Unavailable).
+    const Status& loadStatus() const { return loadStatus_; }
+    /// True when the file was left in place at load and this store will not write it.
+    bool heldBack() const { return heldBack_; }
 
     using Value = std::variant<int, float, std::string>;
     /// Every key with its value, in key order (for the driver's dump).
@@ -59,13 +72,19 @@ public:
     const std::filesystem::path& databasePath() const { return path_; }
 
 private:
-    bool openDatabase(bool create, std::string& why);
+    Status load();
+    Status openDatabase(bool create);
     void closeDatabase();
-    bool loadRows(std::string& why);
-    bool writeRows(std::string& why);
+    Status loadRows();
+    Status writeRows();
+    void setAside(const Status& why);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    Status loadStatus_;
+    bool heldBack_ = false;
+    bool dirty_ = false;          // values changed since they last reached the file
+    bool saveRefusalLogged_ = false;
     std::map<std::string, Value, std::less<>> values_;
 };
 

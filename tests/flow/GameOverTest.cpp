@@ -125,7 +125,7 @@ TEST_F(LevelControllerTest, TimeOutBelowTheFirstStarIsALossWithTheLoseSoundOnceA
     before.path = levelFilePath(data.str());
     before.Maps = *GlobalValues::Maps;
     ASSERT_TRUE(before.Save().ok());
-    const auto bytesBefore = engine::readWholeFile(before.path, kMaxLevelFileBytes).bytes;
+    const auto bytesBefore = engine::readWholeFile(before.path, kMaxLevelFileBytes).valueOr({});
     TraverseScreenScript::isMusic = true;
     play();
     const std::uint64_t sounds = engine::Audio::of(eng()).nextPlayedSequence();
@@ -141,7 +141,7 @@ TEST_F(LevelControllerTest, TimeOutBelowTheFirstStarIsALossWithTheLoseSoundOnceA
     EXPECT_EQ(logged("game is over bro"), 1);
     EXPECT_TRUE(GlobalValues::isGameoverUI);
     EXPECT_FALSE(touch().isActiveAndEnabled());
-    EXPECT_EQ(engine::readWholeFile(before.path, kMaxLevelFileBytes).bytes, bytesBefore);
+    EXPECT_EQ(engine::readWholeFile(before.path, kMaxLevelFileBytes).valueOr({}), bytesBefore);
     EXPECT_TRUE((*GlobalValues::Maps)[1].Locked);
     ASSERT_TRUE(engine::UI::clickButton("LoseRestart"));
     frames(60);  // the click plays, then the same level again
@@ -167,13 +167,13 @@ TEST_F(LevelControllerTest, AWinKeepsHigherStoredStarsRaisesTheBestScoreUnlocksT
     EXPECT_TRUE(maps[2].Locked);
     FileUtils file;
     file.path = levelFilePath(data.str());
-    const MapLoad stored = file.load();
-    ASSERT_TRUE(stored.ok()) << stored.error;
-    ASSERT_EQ(stored.maps.size(), 300u);
-    EXPECT_EQ(stored.maps[0].Stars, 3);
-    EXPECT_EQ(stored.maps[0].HightScore, 1300);
-    EXPECT_FALSE(stored.maps[1].Locked);
-    EXPECT_TRUE(stored.maps[2].Locked);
+    const engine::Result<MapList> stored = file.load();
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    ASSERT_EQ(stored.value().size(), 300u);
+    EXPECT_EQ(stored.value()[0].Stars, 3);
+    EXPECT_EQ(stored.value()[0].HightScore, 1300);
+    EXPECT_FALSE(stored.value()[1].Locked);
+    EXPECT_TRUE(stored.value()[2].Locked);
 }
 
 TEST_F(LevelControllerTest, TheWinScreensStarsAppearOneByOneAndItsButtonsAfterTheWait) {

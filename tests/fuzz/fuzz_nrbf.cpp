@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const ReadResult read = readGraph({data, size}, options);
     if (!read.ok()) return 0;
-    const std::vector<std::uint8_t> again = writeGraph(read.graph);
+    const std::vector<std::uint8_t> again = writeGraph(read.value());
     if (!readGraph(again, options).ok()) __builtin_trap();  // what we read, we must be able to write
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ MapList numberedRecords(int count, int stars) {
 }
 
 std::vector<std::uint8_t> fileBytes(const std::string& path) {
-    return engine::readWholeFile(path, 1 << 24).bytes;
+    return engine::readWholeFile(path, 1 << 24).valueOr({});
 }
 
 struct LevelFileTest : ::testing::Test {
@@ -60,45 +61,55 @@ TEST_F(LevelFileTest, SaveThenLoadGivesTheSameListAndTwoSavesTheSameBytes) {
 
     FileUtils reader;
     reader.path = file.path;
-    const MapLoad loaded = reader.load();
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
-    ASSERT_EQ(loaded.maps.size(), 300u);
-    EXPECT_EQ(loaded.maps[299].Level, 300);
-    EXPECT_EQ(loaded.maps[7].Fruits, (std::array<std::int32_t, 5>{7, 2, 3, 4, 5}));
+    const engine::Result<MapList> loaded = reader.load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_EQ(loaded.value().size(), 300u);
+    EXPECT_EQ(loaded.value()[299].Level, 300);
+    EXPECT_EQ(loaded.value()[7].Fruits, (std::array<std::int32_t, 5>{7, 2, 3, 4, 5}));
     EXPECT_TRUE(reader.Maps.empty());  // load returns a new list
 }
 
 TEST_F(LevelFileTest, EmptyListSavesAndLoadsEmpty) {
     ASSERT_TRUE(file.Save().ok());
-    const MapLoad loaded = file.load();
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
-    EXPECT_TRUE(loaded.maps.empty());
+    const engine::Result<MapList> loaded = file.load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_TRUE(loaded.value().empty());
 }
 
 TEST_F(LevelFileTest, MissingFileIsReportedAsMissing) {
-    const MapLoad loaded = file.load();
-    EXPECT_EQ(loaded.outcome, MapLoad::Outcome::Missing);
-    EXPECT_FALSE(loaded.error.empty());
+    const engine::Result<MapList> loaded = file.load();
+    EXPECT_TRUE(loaded.is(engine::Failure::Missing));
+    EXPECT_FALSE(loaded.error().empty());
+}
+
+std::vector<std::string> asideNames(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(LevelFileTest, DamagedFileIsMovedAsideUnchangedNotDeleted) {
     const std::vector<std::uint8_t> junk = {0x00, 0x01, 0x02, 0x03};
     { std::ofstream(file.path, std::ios::binary).write(reinterpret_cast<const char*>(junk.data()), junk.size()); }
     const std::uint64_t logFrom = engine::logNextSequence();
-    const MapLoad loaded = file.load();
-    EXPECT_EQ(loaded.outcome, MapLoad::Outcome::MovedAside);
+    const engine::Result<MapList> loaded = file.load();
+    EXPECT_TRUE(loaded.is(engine::Failure::Damaged)) << loaded.error();
     EXPECT_FALSE(fs::exists(file.path));
-    EXPECT_EQ(loaded.movedTo.rfind(file.path + ".unreadable-", 0), 0u) << loaded.movedTo;
-    EXPECT_EQ(fileBytes(loaded.movedTo), junk);
+    const auto aside = asideNames(dir.str() + "/DataFile", file.path + ".unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileBytes(aside[0]), junk);
     std::uint64_t from = logFrom;
     EXPECT_EQ(engine::logLinesSince(from).size(), 1u);  // logged once, with what was done
 
     // A second damaged file in the same second gets a name of its own.
     { std::ofstream(file.path, std::ios::binary) << "x"; }
-    const MapLoad again = file.load();
-    EXPECT_EQ(again.outcome, MapLoad::Outcome::MovedAside);
-    EXPECT_NE(again.movedTo, loaded.movedTo);
-    EXPECT_TRUE(fs::exists(loaded.movedTo));
+    EXPECT_TRUE(file.load().is(engine::Failure::Damaged));
+    EXPECT_EQ(asideNames(dir.str() + "/DataFile", file.path + ".unreadable-").size(), 2u);
+    EXPECT_TRUE(fs::exists(aside[0]));
 }
 
 TEST_F(LevelFileTest, SaveIntoAMissingFolderFailsAndSaysSo) {
@@ -146,10 +157,10 @@ TEST_F(LevelFileTest, KillDuringSaveLeavesTheOldOrTheNewList) {
         // save clears it).
         for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile"))
             halfWritten += entry.path().filename().string().find(".tmp-") != std::string::npos;
-        const MapLoad loaded = file.load();
-        ASSERT_TRUE(loaded.ok()) << "round " << round << ": " << loaded.error;
-        ASSERT_TRUE(loaded.maps.size() == 300 || loaded.maps.size() == 301) << loaded.maps.size();
-        EXPECT_EQ(loaded.maps.back().Stars, loaded.maps.size() == 300 ? 1 : 3);
+        const engine::Result<MapList> loaded = file.load();
+        ASSERT_TRUE(loaded.ok()) << "round " << round << ": " << loaded.error();
+        ASSERT_TRUE(loaded.value().size() == 300 || loaded.value().size() == 301) << loaded.value().size();
+        EXPECT_EQ(loaded.value().back().Stars, loaded.value().size() == 300 ? 1 : 3);
     }
     EXPECT_GT(halfWritten, 0) << "kills landed only between saves";
 }

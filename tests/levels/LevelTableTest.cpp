@@ -33,7 +33,7 @@ struct LoaderTest : ::testing::Test {
     MapList readFile() {
         FileUtils file;
         file.path = levelFilePath(dir.str());
-        return file.load().maps;
+        return file.load().valueOr({});
     }
     std::vector<std::string> logSince(std::uint64_t from) { return engine::logLinesSince(from); }
 };
@@ -145,7 +145,21 @@ TEST_F(LoaderTest, MigrationOf299KeepsProgressByPositionAndResetsBestScores) {
     const std::uint64_t from = engine::logNextSequence();
     const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
-    EXPECT_EQ(logSince(from), (std::vector<std::string>{"Levels We have: 299", "Levels We have: 300"}));
+    std::vector<std::string> counts;
+    for (const std::string& line : logSince(from))
+        if (line.rfind("Levels We have: ", 0) == 0) counts.push_back(line);
+    EXPECT_EQ(counts, (std::vector<std::string>{"Levels We have: 299", "Levels We have: 300"}));
+    // The old file is kept aside before the migration writes, so the stars it held are never lost.
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir.str() + "/DataFile")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("MapData.dat.migrated-", 0) != 0) continue;
+        ++kept;
+        FileUtils old;
+        old.path = entry.path().string();
+        EXPECT_EQ(old.load().valueOr({}).size(), 299u);
+    }
+    EXPECT_EQ(kept, 1);
     const MapList old = oldRecords(299);
     for (int i = 0; i < 299; ++i) {
         const Map& m = loaded.maps[i];

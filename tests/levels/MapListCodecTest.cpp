@@ -62,9 +62,9 @@ TEST(MapListCodec, RoundTripKeepsEveryFieldForAnyCount) {
     for (std::size_t count : {0u, 1u, 299u, 300u, 301u}) {
         SCOPED_TRACE("count " + std::to_string(count));
         const MapList maps = randomRecords(count, static_cast<unsigned>(count) + 7);
-        const MapListDecode back = decodeMapList(encodeMapList(maps));
-        ASSERT_TRUE(back.ok()) << back.error;
-        expectSameRecords(maps, back.maps);
+        const engine::Result<MapList> back = decodeMapList(encodeMapList(maps));
+        ASSERT_TRUE(back.ok()) << back.error();
+        expectSameRecords(maps, back.value());
     }
 }
 
@@ -93,9 +93,9 @@ TEST(MapListCodec, ExampleStreamFollowsTheRecordTable) {
 
 TEST(MapListCodec, ExampleStreamDecodesAndOurWriterMatchesItByteForByte) {
     const std::vector<std::uint8_t> golden = levelStream();
-    const MapListDecode decoded = decodeMapList(golden);
-    ASSERT_TRUE(decoded.ok()) << decoded.error;
-    expectSameRecords(exampleRecords(), decoded.maps);
+    const engine::Result<MapList> decoded = decodeMapList(golden);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    expectSameRecords(exampleRecords(), decoded.value());
     EXPECT_EQ(encodeMapList(exampleRecords()), golden);
 }
 
@@ -140,9 +140,9 @@ TEST(MapListCodec, AcceptsOtherWritersVariants) {
                           {"one shared Int32[]", shared}, {"untyped Map", untyped},
                           {"members reordered, one extra", reordered}}) {
         SCOPED_TRACE(c.name);
-        const MapListDecode decoded = decodeMapList(levelStream(c.shape));
-        ASSERT_TRUE(decoded.ok()) << decoded.error;
-        expectSameRecords(exampleRecords(), decoded.maps);
+        const engine::Result<MapList> decoded = decodeMapList(levelStream(c.shape));
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        expectSameRecords(exampleRecords(), decoded.value());
     }
 }
 
@@ -218,23 +218,23 @@ TEST(MapListCodec, RefusesMalformedStreamsWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MapListDecode decoded = decodeMapList(c.bytes);
+        const engine::Result<MapList> decoded = decodeMapList(c.bytes);
         EXPECT_FALSE(decoded.ok());
-        EXPECT_TRUE(decoded.maps.empty());
-        if (std::getenv("SHOW_REFUSALS")) std::printf("%-32s %s\n", c.name, decoded.error.c_str());
+        EXPECT_TRUE(decoded.is(engine::Failure::Damaged));
+        if (std::getenv("SHOW_REFUSALS")) std::printf("%-32s %s\n", c.name, decoded.error().c_str());
     }
 }
 
 TEST(MapListCodec, AnyNonZeroBooleanByteIsTrue) {
-    const MapListDecode decoded = decodeMapList(edited(levelStream(), {{0x206, 1, {0x02}}}));
-    ASSERT_TRUE(decoded.ok()) << decoded.error;
-    EXPECT_TRUE(decoded.maps[1].Locked);
+    const engine::Result<MapList> decoded = decodeMapList(edited(levelStream(), {{0x206, 1, {0x02}}}));
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_TRUE(decoded.value()[1].Locked);
 }
 
 TEST(MapListCodec, EveryTruncationOfAFullFileIsRefused) {
     const std::vector<std::uint8_t> full = encodeMapList(randomRecords(300, 11));
     for (std::size_t length = 0; length < full.size(); ++length) {
-        const MapListDecode decoded = decodeMapList(std::span(full.data(), length));
+        const engine::Result<MapList> decoded = decodeMapList(std::span(full.data(), length));
         ASSERT_FALSE(decoded.ok()) << "a prefix of " << length << " bytes was accepted";
     }
 }
@@ -247,12 +247,12 @@ TEST(MapListCodec, RandomByteChangesGiveAnErrorOrAValidList) {
         std::vector<std::uint8_t> bytes = full;
         const int changes = 1 + static_cast<int>(rng() % 4);
         for (int c = 0; c < changes; ++c) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
-        const MapListDecode decoded = decodeMapList(bytes);
+        const engine::Result<MapList> decoded = decodeMapList(bytes);
         if (decoded.ok()) {
             ++accepted;
-            EXPECT_LE(decoded.maps.size(), 512u);
+            EXPECT_LE(decoded.value().size(), 512u);
         } else {
-            EXPECT_FALSE(decoded.error.empty());
+            EXPECT_FALSE(decoded.error().empty());
         }
     }
     // Most changes land in member values and leave a valid list; many others must be caught.
@@ -278,9 +278,9 @@ TEST(MapListCodec, DirectReaderAgreesWithTheGeneralOneOnDamagedStreams) {
         const int changes = 1 + static_cast<int>(rng() % 3);
         for (int c = 0; c < changes; ++c) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
         if (round % 5 == 0) bytes.resize(rng() % bytes.size());
-        const MapListDecode direct = decodeMapList(bytes), general = decodeMapListGeneric(bytes);
+        const engine::Result<MapList> direct = decodeMapList(bytes), general = decodeMapListGeneric(bytes);
         ASSERT_EQ(direct.ok(), general.ok()) << "round " << round;
-        EXPECT_EQ(direct.error, general.error);
-        expectSameRecords(general.maps, direct.maps);
+        EXPECT_EQ(direct.error(), general.error());
+        if (direct.ok()) expectSameRecords(general.value(), direct.value());
     }
 }

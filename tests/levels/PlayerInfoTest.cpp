@@ -114,7 +114,7 @@ TEST_F(PlayerInfoTest, SaveThenLoadThroughTheFileRestoresEveryField) {
     engine::installPreferences(std::make_unique<engine::Preferences>(dir / "prefs.db"));
     setEveryPersistedField();
     PlayerInfo::SaveValues();
-    ASSERT_TRUE(store().save());
+    ASSERT_TRUE(store().save().ok());
 
     engine::installPreferences(std::make_unique<engine::Preferences>(dir / "prefs.db"));
     PlayerInfo::resetToInitial();

@@ -1,6 +1,8 @@
 #include "platform/store/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,11 +53,11 @@ TEST(DataFolder, FirstSourceThatIsSetWins) {
 TEST(DataFolder, IsCreatedOnDemandWithItsParents) {
     testsupport::TempDir dir;
     engine::setDataFolder(dir.str() + "/a/b");
-    std::string folder;
-    ASSERT_TRUE(engine::createDataFolder(folder).ok());
-    EXPECT_EQ(folder, dir.str() + "/a/b");
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_TRUE(engine::createDataFolder(folder).ok());  // already there
+    const engine::Result<std::string> folder = engine::createDataFolder();
+    ASSERT_TRUE(folder.ok()) << folder.error();
+    EXPECT_EQ(folder.value(), dir.str() + "/a/b");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.value()));
+    EXPECT_TRUE(engine::createDataFolder().ok());  // already there
     engine::setDataFolder("");
 }
 
@@ -85,4 +87,30 @@ TEST(DataFolder, IsNamedByTheProgramsIdentity) {
     ::unsetenv("ENGINE_TEST_DATA_DIR");
     ::setenv("HOME", savedHome.c_str(), 1);
     engine::setAppIdentity(saved);
+}
+
+TEST(DataFolder, OneLockAtATimeAndItIsGivenBackWithItsHolder) {
+    testsupport::TempDir dir;
+    engine::Result<engine::DataFolderLock> first = engine::lockDataFolder(dir.str());
+    ASSERT_TRUE(first.ok()) << first.error();
+    const engine::Result<engine::DataFolderLock> second = engine::lockDataFolder(dir.str());
+    ASSERT_FALSE(second.ok());
+    EXPECT_TRUE(second.is(engine::Failure::Unavailable));
+    EXPECT_NE(second.error().find("already running"), std::string::npos) << second.error();
+
+    first.value().release();
+    EXPECT_TRUE(engine::lockDataFolder(dir.str()).ok());
+}
+
+TEST(DataFolder, AnotherProcessCannotTakeTheLock) {
+    testsupport::TempDir dir;
+    engine::Result<engine::DataFolderLock> held = engine::lockDataFolder(dir.str());
+    ASSERT_TRUE(held.ok());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(engine::lockDataFolder(dir.str()).ok() ? 1 : 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a second process took the lock";
 }

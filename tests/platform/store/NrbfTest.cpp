@@ -42,22 +42,22 @@ Graph boxGraph() {
 TEST(Nrbf, GraphWithStringsAndObjectSlotsRoundTrips) {
     const std::vector<std::uint8_t> bytes = writeGraph(boxGraph());
     const ReadResult read = readGraph(bytes);
-    ASSERT_TRUE(read.ok()) << read.error;
-    const Object* root = read.graph.find(read.graph.rootId);
+    ASSERT_TRUE(read.ok()) << read.error();
+    const Object* root = read.value().find(read.value().rootId);
     ASSERT_TRUE(root);
-    EXPECT_EQ(read.graph.layouts[root->info].name, "Box");
-    EXPECT_EQ(read.graph.layouts[root->info].library, "Lib");
-    const Object* label = read.graph.find(root->values[0].referenceId());
+    EXPECT_EQ(read.value().layouts[root->info].name, "Box");
+    EXPECT_EQ(read.value().layouts[root->info].library, "Lib");
+    const Object* label = read.value().find(root->values[0].referenceId());
     ASSERT_TRUE(label && label->kind == Object::Kind::String);
-    EXPECT_EQ(read.graph.texts[label->info], "hello");
+    EXPECT_EQ(read.value().texts[label->info], "hello");
     EXPECT_TRUE(root->values[1].isPrimitive(PrimitiveType::Int32));
     EXPECT_EQ(root->values[1].asInt32(), -7);
-    const Object* things = read.graph.find(root->values[2].referenceId());
+    const Object* things = read.value().find(root->values[2].referenceId());
     ASSERT_TRUE(things && things->values.size() == 4);
     EXPECT_EQ(things->values[0].referenceId(), label->id);  // the string is shared, not copied
     EXPECT_TRUE(things->values[1].isNull() && things->values[2].isNull());
     EXPECT_EQ(things->values[3].asSingle(), 1.5f);
-    EXPECT_EQ(writeGraph(read.graph), bytes);  // and writing what was read gives the same stream
+    EXPECT_EQ(writeGraph(read.value()), bytes);  // and writing what was read gives the same stream
 }
 
 namespace {
@@ -81,7 +81,7 @@ TEST(Nrbf, HugeNullRunsAreRefusedBeforeAllocating) {
     many.u8(0x0B);
     const ReadResult read = readGraph(many.bytes);
     EXPECT_FALSE(read.ok());
-    EXPECT_NE(read.error.find("null slots"), std::string::npos) << read.error;
+    EXPECT_NE(read.error().find("null slots"), std::string::npos) << read.error();
 }
 
 TEST(Nrbf, DeepInlineNestingIsRefused) {
@@ -90,7 +90,7 @@ TEST(Nrbf, DeepInlineNestingIsRefused) {
     b.u8(0x0A).u8(0x0B);
     const ReadResult read = readGraph(b.bytes);
     EXPECT_FALSE(read.ok());
-    EXPECT_NE(read.error.find("nested"), std::string::npos) << read.error;
+    EXPECT_NE(read.error().find("nested"), std::string::npos) << read.error();
 }
 
 TEST(Nrbf, UntypedClassNeedsTheCallersMemberTypes) {
@@ -103,8 +103,8 @@ TEST(Nrbf, UntypedClassNeedsTheCallersMemberTypes) {
         return std::nullopt;
     };
     const ReadResult read = readGraph(b.bytes, options);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.graph.find(1)->values[0].asInt32(), 42);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value().find(1)->values[0].asInt32(), 42);
 }
 
 TEST(Nrbf, LibraryMustBeDefinedBeforeUse) {
@@ -112,5 +112,5 @@ TEST(Nrbf, LibraryMustBeDefinedBeforeUse) {
     b.u8(0x05).i32(1).str("Point").i32(0).i32(2).u8(0x0B);
     const ReadResult read = readGraph(b.bytes);
     EXPECT_FALSE(read.ok());
-    EXPECT_NE(read.error.find("library"), std::string::npos) << read.error;
+    EXPECT_NE(read.error().find("library"), std::string::npos) << read.error();
 }

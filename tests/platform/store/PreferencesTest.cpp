@@ -1,6 +1,9 @@
 #include "platform/store/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -61,7 +64,7 @@ TEST(Preferences, ValuesSurviveSaveCloseAndReopen) {
         store.setString("empty", "");
         store.setString("text", kTricky);
         store.setString("", "value under the empty key");
-        ASSERT_TRUE(store.save());
+        ASSERT_TRUE(store.save().ok());
     }
     engine::Preferences reopened(file);
     EXPECT_EQ(reopened.getInt("max", 0), INT_MAX);
@@ -104,14 +107,14 @@ TEST(Preferences, ChangesReachTheFileOnlyOnSave) {
     store.setInt("a", 1);
     EXPECT_FALSE(engine::Preferences(file).hasKey("a"));
 
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
     store.setInt("a", 2);
     store.setInt("b", 3);
     engine::Preferences before(file);
     EXPECT_EQ(before.getInt("a"), 1);
     EXPECT_FALSE(before.hasKey("b"));
 
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
     engine::Preferences after(file);
     EXPECT_EQ(after.getInt("a"), 2);
     EXPECT_EQ(after.getInt("b"), 3);
@@ -123,18 +126,18 @@ TEST(Preferences, DeletionsReachTheFileOnSave) {
     engine::Preferences store(file);
     store.setInt("keep", 1);
     store.setInt("drop", 2);
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
 
     store.deleteKey("drop");
     store.deleteKey("never there");
     EXPECT_FALSE(store.hasKey("drop"));
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
     engine::Preferences afterDelete(file);
     EXPECT_TRUE(afterDelete.hasKey("keep"));
     EXPECT_FALSE(afterDelete.hasKey("drop"));
 
     store.deleteAll();
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
     EXPECT_FALSE(engine::Preferences(file).hasKey("keep"));
 }
 
@@ -152,12 +155,12 @@ TEST(Preferences, FailedSaveIsReportedAndKeepsTheValues) {
     engine::Preferences store(dir / "missing-folder" / "prefs.db");
     store.setInt("a", 1);
     std::uint64_t from = engine::logNextSequence();
-    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.save().ok());
     EXPECT_EQ(engine::logLinesSince(from).size(), 1u);
     EXPECT_EQ(store.getInt("a"), 1);
 
     fs::create_directories(dir / "missing-folder");
-    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(store.save().ok());
     EXPECT_EQ(engine::Preferences(dir / "missing-folder" / "prefs.db").getInt("a"), 1);
 }
 
@@ -171,7 +174,7 @@ void writeTruncatedDatabase(const fs::path& file) {
     {
         engine::Preferences store(file);
         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
-        ASSERT_TRUE(store.save());
+        ASSERT_TRUE(store.save().ok());
     }
     fs::resize_file(file, fs::file_size(file) / 2);
 }
@@ -202,31 +205,148 @@ TEST_P(DamagedDatabase, StartsEmptyMovesTheFileAsideAndSavesAFreshOne) {
     }
 
     store.setInt("fresh", 5);
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(store.save().ok());
     EXPECT_EQ(engine::Preferences(file).getInt("fresh"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Preferences, DamagedDatabase,
     ::testing::Values(DamageCase{"RandomBytes", [](const fs::path& file) { writeBytes(file, randomBytes(8192)); }},
-                      DamageCase{"TruncatedDatabase", writeTruncatedDatabase},
-                      DamageCase{"DirectoryAtThePath", [](const fs::path& file) { fs::create_directory(file); }}),
+                      DamageCase{"TruncatedDatabase", writeTruncatedDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Preferences, UnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions; a directory at the path "
-                                          "covers the unreadable case instead";
-    TempDir dir;
-    const fs::path file = dir / "prefs.db";
-    {
-        engine::Preferences store(file);
-        store.setInt("key0", 1);
-        ASSERT_TRUE(store.save());
+// The families of open failures, with what the player had stored checked after the run's last save:
+// a file that is only unusable for now stays exactly as it was; a damaged or foreign one is kept aside
+// with its bytes and a fresh database takes its place.
+enum class Expect { KeptInPlace, MovedAside };
+
+struct OpenFailure {
+    const char* name;
+    std::function<void(const fs::path& file)> prepare;  // turns a sound database with SoundOn 0 into the case
+    Expect expect;
+    const char* asideTag = "corrupt";
+    bool needsNobody = false;        // permissions mean nothing to root: run the case as nobody
+    std::function<void()> during;    // held while the store loads and saves (a lock), released after
+};
+
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Runs `body` as the user nobody in a child when we are root (the data folder is handed to nobody first);
+// returns the failures it found, empty when it passed.
+std::string runAsNobody(const fs::path& dir, const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string failures;
+        if (::chown(dir.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            failures = "cannot become nobody";
+        } else {
+            failures = body();
+        }
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], failures.data(), failures.size());
+        ::_exit(0);
     }
-    fs::permissions(file, fs::perms::none);
-    engine::Preferences store(file);
-    EXPECT_FALSE(store.hasKey("key0"));
-    EXPECT_EQ(asideFiles(dir.path(), "prefs.db").size(), 1u);
+    ::close(pipeFds[1]);
+    std::string failures;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child died";
+    return failures;
+}
+
+TEST(Preferences, OnlyDamageCountsAsDamage) {
+    sqlite3* locker = nullptr;
+    const std::vector<OpenFailure> cases = {
+        {"locked by another process", [&](const fs::path& file) {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         }, Expect::KeptInPlace, "", false, [&] {
+             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(locker);
+             locker = nullptr;
+         }},
+        {"mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, Expect::KeptInPlace, "", true},
+        {"a directory", [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         }, Expect::KeptInPlace},
+        {"a FIFO", [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+         }, Expect::KeptInPlace},
+        {"not a database", [](const fs::path& file) { writeBytes(file, randomBytes(4096)); }, Expect::MovedAside},
+        {"malformed", [](const fs::path& file) {
+             // A sound header over pages of noise.
+             std::string bytes = readBytes(file);
+             const std::string noise = randomBytes(bytes.size());
+             for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = noise[i];
+             writeBytes(file, bytes);
+         }, Expect::MovedAside},
+        {"foreign schema", [](const fs::path& file) {
+             fs::remove(file);
+             runSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
+         }, Expect::MovedAside, "foreign"},
+        {"table renamed", [](const fs::path& file) { runSql(file, "ALTER TABLE preferences RENAME TO old_preferences"); },
+         Expect::MovedAside, "foreign"},
+    };
+    for (const OpenFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        {
+            engine::Preferences store(file);
+            store.setInt("SoundOn", 0);
+            ASSERT_TRUE(store.save().ok());
+        }
+        c.prepare(file);
+        const bool wasFile = fs::is_regular_file(file);
+        const std::string before = wasFile && c.expect == Expect::MovedAside ? readBytes(file) : std::string();
+
+        const std::string failures = runAsNobody(dir.path(), [&] {
+            std::string found;
+            engine::Preferences store(file);
+            if (store.hasKey("SoundOn")) found += "a value was read; ";
+            const bool keptInPlace = c.expect == Expect::KeptInPlace;
+            if (store.heldBack() != keptInPlace) found += "held back is wrong; ";
+            store.setInt("SoundOn", 1);  // what the run's defaults would write at exit
+            const engine::Status saved = store.save();
+            if (keptInPlace && (saved.ok() || !saved.is(engine::Failure::Unavailable))) found += "the save was not refused; ";
+            if (!keptInPlace && !saved.ok()) found += "the fresh save failed: " + saved.error + "; ";
+            return found;
+        });
+        if (c.during) c.during();
+        EXPECT_EQ(failures, "");
+
+        if (c.expect == Expect::KeptInPlace) {
+            EXPECT_TRUE(asideFiles(dir.path(), "prefs.db").empty());
+            if (wasFile) {
+                fs::permissions(file, fs::perms(0644));
+                EXPECT_EQ(engine::Preferences(file).getInt("SoundOn", -1), 0) << "the stored value was written over";
+            } else {
+                EXPECT_FALSE(fs::is_regular_file(file)) << "something was saved in its place";
+            }
+        } else {
+            std::vector<std::string> aside;
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(std::string("prefs.db.") + c.asideTag + "-", 0) == 0) aside.push_back(name);
+            }
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(readBytes(dir / aside[0]), before);
+            EXPECT_EQ(engine::Preferences(file).getInt("SoundOn", -1), 1);
+        }
+    }
 }
 
 TEST(Preferences, SidecarsMoveWithTheDamagedFile) {
@@ -265,7 +385,7 @@ TEST(Preferences, SaveSetsAsideAFileDamagedWhileTheGameRan) {
     store.setInt("a", 1);
     writeBytes(file, randomBytes(4096));  // appears after the store was loaded
 
-    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(store.save().ok());
     EXPECT_EQ(engine::Preferences(file).getInt("a"), 1);
     EXPECT_EQ(asideFiles(dir.path(), "prefs.db").size(), 1u);
 }
@@ -273,7 +393,7 @@ TEST(Preferences, SaveSetsAsideAFileDamagedWhileTheGameRan) {
 TEST(Preferences, ProcessStoreIsInMemoryUntilOneIsInstalled) {
     engine::installPreferences(nullptr);
     engine::preferences().setInt("a", 1);
-    EXPECT_TRUE(engine::preferences().save());
+    EXPECT_TRUE(engine::preferences().save().ok());
     EXPECT_TRUE(engine::preferences().databasePath().empty());
 
     TempDir dir;

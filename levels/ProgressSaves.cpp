@@ -1,0 +1,17 @@
+#include "levels/ProgressSaves.h"
+
+#include "levels/FileUtils.h"
+#include "platform/services/Share.h"
+#include "platform/store/Preferences.h"
+
+namespace glimmer {
+
+bool saveProgress(SaveMoment moment) {
+    // Both logged by the store and the file themselves; a held-back preference file is no news here.
+    const engine::Status prefs = engine::preferences().save();
+    const engine::Status levels = FileUtils::retryPendingSave();
+    if (!levels.ok() && moment != SaveMoment::Exit) engine::showToast(kProgressNotSavedText);
+    return (prefs.ok() || engine::preferences().heldBack()) && levels.ok();
+}
+
+}  // namespace glimmer

@@ -1,0 +1,19 @@
+#pragma once
+// When the player's progress reaches the disk. The preference store keeps its values in memory and the
+// level file is written at a win; either can be lost to a kill, a crash or the system closing the game,
+// and a level save can fail on a full disk. So at every save point (a level's end, a scene change, the
+// system sending the game to the background or ending it, a clean exit) the store is saved through its
+// crash-safe path and a failed level save is tried again. If a level save still fails the player sees a
+// short toast (except at exit, where nothing is shown any more), and the save is tried at the next point.
+namespace glimmer {
+
+enum class SaveMoment { LevelEnd, SceneChange, Background, Exit };
+
+/// Saves the preference store and retries a pending level save. Returns true when nothing is left unsaved.
+/// Main thread only.
+bool saveProgress(SaveMoment moment);
+
+/// The toast shown when a level save still fails at a save point.
+inline constexpr const char* kProgressNotSavedText = "Progress not saved: the disk refused it. Trying again soon.";
+
+}  // namespace glimmer
