@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <cfloat>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -52,7 +53,7 @@ void prefCommand(const Args& a) {
         store.setInt(key, engine::ScriptDriver::intArg(a, 2, "int value"));
     } else if (type == "float") {
         engine::ScriptDriver::expectArgs(a, 3, "pref KEY float X");
-        store.setFloat(key, static_cast<float>(engine::ScriptDriver::numberArg(a, 2, "float value")));
+        store.setFloat(key, static_cast<float>(engine::ScriptDriver::numberArg(a, 2, "float value", -FLT_MAX, FLT_MAX)));
     } else if (type == "string") {
         store.setString(key, joinFrom(a, 2));
     } else {
@@ -64,7 +65,9 @@ void clockCommand(const Args& a) {
     engine::ScriptDriver::expectArgs(a, 1, "clock +SECONDS");
     std::string amount = a[0];
     if (!amount.empty() && amount[0] == '+') amount.erase(0, 1);
-    engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds"));
+    // A century either way is more than any wait of the game; beyond it the clock would only saturate.
+    constexpr double kCentury = 100.0 * 366 * 24 * 3600;
+    engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds", -kCentury, kCentury));
 }
 
 // Hands level N and the level map's list to the play state, as the level selection does.

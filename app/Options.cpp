@@ -1,6 +1,11 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace glimmer {
@@ -17,6 +22,19 @@ bool parseSize(std::string_view text, int& width, int& height) {
     if (x == std::string_view::npos) return false;
     return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && width >= 64 &&
            height >= 64 && width <= 8192 && height <= 8192;
+}
+
+// Why `name` cannot be read as a script, or empty. A folder opens as a stream that simply ends, so a
+// script named by mistake would "pass" without running a line.
+std::string scriptProblem(std::string_view name) {
+    if (name.empty()) return "needs a file name (or - for standard input)";
+    if (name == "-") return {};
+    struct stat info {};
+    if (::stat(std::string(name).c_str(), &info) != 0) {
+        return "cannot read '" + std::string(name) + "': " + std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return "needs a file, and '" + std::string(name) + "' is a folder";
+    return {};
 }
 
 }  // namespace
@@ -53,9 +71,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (arg == "--script") {
             if (!next(value)) return false;
+            if (std::string why = scriptProblem(value); !why.empty()) {
+                error = "--script " + why;
+                return false;
+            }
             o.script = value;
         } else if (arg == "--data-dir") {
             if (!next(value)) return false;
+            // An empty folder name would silently mean the player's real profile.
+            if (value.empty()) {
+                error = "--data-dir needs a folder name, not an empty one";
+                return false;
+            }
             o.dataDir = value;
         } else if (arg == "--seed") {
             if (!next(value)) return false;

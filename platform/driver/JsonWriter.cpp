@@ -95,11 +95,44 @@ JsonWriter& JsonWriter::null() {
     return *this;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `rest` (1 to 4), or 0 when it is not one:
+// a stray continuation byte, a truncated sequence, an over-long form, a surrogate or a code past U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view rest) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (rest.size() < length) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string JsonWriter::escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -111,10 +144,15 @@ std::string JsonWriter::escape(std::string_view text) {
                     char buffer[8];
                     std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
                     out += buffer;
+                } else if (const std::size_t length = utf8SequenceLength(text.substr(i)); length > 0) {
+                    out.append(text.substr(i, length));  // well-formed UTF-8 passes through
+                    i += length;
+                    continue;
                 } else {
-                    out += static_cast<char>(c);  // UTF-8 passes through
+                    out += "\\ufffd";  // a byte that is no UTF-8: the replacement character, so the dump stays JSON
                 }
         }
+        ++i;
     }
     out += '"';
     return out;

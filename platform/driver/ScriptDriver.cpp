@@ -1,5 +1,7 @@
 #include "platform/driver/ScriptDriver.h"
 
+#include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -29,7 +31,14 @@ std::string_view stripComment(std::string_view line) {
     return line;
 }
 
-constexpr long kMaxFrames = 10'000'000;  // a typo must not run for hours
+// What a script can mean: one hour of game time at 60 frames a second per command. A typo must not run
+// for hours, and a huge count must never reach a conversion it would overflow.
+constexpr int kMaxFrames = 60 * 60 * 60;
+constexpr double kMaxSeconds = 60.0 * 60.0;
+// Screen positions far outside any window are typos too; the bound keeps the float conversion defined.
+constexpr double kMaxCoordinate = 1e5;
+
+bool looksNegative(std::string_view text) { return !text.empty() && text.front() == '-'; }
 
 }  // namespace
 
@@ -80,22 +89,45 @@ double ScriptDriver::numberArg(const Args& args, std::size_t index, std::string_
     return value;
 }
 
-void ScriptDriver::runFrames(long count) {
-    if (count < 0 || count > kMaxFrames) throw ScriptError("frame count out of range 0.." + std::to_string(kMaxFrames));
-    for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.frame();
+double ScriptDriver::numberArg(const Args& args, std::size_t index, std::string_view what, double min, double max) {
+    const double value = numberArg(args, index, what);
+    // -0 counts as negative where negatives are refused: "-0 seconds" is a typo, not a request.
+    if (value < min || value > max || (min >= 0 && std::signbit(value))) {
+        std::ostringstream range;
+        range.imbue(std::locale::classic());
+        range << min << " to " << max;
+        throw ScriptError(std::string(what) + " must be from " + range.str() + ", not '" + args[index] + "'");
+    }
+    return value;
+}
+
+int ScriptDriver::countArg(const Args& args, std::size_t index, std::string_view what, int max) {
+    if (index < args.size() && looksNegative(args[index]))
+        throw ScriptError(std::string(what) + " must not be negative, not '" + args[index] + "'");
+    const int value = intArg(args, index, what);
+    if (value > max) {
+        throw ScriptError(std::string(what) + " must be at most " + std::to_string(max) + ", not '" + args[index] + "'");
+    }
+    return value;
+}
+
+void ScriptDriver::runFrames(int count) {
+    assert(count >= 0 && count <= kMaxFrames);
+    for (int i = 0; i < count && !engine_.quitRequested(); ++i) engine_.frame();
 }
 
 void ScriptDriver::addBuiltIns() {
     addCommand("frames", [this](const Args& a) {
         expectArgs(a, 1, "frames N");
-        runFrames(intArg(a, 0, "frame count"));
+        runFrames(countArg(a, 0, "frame count", kMaxFrames));
     });
     addCommand("seconds", [this](const Args& a) {
         expectArgs(a, 1, "seconds S");
-        const double seconds = numberArg(a, 0, "seconds");
-        if (seconds < 0) throw ScriptError("seconds must not be negative");
+        const double seconds = numberArg(a, 0, "seconds", 0, kMaxSeconds);
         const double step = engine_.config().headlessFrameSeconds;
-        runFrames(static_cast<long>(std::ceil(seconds / step - 1e-9)));
+        const double frames = std::ceil(seconds / step - 1e-9);
+        if (!(frames <= kMaxFrames)) throw ScriptError("seconds S must come to at most " + std::to_string(kMaxFrames) + " frames");
+        runFrames(static_cast<int>(std::max(0.0, frames)));
     });
     addCommand("load", [this](const Args& a) {
         expectArgs(a, 1, "load SCENE");
@@ -104,7 +136,8 @@ void ScriptDriver::addBuiltIns() {
     auto pointer = [this](bool down, bool up) {
         return [this, down, up](const Args& a) {
             expectArgs(a, 2, down ? "down X Y" : up ? "up X Y" : "move X Y");
-            const Vec2 p{static_cast<float>(numberArg(a, 0, "X")), static_cast<float>(numberArg(a, 1, "Y"))};
+            const Vec2 p{static_cast<float>(numberArg(a, 0, "X", -kMaxCoordinate, kMaxCoordinate)),
+                         static_cast<float>(numberArg(a, 1, "Y", -kMaxCoordinate, kMaxCoordinate))};
             engine_.injectPointer(down, up, p);
         };
     };

@@ -3,6 +3,9 @@
 // tests, bug reports and play-testing bots. The engine's own commands are built in; each subsystem of
 // the game adds its commands and the fields of `dump` with addCommand / addDumpField.
 //
+// Numbers are range-checked before any conversion: frames and seconds at most one hour of game time
+// per command, pointer positions within +-100000 pixels; anything else is a script error.
+//
 // Built in: frames N | seconds S | load SCENE | down X Y | move X Y | up X Y | key back |
 //           screenshot FILE.png | dump
 // `dump` prints one JSON object on one line: scene, frame, time, timeScale, objects, then the added
@@ -50,11 +53,15 @@ public:
     /// Parsing helpers for command handlers; they throw ScriptError naming the argument.
     static int intArg(const Args& args, std::size_t index, std::string_view what);
     static double numberArg(const Args& args, std::size_t index, std::string_view what);
+    /// A finite number from `min` to `max`; where `min` is 0 or more, "-0" is refused as negative too.
+    static double numberArg(const Args& args, std::size_t index, std::string_view what, double min, double max);
+    /// A whole number from 0 to `max` ("-0" refused).
+    static int countArg(const Args& args, std::size_t index, std::string_view what, int max);
     static void expectArgs(const Args& args, std::size_t count, std::string_view usage);
 
 private:
     void addBuiltIns();
-    void runFrames(long count);
+    void runFrames(int count);
 
     Engine& engine_;
     std::ostream& out_;

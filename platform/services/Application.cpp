@@ -1,5 +1,6 @@
 #include "platform/services/Application.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -31,6 +32,52 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+// The code point of the UTF-8 sequence at `text[i]`, advancing `i`; -1 for a byte that starts none.
+long nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                                 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return -1;
+    long code = length == 1 ? lead : lead & (0x7f >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) return -1;
+        code = (code << 6) | (byte(i + k) & 0x3f);
+    }
+    // Over-long forms, surrogates and codes past U+10FFFF are no characters.
+    static constexpr long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return -1;
+    i += static_cast<std::size_t>(length);
+    return code;
+}
+
+// Characters that make an address read differently from what it opens: controls (C0, DEL, C1), the
+// blank, the line and paragraph separators, and the bidirectional controls that reorder what is shown.
+bool misleadingCharacter(long code) {
+    return code <= 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x061c || code == 0x200e || code == 0x200f ||
+           (code >= 0x2028 && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// What the opened program inherits: standard input from /dev/null, our output streams for its messages,
+// and no other descriptor of ours (the data folder's lock, the preference database, sockets).
+class ChildFiles {
+public:
+    ChildFiles() {
+        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+        ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0;
+        ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+    }
+    ~ChildFiles() { posix_spawn_file_actions_destroy(&actions_); }
+    ChildFiles(const ChildFiles&) = delete;
+    ChildFiles& operator=(const ChildFiles&) = delete;
+
+    const posix_spawn_file_actions_t* get() const { return ok_ ? &actions_ : nullptr; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool ok_ = false;
+};
+
 }  // namespace
 
 bool isOpenableAddress(std::string_view url) {
@@ -39,8 +86,10 @@ bool isOpenableAddress(std::string_view url) {
         if (startsWith(url, scheme)) rest = url.substr(scheme.size());
     }
     if (rest.empty()) return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) return false;
+    for (std::size_t i = 0; i < url.size();) {
+        const long code = nextCodePoint(url, i);
+        if (code < 0 || misleadingCharacter(code)) return false;
+    }
     return true;
 }
 
@@ -108,7 +157,12 @@ bool DesktopAddressOpener::open(const std::string& url) {
     char program[] = "xdg-open";
     std::string argument = url;
     char* argv[] = {program, argument.data(), nullptr};
-    const int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    const ChildFiles files;
+    if (files.get() == nullptr) {
+        logWarning("couldn't open " + url + ": the child's descriptors could not be set up; copied it");
+        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast);
+    }
+    const int error = posix_spawnp(&pid, program, files.get(), nullptr, argv, environ);
     if (error != 0) {
         logWarning("couldn't open " + url + ": xdg-open could not be started; copied it");
         return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast);
