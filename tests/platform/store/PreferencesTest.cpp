@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "platform/core/Log.h"
+#include "support/AsNobody.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -226,7 +227,7 @@ struct OpenFailure {
     Expect expect;
     const char* asideTag = "corrupt";
     bool needsNobody = false;        // permissions mean nothing to root: run the case as nobody
-    std::function<void()> during;    // held while the store loads and saves (a lock), released after
+    std::function<void()> during = {};  // held while the store loads and saves (a lock), released after
 };
 
 void runSql(const fs::path& file, const char* sql) {
@@ -234,35 +235,6 @@ void runSql(const fs::path& file, const char* sql) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-// Runs `body` as the user nobody in a child when we are root (the data folder is handed to nobody first);
-// returns the failures it found, empty when it passed.
-std::string runAsNobody(const fs::path& dir, const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string failures;
-        if (::chown(dir.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            failures = "cannot become nobody";
-        } else {
-            failures = body();
-        }
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], failures.data(), failures.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string failures;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the child died";
-    return failures;
 }
 
 TEST(Preferences, OnlyDamageCountsAsDamage) {
@@ -313,7 +285,7 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
         const bool wasFile = fs::is_regular_file(file);
         const std::string before = wasFile && c.expect == Expect::MovedAside ? readBytes(file) : std::string();
 
-        const std::string failures = runAsNobody(dir.path(), [&] {
+        const std::function<std::string()> body = [&] {
             std::string found;
             engine::Preferences store(file);
             if (store.hasKey("SoundOn")) found += "a value was read; ";
@@ -324,7 +296,8 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
             if (keptInPlace && (saved.ok() || !saved.is(engine::Failure::Unavailable))) found += "the save was not refused; ";
             if (!keptInPlace && !saved.ok()) found += "the fresh save failed: " + saved.error + "; ";
             return found;
-        });
+        };
+        const std::string failures = c.needsNobody ? testsupport::runAsNobody(dir.path(), body) : body();
         if (c.during) c.during();
         EXPECT_EQ(failures, "");
 
