@@ -71,26 +71,25 @@ void clockCommand(const Args& a) {
 }
 
 // Hands level N and the level map's list to the play state, as the level selection does.
-bool chooseLevel(int level, std::string& error) {
+engine::Status chooseLevel(int level) {
     DataLoader::loadLevelList();
     const int count = static_cast<int>(DataLoader::maps->size());
     if (level < 1 || level > count) {
-        error = "level must be between 1 and " + std::to_string(count) + ", not " + std::to_string(level);
-        return false;
+        return engine::Status::invalid("level must be between 1 and " + std::to_string(count) + ", not " +
+                                       std::to_string(level));
     }
     if (findMap(*DataLoader::maps, level) == nullptr) {
-        error = "level " + std::to_string(level) + " has no record in the level list";
-        return false;
+        return engine::Status::invalid("level " + std::to_string(level) + " has no record in the level list");
     }
     GlobalValues::level = level;
     GlobalValues::Maps = DataLoader::maps;
-    return true;
+    return engine::Status::success();
 }
 
 void levelCommand(engine::ScriptDriver& driver, const Args& a) {
     engine::ScriptDriver::expectArgs(a, 1, "level N");
-    std::string error;
-    if (!chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number"), error)) throw ScriptError(error);
+    if (const engine::Status chosen = chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number")); !chosen.ok())
+        throw ScriptError(chosen.error);
     driver.engine().loadSceneNow("Play");
 }
 
@@ -193,9 +192,8 @@ void watchSaveMoments(engine::Engine& engine) {
 
 bool startScene(engine::Engine& engine, const Options& options) {
     if (options.level > 0) {
-        std::string error;
-        if (!chooseLevel(options.level, error)) {
-            std::cerr << "glimmerdrop: " << error << '\n';
+        if (const engine::Status chosen = chooseLevel(options.level); !chosen.ok()) {
+            std::cerr << "glimmerdrop: " << chosen.error << '\n';
             return false;
         }
         return engine.loadSceneNow("Play");

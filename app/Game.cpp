@@ -49,9 +49,8 @@ int runGame(int argc, char** argv) {
     // First: the options below may already name the data folder.
     engine::setAppIdentity(ProductInfo::identity());
     Options options;
-    std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
-        std::cerr << "glimmerdrop: " << error << '\n' << usageText();
+    if (const engine::Status parsed = parseOptions(argc, argv, options); !parsed.ok()) {
+        std::cerr << "glimmerdrop: " << parsed.error << '\n' << usageText();
         return 2;
     }
     if (options.help) {

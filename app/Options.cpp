@@ -53,7 +53,9 @@ const char* usageText() {
            "                    (default: scripted head-less, house in the window)\n";
 }
 
-bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+namespace {
+
+bool parseInto(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto next = [&](std::string_view& value) {
@@ -124,6 +126,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+engine::Status parseOptions(int argc, char** argv, Options& options) {
+    std::string error;
+    if (!parseInto(argc, argv, options, error)) return engine::Status::invalid(error);
+    return engine::Status::success();
 }
 
 }  // namespace glimmer

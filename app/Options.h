@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Status.h"
+
 namespace glimmer {
 
 struct Options {
@@ -19,8 +21,8 @@ struct Options {
     bool help = false;
 };
 
-/// Parses argv into `options`; on a bad command line returns false and says why in `error`.
-bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+/// Parses argv into `options`; a bad command line fails Invalid, saying why.
+engine::Status parseOptions(int argc, char** argv, Options& options);
 
 /// The usage text printed by --help and after a bad command line.
 const char* usageText();

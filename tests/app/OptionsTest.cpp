@@ -15,7 +15,9 @@ bool parse(std::vector<std::string> args, Options& o, std::string& error) {
     args.insert(args.begin(), "glimmerdrop");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    return parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+    const engine::Status parsed = parseOptions(static_cast<int>(argv.size()), argv.data(), o);
+    error = parsed.error;
+    return parsed.ok();
 }
 
 }  // namespace
