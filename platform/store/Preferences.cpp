@@ -285,6 +285,9 @@ Status Preferences::openDatabase(bool create) {
     if (status.ok()) status = exec(db_, "PRAGMA synchronous=FULL");
     if (status.ok()) status = quickCheck(db_);
     if (status.ok()) status = checkSchema(db_);
+    // SQLite opens a file it may not write (mode 0444, a newer format version) read-only without saying
+    // so; every save would then fail. It is a file to leave alone, like one we cannot read.
+    if (status.ok() && sqlite3_db_readonly(db_, "main") == 1) status = Status::unavailable("it can only be read, not written");
     if (!status.ok()) closeDatabase();
     return status;
 }

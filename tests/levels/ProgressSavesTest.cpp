@@ -92,3 +92,13 @@ TEST_F(ProgressSaveTest, AGoodSaveSaysSavedAndLeavesNothingPending) {
     EXPECT_FALSE(FileUtils::hasPendingSave());
     EXPECT_FALSE(stored()[1].Locked);
 }
+
+TEST_F(ProgressSaveTest, TheSystemSendingTheGameAwayIsASavePoint) {
+    engine::installPreferences(std::make_unique<engine::Preferences>(data / "prefs.db"));
+    for (const engine::Engine::Moment moment : {engine::Engine::Moment::WillEnterBackground, engine::Engine::Moment::Terminating}) {
+        engine::preferences().setInt("Tutorial", static_cast<int>(moment));
+        eng().notify(moment);
+        EXPECT_EQ(engine::Preferences(data / "prefs.db").getInt("Tutorial", -1), static_cast<int>(moment));
+    }
+    engine::installPreferences(nullptr);
+}

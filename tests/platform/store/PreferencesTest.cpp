@@ -249,6 +249,8 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
              locker = nullptr;
          }},
         {"mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, Expect::KeptInPlace, "", true},
+        {"read-only (mode 0444)", [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); },
+         Expect::KeptInPlace, "", true},
         {"a directory", [](const fs::path& file) {
              fs::remove(file);
              fs::create_directory(file);
