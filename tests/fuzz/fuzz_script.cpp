@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/driver/ScriptDriver.h"
+#include "platform/runtime/Runtime.h"
 
 using engine::ScriptDriver;
 
@@ -25,7 +26,7 @@ struct Harness {
         engine::EngineConfig config;
         config.display = false;
         config.audio = false;
-        eng = std::make_unique<engine::Engine>(config);
+        eng = engine::createEngine(config);
         eng->registerScene("a", [](engine::Scene&) {});
         eng->registerScene("b", [](engine::Scene&) {});
         (void)eng->loadSceneNow("a");

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/driver/JsonWriter.h"
+#include "platform/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -31,7 +32,8 @@ Outcome runScript(Engine& eng, const std::string& script) {
 }  // namespace
 
 TEST(ScriptDriver, OutOfRangeNumbersAreCleanScriptErrors) {
-    Engine eng(testing_support::quietConfig());
+    const std::unique_ptr<Engine> owner = createEngine(testsupport::quietConfig());
+    Engine& eng = *owner;
     eng.registerScene("s", [](Scene&) {});
     ASSERT_TRUE(eng.loadSceneNow("s"));
     for (const char* line : {"seconds 1e18", "seconds 1e300", "seconds -0", "seconds nan", "seconds inf", "seconds -1",
