@@ -2,7 +2,10 @@
 // unreadable, or something that is not a file in its place, is left exactly as it was, the game plays
 // the generated table in memory, and no save of the run writes over it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,4 +122,43 @@ TEST(LevelFileFailures, OnlyDamageIsSetAsideAndNothingIsSavedOverTheRest) {
         }
     }
     FileUtils::resetSession();
+}
+
+// While a win cannot be written (here a file-size limit makes every save fail), a loader that runs again
+// (the level map is made anew on each visit) plays from the unsaved list, not from the older file, so the
+// win is neither lost in memory nor written over by the next save.
+TEST(LevelFileFailures, ALoaderPlaysFromAWinThatCouldNotBeSavedYet) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.str() + "/DataFile");
+    FileUtils sound;
+    sound.path = levelFilePath(dir.str());
+    sound.Maps = wonLevelOne();
+    ASSERT_TRUE(sound.Save().ok());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileUtils::resetSession();
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FileUtils win = sound;
+        win.Maps[1].Stars = 2;
+        win.Maps[2].Locked = false;
+        const bool failed = !win.Save().ok() && FileUtils::hasPendingSave();
+        const LevelListLoad again = dataLoaderLoad(dir.str(), seeded(3));
+        const bool fromPending = again.maps.size() == 300u && again.maps[1].Stars == 2 && !again.maps[2].Locked;
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        const bool written = FileUtils::retryPendingSave().ok() && !FileUtils::hasPendingSave();
+        ::_exit(failed && fromPending && written ? 0 : 1 + failed + 2 * fromPending + 4 * written);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    FileUtils reader;
+    reader.path = sound.path;
+    const engine::Result<MapList> stored = reader.load();
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(stored.value()[1].Stars, 2);
 }
