@@ -98,6 +98,8 @@ const MapList* FileUtils::pendingList(const std::string& path) {
 
 bool FileUtils::heldBack(const std::string& path) { return session().heldBack.count(path) > 0; }
 
+bool FileUtils::anyHeldBack() { return !session().heldBack.empty(); }
+
 void FileUtils::resetSession() { session() = Session{}; }
 
 }  // namespace glimmer

@@ -46,6 +46,8 @@ public:
     static const MapList* pendingList(const std::string& path);
     /// Whether saves of `path` are refused for this run.
     static bool heldBack(const std::string& path);
+    /// Whether any level file is held back this run.
+    static bool anyHeldBack();
     /// Forgets pending saves and held-back files (a new run; tests).
     static void resetSession();
 };

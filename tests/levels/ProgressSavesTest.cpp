@@ -102,3 +102,17 @@ TEST_F(ProgressSaveTest, TheSystemSendingTheGameAwayIsASavePoint) {
     }
     engine::installPreferences(nullptr);
 }
+
+TEST_F(ProgressSaveTest, AFileLeftAloneAtStartUpIsToldToThePlayerOnce) {
+    fs::create_directory(levelFilePath(data.str()));  // a folder where the level file belongs
+    FileUtils file;
+    file.path = levelFilePath(data.str());
+    ASSERT_TRUE(file.load().is(engine::Failure::Unavailable));
+    ASSERT_TRUE(eng().loadSceneNow("welcome"));
+    eng().frame(1.0 / 60);
+    std::vector<engine::TextInfo> texts;
+    engine::UI::activeTexts(texts);
+    bool told = false;
+    for (const auto& t : texts) told |= t.text == kProgressNotKeptText;
+    EXPECT_TRUE(told);
+}
