@@ -173,11 +173,17 @@ bool prepareProgress(const Options& options) {
     // One game per data folder: a second copy would save its own progress over the first one's.
     dataFolderLock().release();
     engine::Result<engine::DataFolderLock> lock = engine::lockDataFolder(folder);
-    if (!lock.ok()) {
+    if (lock.is(engine::Failure::Unavailable)) {
         std::cerr << "glimmerdrop: " << lock.error() << "; close it first, or use another --data-dir\n";
         return false;
     }
-    dataFolderLock() = std::move(lock).value();
+    if (lock.ok()) {
+        dataFolderLock() = std::move(lock).value();
+    } else {
+        // A folder we cannot even lock is one we cannot write either: the stores find that out for
+        // themselves and keep their files; refusing to start would help nobody.
+        engine::logWarning("cannot lock the data folder (" + lock.error() + "); playing on without the lock");
+    }
     // Only now, holding the folder: no other copy can be half-way through a save.
     engine::clearInterruptedWrites(levelFilePath(folder));
     engine::installPreferences(std::make_unique<engine::Preferences>(folder + "/preferences.sqlite"));

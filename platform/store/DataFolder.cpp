@@ -93,14 +93,14 @@ void DataFolderLock::release() {
 Result<DataFolderLock> lockDataFolder(const std::string& folder) {
     const std::string path = folder + kLockFileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) return Status::unavailable("cannot open the lock file " + path + ": " + std::strerror(errno));
+    if (fd < 0) return Status::failure("cannot open the lock file " + path + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
             return Status::unavailable("the game is already running with the data folder " + folder);
         }
-        return Status::unavailable("cannot lock the data folder " + folder + ": " + std::strerror(error));
+        return Status::failure("cannot lock the data folder " + folder + ": " + std::strerror(error));
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {

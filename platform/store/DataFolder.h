@@ -45,7 +45,8 @@ private:
 };
 
 /// Locks the existing folder `folder` for this process. Fails Unavailable, saying that the game is already
-/// running with that folder, when another process (or another lock of this one) holds it.
+/// running with that folder, when another process (or another lock of this one) holds it; fails Failed
+/// when no lock can be taken at all (a read-only folder, a file system without locks).
 Result<DataFolderLock> lockDataFolder(const std::string& folder);
 
 }  // namespace engine
