@@ -258,10 +258,15 @@ Status Preferences::save() {
     if (status.ok()) status = writeRows();
     if (status.ok()) {
         dirty_ = false;
+        lastSaveError_.clear();
         return status;
     }
-    logWarning("Preferences: could not save to " + path_.string() + " (" + status.error +
-               "); the values stay in memory for the next save");
+    // Said once per reason: save points come often, and the same refusal at each says nothing new.
+    if (status.error != lastSaveError_) {
+        logWarning("Preferences: could not save to " + path_.string() + " (" + status.error +
+                   "); the values stay in memory for the next save");
+    }
+    lastSaveError_ = status.error;
     // Reopen (and re-check) on the next save, in case the file itself was the trouble.
     closeDatabase();
     return status;

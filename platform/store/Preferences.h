@@ -85,6 +85,7 @@ private:
     bool heldBack_ = false;
     bool dirty_ = false;          // values changed since they last reached the file
     bool saveRefusalLogged_ = false;
+    std::string lastSaveError_;   // the reason of the last failed save, logged once
     std::map<std::string, Value, std::less<>> values_;
 };
 
