@@ -81,7 +81,7 @@ void playAndSettle(engine::Engine& eng) {
 void drawnLevelFrames(benchmark::State& state, bool everything) {
     auto eng = levelEngine(true);
     playAndSettle(*eng);
-    if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT")) engine::Display::of(*eng)->saveScreenshot(shot);
+    if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT")) engine::Display::of(*eng)->saveScreenshot(shot).ignore();  // a look at the frame, not a figure
     const std::uint64_t before = allocations.load();
     std::uint64_t frames = 0;
     for (auto _ : state) {

@@ -152,7 +152,8 @@ void ScriptDriver::addBuiltIns() {
     addCommand("screenshot", [this](const Args& a) {
         expectArgs(a, 1, "screenshot FILE.png");
         if (!Display::of(engine_)) throw ScriptError("this engine draws nothing, so there is no screenshot");
-        if (!Display::of(engine_)->saveScreenshot(a[0])) throw ScriptError("cannot write screenshot " + a[0]);
+        if (const Status saved = Display::of(engine_)->saveScreenshot(a[0]); !saved.ok())
+            throw ScriptError("screenshot failed: " + saved.error);
     });
     addCommand("dump", [this](const Args& a) {
         expectArgs(a, 0, "dump");

@@ -238,7 +238,7 @@ std::string Display::rendererName() const {
     return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
 }
 
-bool Display::saveScreenshot(const std::string& path) {
+Status Display::saveScreenshot(const std::string& path) {
     SDL_Surface* shot = nullptr;
     if (surface_) {
         shot = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -249,14 +249,11 @@ bool Display::saveScreenshot(const std::string& path) {
             shot = nullptr;
         }
     }
-    if (!shot) {
-        logError(std::string("screenshot failed: ") + SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) logError("screenshot failed: cannot write " + path + ": " + IMG_GetError());
+    if (!shot) return Status::failure(std::string("the frame could not be read back: ") + SDL_GetError());
+    const bool written = IMG_SavePNG(shot, path.c_str()) == 0;
     SDL_FreeSurface(shot);
-    return ok;
+    if (!written) return Status::failure("cannot write " + path + ": " + IMG_GetError());
+    return Status::success();
 }
 
 }  // namespace engine

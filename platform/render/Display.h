@@ -14,6 +14,8 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 
+#include "platform/core/Status.h"
+
 namespace engine {
 
 class Engine;
@@ -54,8 +56,8 @@ public:
     bool keepsFrame() const { return keepsFrame_; }
     /// The renderer SDL gave this display ("software", "opengl", ...).
     std::string rendererName() const;
-    /// Writes the last drawn frame as a PNG; false (and a log line) when that fails.
-    bool saveScreenshot(const std::string& path);
+    /// Writes the last drawn frame as a PNG; a failure says why (the caller logs it).
+    Status saveScreenshot(const std::string& path);
 
 protected:
     Display() = default;

@@ -136,18 +136,17 @@ bool DesktopAddressOpener::hasSchemeHandler(std::string_view scheme) const {
     return false;
 }
 
-bool DesktopAddressOpener::fallBack(const std::string& url, const char* toast) {
+Status DesktopAddressOpener::fallBack(const std::string& url, const char* toast, std::string why) {
     copied_ = url;
     setClipboardText(url);
     showToast(toast);
-    return false;
+    return Status::unavailable(std::move(why) + "; copied it to the clipboard");
 }
 
-bool DesktopAddressOpener::open(const std::string& url) {
+Status DesktopAddressOpener::open(const std::string& url) {
     // With nothing to take a store link, xdg-open would fail out of sight; the player keeps the link.
     if (startsWith(url, "market://") && !hasSchemeHandler("market")) {
-        logWarning("couldn't open " + url + ": this desktop has no handler for store links; copied it");
-        return fallBack(url, kStoreToast);
+        return fallBack(url, kStoreToast, "this desktop has no handler for store links");
     }
     // xdg-open is not waited for; those that have finished since the last call are reaped here, so
     // none lingers as a zombie and no process-wide signal setting is changed.
@@ -159,16 +158,16 @@ bool DesktopAddressOpener::open(const std::string& url) {
     char* argv[] = {program, argument.data(), nullptr};
     const ChildFiles files;
     if (files.get() == nullptr) {
-        logWarning("couldn't open " + url + ": the child's descriptors could not be set up; copied it");
-        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast);
+        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast,
+                        "the child's descriptors could not be set up");
     }
     const int error = posix_spawnp(&pid, program, files.get(), nullptr, argv, environ);
     if (error != 0) {
-        logWarning("couldn't open " + url + ": xdg-open could not be started; copied it");
-        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast);
+        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast,
+                        "xdg-open could not be started");
     }
     started.push_back(pid);
-    return true;
+    return Status::success();
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -178,7 +177,8 @@ void Application::OpenURL(std::string_view url) {
         return;
     }
     log("opening " + address);
-    opener().open(address);
+    if (const Status opened = opener().open(address); !opened.ok())
+        logWarning("couldn't open " + address + ": " + opened.error);
 }
 
 void Application::Quit() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace engine {
 
 /// Whether `url` may be handed to the platform: http://, https:// or market:// (any letter case)
@@ -16,8 +18,8 @@ bool isOpenableAddress(std::string_view url);
 class AddressOpener {
 public:
     virtual ~AddressOpener() = default;
-    /// Opens `url` (already checked with isOpenableAddress); false when the platform refused.
-    virtual bool open(const std::string& url) = 0;
+    /// Opens `url` (already checked with isOpenableAddress); a failure says why the platform refused.
+    virtual Status open(const std::string& url) = 0;
 };
 
 /// Starts `xdg-open URL` without a shell and does not wait for it. A store (market:) link on a desktop
@@ -31,7 +33,7 @@ public:
     /// `handlerFolders`: where the desktop lists its scheme handlers (mimeapps.list, defaults.list,
     /// mimeinfo.cache); empty: the XDG config and data folders.
     explicit DesktopAddressOpener(std::vector<std::string> handlerFolders = {});
-    bool open(const std::string& url) override;
+    Status open(const std::string& url) override;
 
     /// Whether one of the handler lists names a handler for `scheme` (e.g. "market").
     bool hasSchemeHandler(std::string_view scheme) const;
@@ -39,7 +41,7 @@ public:
     const std::string& copied() const { return copied_; }
 
 private:
-    bool fallBack(const std::string& url, const char* toast);
+    Status fallBack(const std::string& url, const char* toast, std::string why);
     std::vector<std::string> handlerFolders_;
     std::string copied_;
 };
@@ -47,9 +49,9 @@ private:
 /// Records the addresses instead of opening them (tests, the head-less driver).
 class ScriptedAddressOpener final : public AddressOpener {
 public:
-    bool open(const std::string& url) override {
+    Status open(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return Status::success();
     }
     std::vector<std::string> opened;
 };

@@ -155,7 +155,7 @@ protected:
     }
     void shot(const std::string& name) {
         const std::string path = (dir / ("ads-" + name + ".png")).string();
-        ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path));
+        ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path).ok());
         EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
     }
     bool active(const char* name) {

@@ -34,7 +34,7 @@ protected:
         const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
         std::filesystem::create_directories(dir);
         const std::string path = (dir / ("offer-" + name + ".png")).string();
-        ASSERT_TRUE(engine::Display::of(eng())->saveScreenshot(path));
+        ASSERT_TRUE(engine::Display::of(eng())->saveScreenshot(path).ok());
         EXPECT_GT(testsupport::distinctColours(path), 60u) << path << " looks blank";
     }
     void runOut() {

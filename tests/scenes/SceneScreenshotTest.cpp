@@ -46,7 +46,7 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
     const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (std::string("scene-") + shot.scene + ".png")).string();
-    ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path));
+    ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path).ok());
     EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
 }
 

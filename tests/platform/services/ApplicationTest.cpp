@@ -55,7 +55,7 @@ TEST(Application, AStoreLinkWithNoHandlerIsCopiedAndAToastSaysSo) {
     testsupport::TempDir empty;
     DesktopAddressOpener opener({empty.str()});
     EXPECT_FALSE(opener.hasSchemeHandler("market"));
-    EXPECT_FALSE(opener.open("market://details?id=com.glimmerdrop.game"));
+    EXPECT_FALSE(opener.open("market://details?id=com.glimmerdrop.game").ok());
     EXPECT_EQ(opener.copied(), "market://details?id=com.glimmerdrop.game");
     bool toastShown = false;
     for (const auto& object : eng.persistentScene().objects())
@@ -94,7 +94,7 @@ TEST(Application, TheOpenedProgramInheritsNoDescriptorOfOurs) {
     ASSERT_EQ(leaked, 77);
 
     DesktopAddressOpener opener;
-    EXPECT_TRUE(opener.open("https://example.org"));
+    EXPECT_TRUE(opener.open("https://example.org").ok());
     ::setenv("PATH", oldPath.c_str(), 1);
     for (int i = 0; i < 200 && !std::filesystem::exists(listing); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::close(leaked);
