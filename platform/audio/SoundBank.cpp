@@ -23,8 +23,10 @@ int SoundBank::loadFolder(const std::filesystem::path& folder) {
     int added = 0;
     for (const auto& file : files) {
         RecipeParse parsed = loadSoundRecipe(file);
-        for (const RecipeError& e : parsed.errors) logError("Sound recipe " + e.text());
-        if (!parsed.recipe) continue;
+        if (const Status read = parsed.status(); !read.ok()) {
+            logError("Sound recipe " + read.error);
+            continue;
+        }
         add(renderSound(*parsed.recipe));
         ++added;
     }

@@ -512,6 +512,13 @@ std::string RecipeError::text() const {
     return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
+Status RecipeParse::status() const {
+    if (errors.empty()) return Status::success();
+    std::string all;
+    for (const RecipeError& e : errors) all += (all.empty() ? "" : "\n") + e.text();
+    return Status::invalid(std::move(all));
+}
+
 std::optional<double> noteFrequency(std::string_view name) {
     if (name.size() < 2 || name.size() > 4) return std::nullopt;
     static constexpr int semitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C

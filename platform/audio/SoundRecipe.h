@@ -37,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace engine {
 
 enum class Wave { Sine, Triangle, Square, Saw, Soft, Noise };
@@ -94,9 +96,13 @@ struct RecipeError {
     std::string text() const;
 };
 
-struct RecipeParse {
+/// A parse keeps every error with its line, as a compiler does, so one reading of a file shows the author
+/// all of its mistakes; status() gives them as the engine's one failure type.
+struct [[nodiscard]] RecipeParse {
     std::optional<SoundRecipe> recipe;  // set only when there are no errors
     std::vector<RecipeError> errors;
+    /// Success, or an Invalid failure listing every error ("file:line: message", one a line).
+    Status status() const;
 };
 
 /// Longest clip a recipe may make, in seconds.

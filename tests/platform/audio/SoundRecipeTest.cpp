@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -90,6 +91,11 @@ TEST(SoundRecipe, EveryBadLineIsReportedNotOnlyTheFirst) {
     EXPECT_EQ(parsed.errors[0].line, 2);
     EXPECT_EQ(parsed.errors[1].line, 4);
     EXPECT_EQ(parsed.errors[2].line, 6);
+    // As one Status, every error keeps its own line.
+    const engine::Status status = parsed.status();
+    EXPECT_TRUE(status.is(engine::Failure::Invalid));
+    EXPECT_EQ(std::count(status.error.begin(), status.error.end(), '\n'), 2) << status.error;
+    EXPECT_NE(status.error.find(":6: "), std::string::npos) << status.error;
 }
 
 TEST(SoundRecipe, ARecipeAskingForARunawayAmountOfSoundIsRefused) {
