@@ -30,8 +30,9 @@ void unlist(const engine::GameObject*& on, const Fruit* fruit) {
 
 }  // namespace
 
-Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) {
-    engine::GameObject* object = piece.get();
+Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) { return fruitOf(piece.get()); }
+
+Fruit* fruitOf(engine::GameObject* object) {
     if (!object || object->destroyed()) return nullptr;
     auto& table = listedFruits();
     if (auto it = table.find(object); it != table.end()) return it->second;

@@ -82,11 +82,13 @@ private:
     engine::Ref<engine::Rigidbody2D> body_;
     bool swept_ = false;
     friend Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
+    friend Fruit* fruitOf(engine::GameObject* object);
     const engine::GameObject* listedOn_ = nullptr;  // the object under which fruitOf finds this piece
 };
 
 /// The Fruit of a listed piece, or nullptr when the engine has removed it. Found once through the
 /// object's components, then from a table: powers and refills ask for every piece many times a frame.
 Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
+Fruit* fruitOf(engine::GameObject* object);
 
 }  // namespace glimmer

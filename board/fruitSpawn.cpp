@@ -171,8 +171,8 @@ void fruitSpawn::FruitSpawn(PieceTemplate& objSpawn, GridPos posMap) {
     // The column's highest piece, cleared ones that are still there included: a new piece never starts
     // inside or under anything of its column.
     float highest = -1e9f;
-    for (const engine::GameObject* child : parent->children())
-        if (const Fruit* f = child->destroyed() ? nullptr : child->get<Fruit>();
+    for (engine::GameObject* child : parent->children())
+        if (const Fruit* f = fruitOf(child);
             f && f->positionMap.x == static_cast<float>(x))
             highest = std::max(highest, child->transform().localPosition().y);
     objSpawn.positionMap = {static_cast<float>(x), static_cast<float>(n)};

@@ -64,27 +64,29 @@ FxAnimation& burstAnimation(engine::GameObject& object, float from, float to, fl
     return animation;
 }
 
+// The templates below load their pictures once, when the template is made, and every copy shares
+// them: a cascade makes dozens of copies a frame, and a picture no copy holds would be read again.
 SceneTemplate marker(const char* file, int order) {
-    return made([file, order](engine::Scene& scene) -> engine::GameObject& {
+    return made([art = fx(file, kPiecePixelsPerUnit), order](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& m = scene.create("marker");
-        sprite(m, fx(file, kPiecePixelsPerUnit), order);
+        sprite(m, art, order);
         return m;
     });
 }
 
 SceneTemplate thawBurst() {
-    return made([](engine::Scene& scene) -> engine::GameObject& {
+    return made([art = fx("thaw-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& b = scene.create("thaw");
-        sprite(b, fx("thaw-burst.svg", kPiecePixelsPerUnit), kBurstOrder);
+        sprite(b, art, kBurstOrder);
         burstAnimation(b, 0.9f, 1.6f, 0.5f);
         return b;
     });
 }
 
 SceneTemplate starBurst() {
-    return made([](engine::Scene& scene) -> engine::GameObject& {
+    return made([art = fx("star-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& b = scene.create("starburst");
-        sprite(b, fx("star-burst.svg", kPiecePixelsPerUnit), kBurstOrder);
+        sprite(b, art, kBurstOrder);
         burstAnimation(b, 0.5f, 1.5f, 0.45f);
         return b;
     });
@@ -93,11 +95,12 @@ SceneTemplate starBurst() {
 // A score popup: a halo in the piece's colour (the template's colour), the badge and the number,
 // popping in and then rising as it fades.
 SceneTemplate scorePopup(const char* badge, std::string text) {
-    return made([badge, text](engine::Scene& scene) -> engine::GameObject& {
+    return made([halo = fx("select-glow.svg", 256.0f / 1.0f), art = fx(badge, 240.0f / 0.78f),
+                 text = std::move(text)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& p = scene.create("scorepopup");
-        sprite(p, fx("select-glow.svg", 256.0f / 1.0f), kPopupOrder - 1);
+        sprite(p, halo, kPopupOrder - 1);
         engine::GameObject& b = child(p, "badge");
-        sprite(b, fx(badge, 240.0f / 0.78f), kPopupOrder);
+        sprite(b, art, kPopupOrder);
         auto& label = p.add<PopupLabel>();
         label.text = text;
         label.size = 50;
@@ -131,7 +134,15 @@ SceneTemplate scorePopup(const char* badge, std::string text) {
 
 PieceTemplate piece() {
     PieceTemplate t;
-    t.build = [](engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
+    t.build = [glowArt = fx("select-glow.svg", kPiecePixelsPerUnit),
+               frozenSelectedArt = fx("frozen-selected.svg", kPiecePixelsPerUnit),
+               iceArt = fx("frozen.svg", kPiecePixelsPerUnit), markers = std::array{
+                   marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
+                   marker("power-cross.svg", kMarkerOrder), thawBurst()},
+               popups = std::vector{scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
+                                    scorePopup("score-positive.svg", "+20"), starBurst()},
+               sounds = std::array{soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")}](
+                  engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
         engine::GameObject& p = scene.create("fruit");
         sprite(p, dressing.sprite, kPieceOrder);
         engine::BodyDef def;
@@ -148,20 +159,20 @@ PieceTemplate piece() {
         sprite(select, dressing.selectSprite, kPieceOrder);
         engine::GameObject& glow = child(select, "glow");
         glow.transform().setLocalScale({1.25f, 1.25f, 1});
-        sprite(glow, fx("select-glow.svg", kPiecePixelsPerUnit), kGlowOrder);
+        sprite(glow, glowArt, kGlowOrder);
 
         // A frozen piece in a chain: the same glow as a plain one, its ice, and its outline over the ice
         // so that the chain reads through it.
         engine::GameObject& frozenSelect = child(p, "bingdongselected", false);
         engine::GameObject& frozenOutline = child(frozenSelect, "outline");
         sprite(frozenOutline, dressing.frozenSelectSprite, kIceOrder + 1);
-        sprite(frozenSelect, fx("frozen-selected.svg", kPiecePixelsPerUnit), kIceOrder);
+        sprite(frozenSelect, frozenSelectedArt, kIceOrder);
         engine::GameObject& frozenGlow = child(frozenSelect, "glow");
         frozenGlow.transform().setLocalScale({1.25f, 1.25f, 1});
-        sprite(frozenGlow, fx("select-glow.svg", kPiecePixelsPerUnit), kGlowOrder);
+        sprite(frozenGlow, glowArt, kGlowOrder);
 
         engine::GameObject& ice = child(p, "frozen", false);
-        sprite(ice, fx("frozen.svg", kPiecePixelsPerUnit), kIceOrder);
+        sprite(ice, iceArt, kIceOrder);
 
         Fruit& fruit = p.add<Fruit>();
         fruit.positionMap = dressing.positionMap;
@@ -172,24 +183,22 @@ PieceTemplate piece() {
                              engine::Color::hex(0x4ccc34), engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),
                              engine::Color::hex(0xa64ae6)};
         fruit.FruitPowerEffect = {ice, select, frozenSelect};
-        fruit.FruitPowerTemplates = {marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
-                                     marker("power-cross.svg", kMarkerOrder), thawBurst()};
-        fruit.ScoreEffects = {scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
-                              scorePopup("score-positive.svg", "+20"), starBurst()};
-        fruit.soundeff = {soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")};
+        fruit.FruitPowerTemplates = markers;
+        fruit.ScoreEffects = popups;
+        fruit.soundeff = sounds;
         return p;
     };
     return t;
 }
 
 SceneTemplate line(float step) {
-    return made([step](engine::Scene& scene) -> engine::GameObject& {
+    return made([art = fx("link.svg", 256.0f / step)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& l = scene.create("line");
         // The capsule art lies along x; a line at angle 0 joins two pieces of one column, so it stands
         // upright. 256 x 64 pixels shown `step` long reach from centre to centre.
         engine::GameObject& segment = child(l, "segment");
         segment.transform().setLocalEulerAngles({0, 0, 90});
-        auto& r = sprite(segment, fx("link.svg", 256.0f / step), kLineOrder);
+        auto& r = sprite(segment, art, kLineOrder);
         r.color = {1, 1, 1, 0.92f};
         return l;
     });
@@ -197,11 +206,11 @@ SceneTemplate line(float step) {
 
 std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
     auto make = [at, scale](const char* file, const char* words) {
-        return made([at, scale, file, words](engine::Scene& scene) -> engine::GameObject& {
+        return made([at, scale, art = fx(file, 100), words](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& b = scene.create("bonus");
             b.transform().setPosition(at);
             b.transform().setLocalScale({scale, scale, 1});
-            sprite(b, fx(file, 100), kPopupOrder + 5);
+            sprite(b, art, kPopupOrder + 5);
             auto& label = b.add<PopupLabel>();
             label.text = words;
             label.size = 84;
