@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererTrial.h"
 
 namespace engine {
 namespace {
@@ -66,6 +68,11 @@ class WindowDisplay final : public Display {
 public:
     explicit WindowDisplay(const EngineConfig& config) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger acts as the primary pointer
+        // Where the game draws with the software renderer, its frame goes to the window as it is. Left to
+        // itself, SDL would show that frame through an OpenGL texture: on a machine whose OpenGL draws in
+        // software that loads the whole driver (tens of megabytes) to copy one picture a frame. The
+        // player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         // Without a display SDL falls back to drivers that show nothing; a window there would run unseen.
@@ -78,8 +85,23 @@ public:
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        chooseRenderer(config);
+        // What a trial found on this display before holds until the cache forgets it: on a software
+        // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const std::string display = driver + " " + (wayland ? wayland : x ? x : "") + " " +
+                                    std::to_string(config.width) + "x" + std::to_string(config.height);
+        const std::optional<RendererTrial> kept =
+            SDL_getenv("SDL_RENDER_DRIVER") ? std::nullopt : keptTrial(display);
+        if (kept && kept->software && (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
+            choice_ = "software, as an earlier trial on this display found (" + kept->note + ")";
+        if (!renderer_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (kept && !kept->software && renderer_)
+                choice_ = rendererName() + ", as an earlier trial on this display found (" + kept->note + ")";
+            else
+                chooseRenderer(config, display);
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot create a renderer: ") + SDL_GetError());
         keepsFrame_ = rendererName() == "software";  // its window surface keeps the last frame
@@ -160,7 +182,7 @@ private:
     // GPU driver, a virtual display), SDL's own software renderer is often cheaper, and it keeps the
     // frame, so only what changed is drawn: both are timed and the cheaper one kept. A renderer the
     // player asked SDL for (SDL_RENDER_DRIVER) is left alone.
-    void chooseRenderer(const EngineConfig& config) {
+    void chooseRenderer(const EngineConfig& config, const std::string& display) {
         if (!renderer_) {
             choice_ = "software (no accelerated renderer)";
             return;
@@ -179,11 +201,13 @@ private:
         // so it keeps the window unless the accelerated one is clearly cheaper.
         if (renderer_ && software <= accelerated * 1.25) {
             choice_ = "software, since " + gl + " draws in software (" + figures + " for opengl)";
+            keepTrial({display, true, gl + ": " + figures + " for opengl"});
             return;
         }
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         choice_ = rendererName() + " on " + gl + " (" + figures + " for software)";
+        if (renderer_) keepTrial({display, false, gl + ": " + figures + " for software"});
     }
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
