@@ -4,6 +4,8 @@
 # core over SECONDS (default 10) after a 3 s warm-up, and the peak resident memory. Cases: the still title
 # screen, a level running (pieces settling, the clock ticking), the same level paused with Esc, and the
 # reference before and after. GAME defaults to build/release/glimmerdrop.
+# With WARM=1 each game case is started once on its display before it is measured, as a player's later
+# starts are: the renderer trial and the rasters are then read from the cache (a fresh one per run).
 # Needs Xvfb and xdotool (scripts/install-deps).
 set -u
 secs=${1:-10}
@@ -18,6 +20,10 @@ measure() {  # measure NAME KEYS COMMAND...: KEYS (or -) are typed into the wind
     local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$fifo" >/dev/null 2>&1 & local xpid=$!
     local disp; read -r disp <"$fifo"; rm -f "$fifo"; disp=:$disp
+    if [ "${WARM:-0}" = 1 ] && [ "$name" != reference ]; then
+        DISPLAY=$disp SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>&1 & local warm=$!
+        sleep 2; kill $warm 2>/dev/null; wait $warm 2>/dev/null
+    fi
     DISPLAY=$disp SDL_AUDIODRIVER=dummy "$@" >/tmp/idle-cpu-$name.log 2>&1 & local pid=$!
     sleep 3
     if [ "$keys" != - ]; then
@@ -35,6 +41,7 @@ measure() {  # measure NAME KEYS COMMAND...: KEYS (or -) are typed into the wind
 }
 
 data=$(mktemp -d)
+export XDG_CACHE_HOME=$data/cache
 # A player who has seen the tutorial: the level starts at once.
 for d in level paused; do
     printf 'pref Tutorial int 0\nframes 1\n' | "$game" --headless --script - --data-dir "$data/$d" >/dev/null 2>&1

@@ -16,6 +16,7 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RasterDiskCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererTrial.h"
 
@@ -81,6 +82,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw DisplayError("cannot open a window: no display was found");
         }
+        // A window's art is kept rasterised on disk, so a later start shows its first frame sooner.
+        if (const std::string cache = cacheFolder(); !cache.empty()) setRasterDiskFolder(cache + "/rasters");
         const std::string title = config.title.empty() ? appIdentity().name : config.title;
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -111,6 +114,7 @@ public:
         last_ = SDL_GetPerformanceCounter();
     }
     ~WindowDisplay() override {
+        setRasterDiskFolder({});
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -15,6 +15,7 @@
 
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
+#include "platform/render/RasterDiskCache.h"
 
 namespace engine {
 
@@ -315,9 +316,13 @@ SDL_Surface* Sprite::rasterise(int pixelWidth) const {
     const float aspect = data_->size.y / data_->size.x;
     if (pixelWidth * aspect > kMaxRasterSide)
         pixelWidth = std::max(1, static_cast<int>(kMaxRasterSide / aspect));
+    const std::string_view svg(reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size());
+    const int height = std::max(1, static_cast<int>(std::lround(pixelWidth * aspect)));
+    if (SDL_Surface* kept = cachedRaster(svg, pixelWidth, height, 0)) return kept;
     SDL_RWops* src = SDL_RWFromConstMem(data_->svg.data(), static_cast<int>(data_->svg.size()));
     SDL_Surface* surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, 0));
     SDL_RWclose(src);
+    if (surface && surface->h == height) keepRaster(svg, pixelWidth, height, 0, *surface);
     if (!surface) {
         data_->rasterFailed = true;
         logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");
@@ -329,13 +334,15 @@ SDL_Surface* Sprite::rasterise(int pixelWidth, int pixelHeight) const {
     if (!isVector() || data_->rasterFailed) return nullptr;
     pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
     pixelHeight = std::clamp(pixelHeight, 1, kMaxRasterSide);
-    const std::string sized = svgSizedTo(
-        {reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size()}, pixelWidth, pixelHeight);
+    const std::string_view svg(reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size());
+    if (SDL_Surface* kept = cachedRaster(svg, pixelWidth, pixelHeight, 1)) return kept;
+    const std::string sized = svgSizedTo(svg, pixelWidth, pixelHeight);
     SDL_Surface* surface = nullptr;
     if (!sized.empty()) {
         SDL_RWops* src = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
         surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, pixelHeight));
         SDL_RWclose(src);
+        if (surface) keepRaster(svg, pixelWidth, pixelHeight, 1, *surface);
     }
     if (!surface) {
         data_->rasterFailed = true;

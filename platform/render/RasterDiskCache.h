@@ -1,0 +1,28 @@
+#pragma once
+// RasterDiskCache: SVG rasters kept on disk in the cache folder, named by a hash of the SVG's bytes,
+// the size and the SDL_image that made them, so a window's later starts copy a level's art from disk
+// instead of rasterising it again. Only a window turns it on: head-less runs rasterise afresh.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine {
+
+/// Turns the disk cache on (with the folder it keeps rasters in) or, with an empty folder, off.
+void setRasterDiskFolder(std::string folder);
+/// Removes the oldest rasters of `dir` while they take more than `limit` bytes (down to 3/4 of it);
+/// turning the cache on prunes its folder to 64 MB.
+void pruneRasterFolder(const std::string& dir, std::uintmax_t limit);
+/// The folder rasters are kept in; empty while the cache is off.
+const std::string& rasterDiskFolder();
+
+/// The raster of `svg` made at `width` x `height` by `mode` (how the caller sized it), read from the
+/// cache as an ARGB8888 surface the caller frees; nullptr when it is not there, is damaged or the cache
+/// is off.
+SDL_Surface* cachedRaster(std::string_view svg, int width, int height, int mode);
+/// Keeps an ARGB8888 raster for the lookup above; fails quietly (the next start rasterises again).
+void keepRaster(std::string_view svg, int width, int height, int mode, const SDL_Surface& raster);
+
+}  // namespace engine
