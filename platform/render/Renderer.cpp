@@ -185,6 +185,13 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     // A picture made at the size it is shown is copied pixel for pixel, at whole pixels: no scaling.
     SDL_Rect whole;
     const bool exact = pixelRect(corners, src.w, src.h, whole);
+    // An opaque picture over the whole frame (a menu's backdrop over the world) hides all drawn so far.
+    if (exact && cover && !clipped_ && whole.x <= 0 && whole.y <= 0 && whole.x + whole.w >= display_.width() &&
+        whole.y + whole.h >= display_.height()) {
+        caches_->ops.clear();
+        drawCalls_ = 1;
+        clearPending_ = false;
+    }
     clearUnlessCovered(exact && cover && !clipped_ ? &whole : nullptr);
     // The plain copy has the fastest software path.
     const bool plain = flip == 0 && std::fabs(angle) < 1e-3;

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/render/GUI.h"
+#include "platform/render/Renderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -217,4 +218,31 @@ TEST_F(UIDraw, PicturesNobodyShowsAnyMoreAreDroppedAfterAWhile) {
     EXPECT_EQ(stats().cachedTexts, 1u);  // only the one on screen stays
     EXPECT_EQ(stats().cachedTextures, 0u);
     EXPECT_GT(whiteCount(70, 430, 470, 530), 100);
+}
+
+// A backdrop that fills the screen with opaque pixels hides the world: none of it is drawn under it,
+// and what is drawn over the backdrop still is.
+TEST_F(UIDraw, AnOpaqueFullScreenImageHidesTheWorldUnderIt) {
+    scene().create("Main Camera").add<Camera>();
+    for (int i = 0; i < 3; ++i) {
+        auto& world = scene().create("board").add<SpriteRenderer>(Sprite::loadFile(fixture("halves.svg")));
+        world.transform().setPosition({static_cast<float>(i) - 1, 0, 0});
+    }
+    GameObject& root = canvas();
+    GameObject& backdrop = scene().create("Backdrop", &root);
+    backdrop.add<UIRect>().place({0.5f, 0.5f}, {}, {1080, 1920});
+    Image& picture = backdrop.add<Image>(Sprite::loadFile(fixture("square.svg")));
+    picture.color = Color::hex(0x3050A0);
+    Image& over = image(root);
+    over.color = Color::white();
+    frames(1);
+    EXPECT_EQ(Renderer::of(eng())->stats().drawCalls, 2);  // the backdrop and the image over it
+    EXPECT_EQ(whiteCount(170, 380, 370, 580), 200 * 200);
+    const Pixel corner = pixel(5, 5);
+    EXPECT_EQ(corner.b, 0xA0);
+    EXPECT_EQ(corner.r, 0x30);
+
+    picture.color = Color{0.19f, 0.31f, 0.63f, 0.5f};  // see-through: the world shows and is drawn
+    frames(1);
+    EXPECT_GT(Renderer::of(eng())->stats().drawCalls, 2);
 }
