@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -115,7 +117,7 @@ void keepRaster(std::string_view svg, int width, int height, int mode, const SDL
     const std::string path = fileFor(hash, width, height, mode);
     // Written aside under a name of this process and renamed: a reader, or another copy of the game
     // keeping the same raster, never sees half a file.
-    const std::string aside = path + "." + std::to_string(static_cast<unsigned long long>(SDL_GetTicks64())) + "-" +
+    const std::string aside = path + "." + std::to_string(static_cast<long long>(getpid())) + "-" +
                               std::to_string(reinterpret_cast<std::uintptr_t>(&raster)) + ".new";
     {
         std::ofstream out(aside, std::ios::binary | std::ios::trunc);
