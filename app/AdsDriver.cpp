@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/services/AdNetwork.h"
+#include "levels/ProductInfo.h"
 #include "platform/services/HouseAdNetwork.h"
 #include "platform/services/Http.h"
 #include "platform/services/VideoAdNetwork.h"
@@ -216,8 +217,8 @@ void installAdNetworks(const std::string& choice, bool headless) {
     scriptedAds = nullptr;
     scriptedVideos = nullptr;
     if (choice == "house" || (choice.empty() && !headless)) {
-        engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>());
-        engine::installVideoAdNetwork(std::make_unique<engine::HouseVideoAdNetwork>());
+        engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(ProductInfo::adServerUrl));
+        engine::installVideoAdNetwork(std::make_unique<engine::HouseVideoAdNetwork>(ProductInfo::adServerUrl));
         return;
     }
     auto ads = std::make_unique<engine::ScriptedAdNetwork>();

@@ -51,6 +51,9 @@ public:
         engine::setting("INTERSTITIAL_ID", "glimmerdrop-interstitial");
     /// Not a setting: the rewarded-video request is made with this empty unit id.
     static inline const std::string rewardedVideoID = "";
+    /// The maker's house-ad server (the desktop's ad networks).
+    static inline const std::string adServerUrl =  // GLIMMERDROP_AD_SERVER_URL
+        engine::setting("AD_SERVER_URL", "https://ads.glimmerdrop.com/v1");
     static inline const std::string videoNetworkGameID =  // GLIMMERDROP_VIDEO_NETWORK_GAME_ID
         engine::setting("VIDEO_NETWORK_GAME_ID", "glimmerdrop-video");
 

@@ -92,7 +92,7 @@ private:
 
 class HouseAdNetwork final : public AdNetwork {
 public:
-    /// `server` empty: AD_SERVER_URL (the setting).
+    /// `server` empty: the AD_SERVER_URL setting, and no server at all when that is unset.
     explicit HouseAdNetwork(std::string server = {});
     ~HouseAdNetwork() override;
     void initialize(const std::string& appId) override;

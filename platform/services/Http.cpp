@@ -7,11 +7,15 @@
 #include <cctype>
 #include <chrono>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
+
+// Servers see which program asks; curl copies the text.
+std::string userAgent() { return appIdentity().name + "/1.0"; }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -152,7 +156,7 @@ DownloadPtr HttpClient::get(DownloadRequest request, DownloadDone onDone) {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Glimmerdrop/1.0");
+        curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent().c_str());
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
