@@ -17,6 +17,7 @@
 #include "platform/services/Http.h"
 #include "platform/services/VideoAdNetwork.h"
 #include "platform/store/Preferences.h"
+#include "scenes/AdPrefabs.h"
 
 namespace glimmer {
 namespace {
@@ -227,6 +228,12 @@ void installAdNetworks(const std::string& choice, bool headless) {
     scriptedVideos = videos.get();
     engine::installAdNetwork(std::move(ads));
     engine::installVideoAdNetwork(std::move(videos));
+}
+
+void makeAdManagerPastTheMenu(engine::Engine& engine) {
+    const std::string& scene = engine.activeScene().name();
+    if (scene == "consent" || scene == "splash") return;
+    prefabs::makeGameManager(engine.activeScene());
 }
 
 void addAdsDriver(engine::ScriptDriver& driver) {

@@ -18,6 +18,11 @@ namespace glimmer {
 /// "scripted"; empty: scripted for head-less runs, house for the window.
 void installAdNetworks(const std::string& choice, bool headless);
 
+/// For runs that skip the main menu (--level, --scene Play, `level N`): makes the ad manager the menu
+/// would have made, once per run, unless the active scene is the consent question or the splash (the
+/// menu follows those; no ad is asked for before the consent answer).
+void makeAdManagerPastTheMenu(engine::Engine& engine);
+
 /// Adds the commands and dump fields above.
 void addAdsDriver(engine::ScriptDriver& driver);
 

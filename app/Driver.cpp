@@ -90,7 +90,7 @@ void levelCommand(engine::ScriptDriver& driver, const Args& a) {
     engine::ScriptDriver::expectArgs(a, 1, "level N");
     if (const engine::Status chosen = chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number")); !chosen.ok())
         throw ScriptError(chosen.error);
-    driver.engine().loadSceneNow("Play");
+    if (driver.engine().loadSceneNow("Play")) makeAdManagerPastTheMenu(driver.engine());
 }
 
 
@@ -202,10 +202,15 @@ bool startScene(engine::Engine& engine, const Options& options) {
             std::cerr << "glimmerdrop: " << chosen.error << '\n';
             return false;
         }
-        return engine.loadSceneNow("Play");
+        if (!engine.loadSceneNow("Play")) return false;
+        makeAdManagerPastTheMenu(engine);
+        return true;
     }
     if (options.scene.empty()) return engine.loadSceneNow(engine.sceneName(0));
-    if (engine.loadSceneNow(options.scene)) return true;
+    if (engine.loadSceneNow(options.scene)) {
+        makeAdManagerPastTheMenu(engine);
+        return true;
+    }
     std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'; the scenes are:";
     for (int i = 0; i < engine.sceneCount(); ++i) std::cerr << (i ? ", " : " ") << engine.sceneName(i);
     std::cerr << '\n';

@@ -14,6 +14,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
 #include "platform/store/Preferences.h"
+#include "rewards/SpinWheel.h"
 
 namespace glimmer {
 namespace {
@@ -68,7 +69,15 @@ void WelcomeUI::Update() {
         }
         if (engine::Text* text = loadingPercentageText.get()) text->text = loadingPercentText(fill);
     }
+    refreshGiftBadge();
     if (engine::Input::backPressed()) quitGameButton();
+}
+
+void WelcomeUI::refreshGiftBadge() {
+    // The wheel only runs while its panel is open; on the menu the badge still has to tell a spin is
+    // ready, also one that became ready while the player looks at the menu.
+    if (!shownNow(mainMenuScreen) || shownNow(spinWheelScreen)) return;
+    if (SpinWheel* wheel = spinWheel.get()) wheel->refreshBadge();
 }
 
 void WelcomeUI::PlayAudioClip() {

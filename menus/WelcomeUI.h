@@ -16,11 +16,13 @@
 
 namespace glimmer {
 
+class SpinWheel;
+
 class WelcomeUI : public engine::Component {
 public:
     static inline engine::Ref<WelcomeUI> instance;  // the menu of the current "welcome" scene
 
-    engine::Prefab GUIAdvertManager;  // the ad manager's template; none until the ad layer provides one
+    engine::Prefab GUIAdvertManager;  // the ad manager's template: made once per run, named "GameManager"
     engine::Ref<engine::GameObject> loadingScreen;
     engine::Ref<engine::Image> loadingBarSlider;  // filled image: its fill amount is the progress
     engine::Ref<engine::Text> loadingPercentageText;
@@ -29,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> themeSelectionScreen;
     engine::Ref<engine::GameObject> levelSelectionScreen, levelsScreen, levelbackground;
     engine::Ref<engine::GameObject> spinWheelScreen;
+    engine::Ref<SpinWheel> spinWheel;  // the gift panel's wheel: while the menu shows, it sets the gift badge
     engine::Ref<engine::GameObject> windowPreClose;
     std::array<engine::Ref<engine::GameObject>, 2> soundButton;  // [0] shown while sound is on, [1] while off
     engine::Ref<engine::AudioSource> buttonClickAudio;            // taken from the own object at start
@@ -66,6 +69,7 @@ public:
 
 private:
     void closeQuitWindow();
+    void refreshGiftBadge();
     engine::Routine showLevelsAfterAMoment();
 };
 

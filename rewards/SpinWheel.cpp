@@ -84,6 +84,12 @@ bool SpinWheel::boolIsRewardReady() {
     return true;
 }
 
+bool SpinWheel::refreshBadge() {
+    if (spunBefore()) return boolIsRewardReady();
+    setActive(notifyImage, true);
+    return true;
+}
+
 void SpinWheel::CheckDailyTimer() {
     if (!spunBefore()) {
         if (status_) status_->text = "Ready!";

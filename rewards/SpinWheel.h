@@ -56,6 +56,9 @@ public:
     void Spin();
     /// Whether a spin is ready; when it is, the result panel goes, the badge and "Ready!" show.
     bool boolIsRewardReady();
+    /// For the menu while the wheel's screen is closed: shows the badge when a spin is ready (the first
+    /// spin ever included, see boolIsRewardReady), and says whether one is.
+    bool refreshBadge();
     /// Schedules `repeatIndex` notifications, ids notifIncrementId + 1 on, waitDuration ms apart.
     void sendNotifications(int waitDuration, int repeatIndex, int notifIncrementId);
     void cancelNotifications(int repeatIndex, int notifIncrementId);

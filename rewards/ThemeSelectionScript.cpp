@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/promo/KorrantAdvertisementBanner.h"
 #include "levels/PlayerInfo.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
@@ -57,6 +58,8 @@ void ThemeSelectionScript::Start() {
             PlayerInfo::SaveValues();
         }
     }
+    // The tiles follow the themes, so the list lays them out after them.
+    playButton();
 }
 
 void ThemeSelectionScript::playButton() {
@@ -66,7 +69,15 @@ void ThemeSelectionScript::playButton() {
     engine::GameObject* parent = buttonParent_Content ? &buttonParent_Content->gameObject() : nullptr;
     for (int k = 0; static_cast<float>(k) < totalAdButtons; ++k) {
         engine::GameObject& tile = engine::Instantiate(adsButtonTemplate, parent);
+        const std::string index = std::to_string(k);
+        tile.setName("ThemePromoFrame" + index);
         if (auto* ad = tile.get<AddSelectionButton>()) ad->adId = k;
+        // Each tile keeps its own record of the themes feed for good.
+        if (auto* banner = tile.getInChildren<KorrantAdvertisementBanner>(true)) {
+            banner->indexOfList = k;
+            banner->changeBannerOnDisable = false;
+            banner->gameObject().setName("ThemePromo" + index);
+        }
     }
 }
 

@@ -33,14 +33,17 @@ public:
     float totalAdButtons = 0;
     bool adInstantiated = false;
 
-    /// Entries of the themes placement of the promotion feed. None until the feed exists.
+    /// Entries of the themes placement of the promotion feed (the menu scene points it at the feed).
+    /// None until the feed exists.
     static inline std::function<int()> promotedGameCount = [] { return 0; };
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    /// Sizes the content and creates the promotion tiles once.
+    /// Sizes the content and creates the promotion tiles once ("ThemePromo<k>", record k, in frames
+    /// "ThemePromoFrame<k>"). Called when the list is first built and each time the menu's play
+    /// button opens it, so a feed that arrives later still gets its tiles.
     void playButton();
 
     void sendNotifications(float waitDuration, int repeatIndex, int notifIncrementId, const engine::Sprite& picture) {}

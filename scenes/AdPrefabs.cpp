@@ -44,16 +44,20 @@ std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
 
 }  // namespace
 
-GameObject* makeGameManager(engine::Scene& scene) {
-    if (PlayerInfo::isGamesGuiActivated) return nullptr;
-    PlayerInfo::isGamesGuiActivated = true;
+GameObject& gameManagerTemplate(engine::Scene& scene) {
     // The consent value starts as stored, also when this run began past the consent scene.
     GDPR_Implementation::NPA = engine::preferences().getInt("NPA", 0);
     GameObject& object = scene.create("GameManager");
     object.add<AdNetworkScript>();  // GameManager looks it up on its own object at creation
     object.add<GameManager>();
     engine::DontDestroyOnLoad(object);
-    return &object;
+    return object;
+}
+
+GameObject* makeGameManager(engine::Scene& scene) {
+    if (PlayerInfo::isGamesGuiActivated) return nullptr;
+    PlayerInfo::isGamesGuiActivated = true;
+    return &gameManagerTemplate(scene);
 }
 
 GameObject* makePromotionFeeds(engine::Scene& scene) {
@@ -78,8 +82,8 @@ KorrantAdvertisementBanner& makePromotionBanner(GameObject& parent, std::string 
     return banner;
 }
 
-KorrantAdvertisementBanner& makeIASBanner(GameObject& parent, std::string name, Vec2 position) {
-    return makePromotionBanner(parent, std::move(name), adType::IAS, position, {800, 200});
+KorrantAdvertisementBanner& makeIASBanner(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
+    return makePromotionBanner(parent, std::move(name), adType::IAS, position, size);
 }
 
 KorrantAdvertisementBanner& makeQuitBanner(GameObject& parent, Vec2 position) {
@@ -95,6 +99,18 @@ KorrantAdvertisementBanner& makeThemePromoTile(GameObject& content, int k, Vec2 
     tile.indexOfList = k;
     tile.changeBannerOnDisable = false;
     return tile;
+}
+
+std::function<GameObject&(engine::Scene&)> themePromoTemplate(Vec2 size) {
+    return [size](engine::Scene& scene) -> GameObject& {
+        GameObject& frame = scene.create("ThemePromoFrame");
+        frame.add<engine::UIRect>().place({0.5f, 1}, {0, 0}, size);
+        kit::fullImage(frame, "ThemePromoFrameArt", "ui/ad-frame.svg").preserveAspect = false;
+        KorrantAdvertisementBanner& tile = makePromotionBanner(frame, "ThemePromo", adType::Themes,
+                                                               {0, -size.y * 0.02f}, {size.x * 0.84f, size.y * 0.78f});
+        tile.changeBannerOnDisable = false;
+        return frame;
+    };
 }
 
 GDPR_Settings& makeConsentSettings(GameObject& parent, Vec2 entryPosition) {

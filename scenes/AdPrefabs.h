@@ -4,18 +4,20 @@
 // quit window), the theme list's promotion tiles and the consent entry of the settings menu; plus the
 // small window and button builders the consent question shares with them.
 //
-// makeGameManager and makePromotionFeeds may be called by every scene that could be the first to need
-// them: each makes its object once per run and does nothing afterwards. The splash scene (the first
-// after consent, so no ad is asked for before the answer) calls both today. The main menu's builder
-// hooks up the rest:
+// The ad manager has one maker: the main menu, once per run (WelcomeUI::GUIAdvertManager is
+// gameManagerTemplate; WelcomeUI's creation checks PlayerInfo::isGamesGuiActivated). A run that starts
+// past the menu (the driver's --level, --scene Play, `level N`) never meets the menu, so the driver
+// calls makeGameManager, the same once-per-run check, for it. The promotion feeds are made by the
+// splash (their downloads get a head start there) and by the menu, whichever comes first. The main
+// menu's builder hooks up the rest:
 //
-//   prefabs::makeGameManager(scene);                      // a no-op after the splash made it
-//   prefabs::makePromotionFeeds(scene);
+//   menu.GUIAdvertManager = prefabs::gameManagerTemplate;
+//   prefabs::makePromotionFeeds(scene);                   // a no-op after the splash made them
 //   prefabs::makeIASBanner(mainMenuScreen);               // "IASBanner", under the menu's buttons
 //   prefabs::makeQuitBanner(windowPreClose, {0, 120});    // "QuitBanner", in the quit window
-//   prefabs::makeConsentSettings(settingsPanel, {0, -300});  // GDPR_Settings and its panel
-//   // ThemeSelectionScript::playButton, once: for k < KorrantAdvertisementThemesPlugin::playStoreURL.size()
-//   prefabs::makeThemePromoTile(buttonParent_Content, k, position, size);  // "ThemePromo<k>"
+//   prefabs::makeConsentSettings(mainMenuScreen, {0, -300});  // GDPR_Settings and its panel
+//   list.adsButtonTemplate = prefabs::themePromoTemplate(size);  // ThemeSelectionScript::playButton names
+//                                                                // each copy "ThemePromo<k>"
 #include <functional>
 #include <string>
 
@@ -32,8 +34,11 @@ enum class adType;
 
 namespace glimmer::prefabs {
 
-/// The ad manager's object: AdNetworkScript and GameManager, surviving scene loads. Made once per run
-/// (PlayerInfo::isGamesGuiActivated); null when it exists already.
+/// The ad manager's object as the menu's template makes it: AdNetworkScript and GameManager on one
+/// object named "GameManager" that survives scene loads. Makes one every time: the caller keeps it once.
+engine::GameObject& gameManagerTemplate(engine::Scene& scene);
+/// gameManagerTemplate once per run (PlayerInfo::isGamesGuiActivated), for starts past the menu; null
+/// when the ad manager exists already.
 engine::GameObject* makeGameManager(engine::Scene& scene);
 /// The surviving "KorrantAdvertisement" object with the IAS, Quit and Themes feed components; once per
 /// run, null afterwards.
@@ -45,12 +50,15 @@ KorrantAdvertisementBanner& makePromotionBanner(engine::GameObject& parent, std:
                                                 engine::Vec2 position, engine::Vec2 size);
 /// An IAS banner (the main menu, the end screens).
 KorrantAdvertisementBanner& makeIASBanner(engine::GameObject& parent, std::string name = "IASBanner",
-                                          engine::Vec2 position = {0, -700});
+                                          engine::Vec2 position = {0, -700}, engine::Vec2 size = {800, 200});
 /// The quit window's banner.
 KorrantAdvertisementBanner& makeQuitBanner(engine::GameObject& parent, engine::Vec2 position = {0, 0});
 /// The theme list's promotion tile for record `k`: "ThemePromo<k>", keeping its record (no rotation).
 KorrantAdvertisementBanner& makeThemePromoTile(engine::GameObject& content, int k, engine::Vec2 position,
                                                engine::Vec2 size);
+/// The theme list's tile template for ThemeSelectionScript::adsButtonTemplate: a framed tile of `size`
+/// whose banner keeps record 0 until the list sets its record and names it.
+std::function<engine::GameObject&(engine::Scene&)> themePromoTemplate(engine::Vec2 size);
 /// The settings menu's consent entry and its question panel under `parent`.
 GDPR_Settings& makeConsentSettings(engine::GameObject& parent, engine::Vec2 entryPosition);
 

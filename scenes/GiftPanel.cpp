@@ -22,6 +22,7 @@ GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu, engine::Ga
     if (engine::GameObject* close = wheel.closeScreenButton.get()) close->setName("giftMenuBackFun");
     screen.setActive(false);
     built.screen = &screen;
+    built.wheel = &wheel;
     return built;
 }
 

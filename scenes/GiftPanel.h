@@ -6,11 +6,13 @@
 
 namespace glimmer {
 
+class SpinWheel;
 class WelcomeUI;
 
 struct GiftPanel {
     engine::GameObject* screen = nullptr;   // the panel: hidden until the gift button opens it
     engine::GameObject* content = nullptr;  // "SpinWheelContent": the wheel lives here
+    SpinWheel* wheel = nullptr;
 };
 
 /// Builds the panel under `canvas`, hidden, its back control bound to `menu.giftMenuBackFun`; `badge`

@@ -22,8 +22,12 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScrollRect.h"
+#include "rewards/SpinWheel.h"
 #include "rewards/ThemeSelectionButton.h"
 #include "rewards/ThemeSelectionScript.h"
+#include "ads/GDPR_Settings.h"
+#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
+#include "scenes/AdPrefabs.h"
 #include "scenes/GiftPanel.h"
 #include "scenes/MenuKit.h"
 #include "scenes/Prefabs.h"
@@ -171,8 +175,16 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     engine::Ref<WelcomeUI> ref = menu;
     GameObject& screen = stretched(canvas, "mainMenuScreen");
     titleArt(screen, 420, 560);
-    wideButton(screen, "playGameButton", "green", "Play", {0, -210}, call(ref, &WelcomeUI::playGameButton), 640);
-    GameObject& row = node(screen, "MenuButtons", {0.5f, 0}, {0, 330}, {1000, 200});
+    wideButton(screen, "playGameButton", "green", "Play", {0, -170}, [ref] {
+        // A themes feed that arrived since the list was built gets its tiles now, before the spinner
+        // looks whether the list has any.
+        if (ThemeSelectionScript* list = ThemeSelectionScript::instance.get()) list->playButton();
+        if (WelcomeUI* m = ref.get()) m->playGameButton();
+    }, 640);
+    // From the bottom up: the ad network's banner strip (320 x 50 across the width: 170 units high on
+    // a phone, up to 225 on a 3:4 tablet), the classic map entry, the row of small buttons, then the
+    // maker's promotion banner in the gap between that row and the play button, covering no control.
+    GameObject& row = node(screen, "MenuButtons", {0.5f, 0}, {0, 420}, {1000, 200});
     const float x0 = -360, step = 180;
     engine::Button& soundOn = iconButton(row, "SoundOnButton", "sound-on", {x0, 0}, 160, call(ref, &WelcomeUI::SoundOnButton));
     engine::Button& soundOff =
@@ -183,7 +195,7 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     iconButton(row, "moreGamesButton", "more", {x0 + 3 * step, 0}, 160, call(ref, &WelcomeUI::moreGamesButton));
     iconButton(row, "quitGameButton", "close", {x0 + 4 * step, 0}, 160, call(ref, &WelcomeUI::quitGameButton));
     // A discreet way to the classic paged map.
-    GameObject& classic = node(screen, "ClassicMapEntry", {0.5f, 0}, {0, 150}, {420, 84});
+    GameObject& classic = node(screen, "ClassicMapEntry", {0.5f, 0}, {0, 282}, {420, 84});
     auto& pill = classic.add<engine::Image>(engine::Sprite::load("ui/toast.svg"));
     auto& entry = classic.add<engine::Button>();
     entry.targetGraphic = pill;
@@ -196,6 +208,12 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
                                       call(ref, &WelcomeUI::giftMenuFun), {1, 1});
     kit::image(gift.gameObject(), "notifyImage", "ui/badge-dot.svg", {0.5f, 0.5f}, {56, 56}, {50, 50})
         .gameObject().setActive(false);  // the spin wheel shows it while a spin is ready
+    prefabs::makeIASBanner(screen, "IASBanner", {0, -380}, {560, 140});
+    // The ad privacy entry, for players whose country asked for consent (GDPR_Settings hides it for
+    // everyone else), in the corner opposite the gift.
+    GDPR_Settings& privacy = prefabs::makeConsentSettings(screen, {0, 0});
+    if (GameObject* entry = privacy.personalizedAdsButton.get())
+        entry->get<engine::UIRect>()->place({0, 1}, {250, -110}, {460, 460.0f / 3});
     screen.setActive(false);
     menu.mainMenuScreen = screen;
 }
@@ -233,6 +251,11 @@ void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
         list.themeNames.push_back(kThemeNames[i]);
     }
     list.themeImages2D = list.themeImages;
+    // The maker's other games follow the themes, one tile per record of the themes feed.
+    list.adsButtonTemplate = prefabs::themePromoTemplate({960, 520});
+    ThemeSelectionScript::promotedGameCount = [] {
+        return static_cast<int>(KorrantAdvertisementThemesPlugin::playStoreURL.size());
+    };
 
     GameObject& bar = node(screen, "ThemeTopBar", {0.5f, 1}, {0, -150}, {1080, 300});
     kit::image(bar, "ThemeRibbon", "ui/ribbon.svg", {0.5f, 0.5f}, {0, 0}, {800, 196});
@@ -349,12 +372,15 @@ void buildQuitWindow(GameObject& canvas, WelcomeUI& menu) {
     engine::Ref<WelcomeUI> ref = menu;
     GameObject& screen = stretched(canvas, "windowPreClose");
     blocker(screen, "QuitDim", 0.6f);
-    GameObject& w = window(screen, "QuitWindow", "Leaving?", {860, 860}, 0);
+    // Above the middle, to make room under it for the maker's promotion banner, which keeps clear of
+    // the ad network's banner strip at the bottom.
+    GameObject& w = window(screen, "QuitWindow", "Leaving?", {860, 860}, 190);
     kit::image(w, "QuitStar", "ui/star-empty.svg", {0.5f, 0.5f}, {0, 170}, {200, 200})
         .gameObject().transform().setLocalEulerAngles({0, 0, 10});
     inkLabel(w, "QuitQuestion", "Do you really want to quit?\nThe Stars will miss you!", {0, -20}, {760, 150}, 46);
     wideButton(w, "buttonYes", "red", "Quit", {-190, -240}, call(ref, &WelcomeUI::buttonYes), 340);
     wideButton(w, "buttonNo", "green", "Stay", {190, -240}, call(ref, &WelcomeUI::buttonNo), 340);
+    prefabs::makeQuitBanner(screen, {0, -450}).gameObject().get<engine::UIRect>()->sizeDelta = {700, 350};
     screen.setActive(false);
     menu.windowPreClose = screen;
 }
@@ -435,12 +461,14 @@ void buildWelcomeScene(engine::Scene& scene) {
     sky.setActive(false);
 
     prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
+    prefabs::makePromotionFeeds(scene);  // a no-op after the splash made them
 
     scene.create("ButtonActionController").add<ButtonActionController>();  // the way to the paged map
 
     GameObject& menuObject = scene.create("WelcomeUI");
     clickSource(menuObject);
     WelcomeUI& menu = menuObject.add<WelcomeUI>();
+    menu.GUIAdvertManager = prefabs::gameManagerTemplate;  // made at the menu's creation, once per run
     menu.levelbackground = sky;
 
     GameObject& mapParent = buildLevelMap(scene, menu, camera);
@@ -452,6 +480,7 @@ void buildWelcomeScene(engine::Scene& scene) {
     buildPopup(canvas, camera);
     GiftPanel gift = buildGiftPanel(canvas, menu, menu.mainMenuScreen->findChild("giftMenuFun/notifyImage"));
     menu.spinWheelScreen = *gift.screen;
+    menu.spinWheel = gift.wheel;
     buildThemePreLoading(canvas, menu);
     buildLoadingScreen(canvas, menu);
     buildQuitWindow(canvas, menu);

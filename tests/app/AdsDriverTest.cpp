@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(AdsDriverTest, AListedCountryIsAskedAndNoCarriesIntoTheAdRequests) {
-    const auto d =
-        run(server.url("/de"), "net idle 5\nframes 2\ndump\nclick noPersonalizeAds\nframes 3\ndump\n");
-    ASSERT_EQ(d.size(), 2u);
+    const auto d = run(server.url("/de"),
+                       "net idle 5\nframes 2\ndump\nclick noPersonalizeAds\nframes 3\ndump\nframes 360\ndump\n");
+    ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0]["scene"], "consent");
     EXPECT_EQ(d[0]["texts"]["message"], "Country Code: DE");
     EXPECT_TRUE(d[0]["texts"].contains("yesPersonalizedAdsLabel"));
@@ -52,20 +52,25 @@ TEST_F(AdsDriverTest, AListedCountryIsAskedAndNoCarriesIntoTheAdRequests) {
     EXPECT_EQ(d[1]["scene"], "splash");
     EXPECT_EQ(d[1]["consent"]["NPA"], 1);
     EXPECT_EQ(d[1]["prefs"]["NPA"], 1);
-    EXPECT_EQ(d[1]["ads"]["npa"], "1");
-    ASSERT_EQ(d[1]["ads"]["requests"].size(), 3u);
-    for (const auto& r : d[1]["ads"]["requests"])
+    EXPECT_FALSE(d[1]["ads"]["manager"]) << "the main menu makes the ad manager";
+    // The menu made the ad manager, which asks with the answer given.
+    EXPECT_EQ(d[2]["scene"], "welcome");
+    EXPECT_TRUE(d[2]["ads"]["manager"]);
+    EXPECT_EQ(d[2]["ads"]["npa"], "1");
+    ASSERT_EQ(d[2]["ads"]["requests"].size(), 3u);
+    for (const auto& r : d[2]["ads"]["requests"])
         EXPECT_NE(r.get<std::string>().find("npa=1"), std::string::npos) << r;
-    EXPECT_TRUE(d[1]["ads"]["bannerShown"]);
+    EXPECT_TRUE(d[2]["ads"]["bannerShown"]);
 }
 
 TEST_F(AdsDriverTest, OutsideTheListTheGameGoesStraightOnAndASecondStartAsksNothing) {
-    auto d = run(server.url("/us"), "net idle 5\nframes 2\ndump\n");
-    ASSERT_EQ(d.size(), 1u);
+    auto d = run(server.url("/us"), "net idle 5\nframes 2\ndump\nframes 360\ndump\n");
+    ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["scene"], "splash");
     EXPECT_EQ(d[0]["consent"]["consentCheck"], 1);
     EXPECT_EQ(d[0]["consent"]["isEUCountry"], 0);
-    EXPECT_EQ(d[0]["ads"]["npa"], "0");
+    EXPECT_EQ(d[1]["scene"], "welcome");
+    EXPECT_EQ(d[1]["ads"]["npa"], "0");
     EXPECT_EQ(server.requests().size(), 1u);
     d = run(server.url("/de"), "frames 2\ndump\n");
     EXPECT_EQ(d[0]["scene"], "splash");

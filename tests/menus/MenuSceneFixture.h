@@ -4,6 +4,7 @@
 // as a player would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,9 @@ namespace menutest {
 class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The menu starts the promotion feeds: they ask a closed local port, never the maker's server.
+        for (const char* feed : {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
+            setenv(feed, "http://127.0.0.1:9/feed.txt", 1);
         testsupport::resetGameState();
         glimmer::DataLoader::maps = std::make_shared<glimmer::MapList>();
         previousFolder_ = engine::dataFolder();
@@ -57,6 +61,8 @@ protected:
         engine::installShareService(nullptr);
         engine::wallClock().useRealTime();
         engine::setDataFolder(previousFolder_);
+        for (const char* feed : {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
+            unsetenv(feed);
     }
 
     engine::Engine& eng() { return *engine_; }

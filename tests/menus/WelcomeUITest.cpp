@@ -8,6 +8,7 @@
 #include "MenuSceneFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
+#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "rewards/SpinWheel.h"
 
 using namespace glimmer;
@@ -191,8 +192,8 @@ TEST_F(WelcomeUITest, PlayCoversTheMenuForTwoSecondsThenShowsTheThemeListAndBack
 }
 
 TEST_F(WelcomeUITest, ThePromotionTilesOfTheThemeListEndTheThemeSpinnersWaitForGood) {
-    ThemeSelectionScript::promotedGameCount = [] { return 2; };
     openMenu();
+    KorrantAdvertisementThemesPlugin::playStoreURL = {"market://details?id=a", "market://details?id=b"};
     click("playGameButton");
     frames(125);  // the first time the list does not exist yet: the full wait
     ASSERT_TRUE(shown(menu().themeSelectionScreen));
@@ -200,7 +201,7 @@ TEST_F(WelcomeUITest, ThePromotionTilesOfTheThemeListEndTheThemeSpinnersWaitForG
     click("playGameButton");
     frames(2);
     EXPECT_TRUE(shown(menu().themeSelectionScreen));
-    ThemeSelectionScript::promotedGameCount = [] { return 0; };
+    KorrantAdvertisementThemesPlugin::playStoreURL.clear();
 }
 
 TEST_F(WelcomeUITest, AnOpenThemeLeadsToTheLevelSelectionWhoseMapComesATenthOfASecondLater) {
