@@ -23,27 +23,6 @@ using engine::ScriptError;
 
 bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
-// The scripted video stands in for the ad layer's network: whether a video is ready; the outcome is
-// reported to the level controller as the ad layer reports it.
-bool scriptedVideoReady = false;
-bool scriptedReady() { return scriptedVideoReady; }
-void scriptedWatch() { engine::log("video: the rewarded video is showing"); }
-
-void videoCommand(const Args& a) {
-    engine::ScriptDriver::expectArgs(a, 1, "video ready|unready|finished|failed");
-    const std::string& what = a[0];
-    GameOver::videoCalls = {&scriptedReady, &scriptedWatch};
-    if (what == "ready" || what == "unready") {
-        scriptedVideoReady = what == "ready";
-        return;
-    }
-    GameOver* controller = GameOver::instane.get();
-    if (!controller) throw ScriptError("video " + what + ": no level is running");
-    if (what == "finished") controller->addWatchSuccessfull();
-    else if (what == "failed") controller->addWatchFailed();
-    else throw ScriptError("video takes ready, unready, finished or failed, not '" + what + "'");
-}
-
 // Reaches the notification service directly, for trying a desktop's notifications by hand and in bug
 // reports: the free-spin texts with any id and delay.
 void notifyCommand(const Args& a) {
@@ -133,7 +112,6 @@ void writeOffers(engine::JsonWriter& json) {
 }  // namespace
 
 void addRewardsDriver(engine::ScriptDriver& driver) {
-    driver.addCommand("video", videoCommand);
     driver.addCommand("notify", notifyCommand);
     driver.addDumpField("spin", [&driver](engine::JsonWriter& json) { writeSpin(driver, json); });
     driver.addDumpField("notifications", writeNotifications);

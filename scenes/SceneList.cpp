@@ -11,7 +11,6 @@
 #include "scenes/PlayScene.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
-#include "scenes/SpinWheelPrefab.h"
 #include "scenes/WelcomeScene.h"
 
 namespace glimmer {
@@ -33,9 +32,8 @@ void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
 void buildSplashScene(engine::Scene& scene) {
     kit::camera(scene, kNight);
     prefabs::musicPlayer(scene);
-    // The first scene after consent: the ad manager and the promotion feeds start here, once per run,
-    // so no ad is asked for before the player's answer. (The main menu makes them when it is first.)
-    prefabs::makeGameManager(scene);
+    // The first scene after consent: the promotion feeds start downloading here, once per run, so
+    // their pictures are there when the menu shows. The ad manager is the menu's to make.
     prefabs::makePromotionFeeds(scene);
     engine::GameObject& canvas = kit::canvas(scene, "SplashCanvas").gameObject();
     titleArt(canvas, 260, 560);
@@ -54,7 +52,6 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene("splash", buildSplashScene);
     engine.registerScene("welcome", buildWelcomeScene);
     engine.registerScene("Play", buildPlayScene);
-    engine.registerScene("SpinWheel", buildSpinWheelScene);  // the gift screen alone, until the menu mounts it
     engine.registerScene("MapScene", buildMapScene);
     engine.registerScene("HomeScene", buildHomeScene);
 }

@@ -171,29 +171,4 @@ SpinWheel& buildSpinWheel(engine::Scene& scene, GameObject& panel, const SpinWhe
     return wheel;
 }
 
-void buildSpinWheelScene(engine::Scene& scene) {
-    kit::camera(scene, Color::hex(0x120a2a));
-    prefabs::musicPlayer(scene);
-    GameObject& canvas = kit::canvas(scene, "GiftCanvas").gameObject();
-    kit::fullImage(canvas, "Background", "ui/title-background.svg");
-
-    GameObject& giftButton = node(canvas, "giftButton", {0, 1}, {130, -130}, {170, 170});
-    engine::Image& face = giftButton.add<engine::Image>(engine::Sprite::load("rewards/gift.svg"));
-    face.preserveAspect = true;
-    engine::Button& gift = giftButton.add<engine::Button>();
-    gift.targetGraphic = face;
-    engine::Image& badge = kit::image(giftButton, "notifyImage", "ui/badge-dot.svg", {1, 1}, {-18, -18}, {56, 56});
-    badge.gameObject().setActive(false);
-
-    GameObject& panel = stretched(canvas, "spinWheelScreen");
-    blocker(panel, "spinWheelDim", 0.55f);
-    engine::Ref<GameObject> panelRef = panel;
-    gift.addListener([panelRef] {
-        if (GameObject* p = panelRef.get()) p->setActive(true);
-    });
-    SpinWheelHooks hooks;
-    hooks.notifyImage = &badge.gameObject();
-    buildSpinWheel(scene, panel, hooks);
-}
-
 }  // namespace glimmer

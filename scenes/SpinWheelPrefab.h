@@ -3,8 +3,7 @@
 // status line, the spin control, the result panel and the close control. Every value the wheel takes
 // "from the scene" is set here: the slices and their weights, the art, the sounds.
 //
-// The main menu mounts it in its gift panel; until the menu has one, the stand-in scene "SpinWheel"
-// (scenes/SceneList.cpp) shows it on its own.
+// The main menu mounts it in its gift panel (scenes/GiftPanel.h).
 #include <functional>
 #include <vector>
 
@@ -31,10 +30,5 @@ struct SpinWheelHooks {
 /// Builds the wheel's screen inside `panel` (a UI object filling the screen), with SpinWheel on
 /// `panel` itself so that opening and closing the panel is what starts and stops the wheel.
 SpinWheel& buildSpinWheel(engine::Scene& scene, engine::GameObject& panel, const SpinWheelHooks& hooks = {});
-
-/// The stand-in gift screen, until the main menu mounts the wheel: the menu's backdrop, a gift button
-/// with the ready badge that opens the wheel, and the wheel itself, open at start. Its close control
-/// goes back to the gift button.
-void buildSpinWheelScene(engine::Scene& scene);
 
 }  // namespace glimmer

@@ -52,5 +52,5 @@ TEST_P(SceneScreenshot, RendersSomethingWorthLookingAt) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshot,
                          ::testing::Values(Shot{"splash", 150}, Shot{"welcome", 30}, Shot{"Play", 150},
-                                           Shot{"SpinWheel", 30}),
+                                           Shot{"MapScene", 30}),
                          [](const auto& info) { return std::string(info.param.scene); });
