@@ -212,8 +212,10 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     // The ad privacy entry, for players whose country asked for consent (GDPR_Settings hides it for
     // everyone else), in the corner opposite the gift.
     GDPR_Settings& privacy = prefabs::makeConsentSettings(screen, {0, 0});
-    if (GameObject* entry = privacy.personalizedAdsButton.get())
-        entry->get<engine::UIRect>()->place({0, 1}, {250, -110}, {460, 460.0f / 3});
+    if (GameObject* entry = privacy.personalizedAdsButton.get()) {
+        entry->get<engine::UIRect>()->place({0, 1}, {200, -100}, {460, 460.0f / 3});
+        entry->transform().setLocalScale({0.72f, 0.72f, 1});  // a setting, not a call to play
+    }
     screen.setActive(false);
     menu.mainMenuScreen = screen;
 }
@@ -224,8 +226,11 @@ void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
     kit::fullImage(screen, "ThemeBackground", "ui/title-background.svg");
     GameObject& view = stretched(screen, "ThemeScroll");
     auto& viewRect = *view.get<engine::UIRect>();
-    viewRect.sizeDelta = {0, -330};
-    viewRect.anchoredPosition = {0, -165};
+    // Under the title bar, and above the ad network's banner strip, which shows over this list: the
+    // last row scrolls into full view above it.
+    constexpr float kTop = 330, kBottom = 230;
+    viewRect.sizeDelta = {0, -(kTop + kBottom)};
+    viewRect.anchoredPosition = {0, (kBottom - kTop) / 2};
     view.add<engine::Image>().color = Color::clear();
     auto& scroll = view.add<engine::ScrollRect>();
     GameObject& content = view.scene().create("ThemeContent", &view);

@@ -25,6 +25,7 @@
 #include "platform/services/Http.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UI.h"
 #include "scenes/SceneList.h"
 #include "support/LocalServer.h"
@@ -98,6 +99,14 @@ protected:
                                           {{"Sky Kites", 56, 145, white},
                                            {"Ride the wind, collect the stars", 24, 205, cream, false},
                                            {"Install", 32, 860, plum}});
+        pictures["/card0.png"] = pngOfSvg("card.svg", 800,
+                                          {{"Fruit Grove", 64, 90, white, true, 250},
+                                           {"Match. Grow. Harvest.", 30, 160, cream, false, 250},
+                                           {"PLAY FREE", 30, 320, brown, true, 180}});
+        pictures["/card1.png"] = pngOfSvg("card.svg", 800,
+                                          {{"Orchard Rush", 60, 90, gold, true, 250},
+                                           {"A new puzzle every day", 30, 160, white, false, 250},
+                                           {"GET IT", 30, 320, brown, true, 180}});
         for (const auto& [path, bytes] : pictures) ASSERT_GT(bytes.size(), 1000u) << path;
         server.server.Get(R"(/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             res.set_content(pictures[req.path], "image/png");
@@ -117,8 +126,22 @@ protected:
                                 "|URL:market://details?id=com.example.tileorchard;",
                             "text/plain");
         });
+        server.server.Get("/quit", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ID:2|IMAGE_ID:21|LINK:" + server.url("/card0.png") +
+                                "|URL:market://details?id=com.example.fruitgrove;",
+                            "text/plain");
+        });
+        server.server.Get("/themes", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ID:3|IMAGE_ID:31|LINK:" + server.url("/card0.png") +
+                                "|URL:market://details?id=com.example.fruitgrove;"
+                                "ID:4|IMAGE_ID:41|LINK:" + server.url("/card1.png") +
+                                "|URL:https://example.org/orchard-rush;",
+                            "text/plain");
+        });
         server.start();
         setenv("GLIMMERDROP_FEED_IAS_URL", server.url("/ias").c_str(), 1);
+        setenv("GLIMMERDROP_FEED_QUIT_URL", server.url("/quit").c_str(), 1);
+        setenv("GLIMMERDROP_FEED_THEME_URL", server.url("/themes").c_str(), 1);
         setenv("GLIMMERDROP_GEOLOCATION_URL", server.url("/geo").c_str(), 1);
         engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(server.url("/")));
         engine::installVideoAdNetwork(std::make_unique<engine::HouseVideoAdNetwork>(server.url("/")));
@@ -139,6 +162,8 @@ protected:
         engine::Application::installOpener(nullptr);
         unsetenv("GLIMMERDROP_GEOLOCATION_URL");
         unsetenv("GLIMMERDROP_FEED_IAS_URL");
+        unsetenv("GLIMMERDROP_FEED_QUIT_URL");
+        unsetenv("GLIMMERDROP_FEED_THEME_URL");
         engine::setDataFolder("");
     }
     template <class F>
@@ -155,6 +180,8 @@ protected:
     }
     void shot(const std::string& name) {
         const std::string path = (dir / ("ads-" + name + ".png")).string();
+        if (const char* copy = std::getenv("GLIMMERDROP_SHOT_DIR"))  // a folder to collect them for a note
+            ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot((std::filesystem::path(copy) / (name + ".png")).string()).ok());
         ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path).ok());
         EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
     }
@@ -229,3 +256,49 @@ TEST_F(AdsScreenshots, TheLoseScreenWithItsPromotionBannerAndTheAdBanner) {
 }
 
 }  // namespace
+
+// The ads where the main menu places them: its promotion banner above the ad strip, the quit window's
+// promotion banner once the skippable video is skipped, the theme list's tiles and the gift panel.
+TEST_F(AdsScreenshots, TheMenuWithItsBannersTheQuitWindowTheThemeTilesAndTheGiftPanel) {
+    using glimmer::KorrantAdvertisementBanner;
+    using glimmer::adType;
+    ASSERT_TRUE(eng->loadSceneNow("consent"));
+    ASSERT_TRUE(runUntil([&] { return active("consentUI"); }));
+    ASSERT_TRUE(engine::UI::clickButton("yesPersonalizedAds"));
+    ASSERT_TRUE(runUntil([&] {
+        return active("mainMenuScreen") && engine::adNetwork().bannerShown() &&
+               KorrantAdvertisementBanner::readyFlag(adType::IAS) && KorrantAdvertisementBanner::readyFlag(adType::Quit) &&
+               KorrantAdvertisementBanner::readyFlag(adType::Themes);
+    }));
+    frames(30);
+    shot("menu-with-banner");
+
+    // The quit window asks for a skippable video; the player skips it, and any interstitial after it.
+    ASSERT_TRUE(engine::UI::clickButton("quitGameButton"));
+    for (int i = 0; i < 40; ++i) {
+        frames(30);
+        if (active("AdSkip")) engine::UI::clickButton("AdSkip");
+        else if (active("AdClose")) engine::UI::clickButton("AdClose");
+    }
+    ASSERT_FALSE(active("AdVideo"));
+    ASSERT_FALSE(active("AdInterstitial"));
+    ASSERT_TRUE(active("QuitBanner"));
+    frames(10);
+    shot("quit-window-with-promotion");
+
+    ASSERT_TRUE(engine::UI::clickButton("buttonNo"));
+    ASSERT_TRUE(engine::UI::clickButton("playGameButton"));
+    ASSERT_TRUE(runUntil([&] { return active("themeSelectionScreen") && active("ThemePromo1"); }));
+    engine::GameObject* view = eng->find("ThemeScroll");
+    ASSERT_TRUE(view);
+    view->get<engine::ScrollRect>()->setNormalizedPosition({0, 0});
+    frames(20);
+    shot("theme-list-with-promotion-tiles");
+
+    ASSERT_TRUE(engine::UI::clickButton("themeSelectionBackButton"));
+    frames(2);
+    ASSERT_TRUE(engine::UI::clickButton("giftMenuFun"));
+    frames(40);
+    ASSERT_TRUE(active("dailyBonusCollectButton"));
+    shot("gift-panel-with-wheel");
+}
