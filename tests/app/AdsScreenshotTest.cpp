@@ -180,8 +180,9 @@ protected:
     }
     void shot(const std::string& name) {
         const std::string path = (dir / ("ads-" + name + ".png")).string();
-        if (const char* copy = std::getenv("GLIMMERDROP_SHOT_DIR"))  // a folder to collect them for a note
+        if (const char* copy = std::getenv("GLIMMERDROP_SHOT_DIR")) {  // a folder to collect them for a note
             ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot((std::filesystem::path(copy) / (name + ".png")).string()).ok());
+        }
         ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path).ok());
         EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
     }
