@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Image.h"
+#include "scenes/PanelKit.h"
 #include "scenes/SceneKit.h"
 
 namespace glimmer::prefabs {
@@ -22,25 +23,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color buttonOutline(std::string_view colour) {
-    if (colour == "green") return Color::hex(0x175208);
-    if (colour == "blue") return Color::hex(0x0c3478);
-    if (colour == "red") return Color::hex(0x5e0812);
-    return Color::hex(0x7e3400);
-}
-
-GameObject& node(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& object = parent.scene().create(std::move(name), &parent);
-    object.add<engine::UIRect>().place(anchor, position, size);
-    return object;
-}
-
-template <class T>
-std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
-    return [target, method] {
-        if (T* t = target.get()) (t->*method)();
-    };
-}
+using panelkit::buttonOutline;
+using panelkit::call;
+using panelkit::node;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "flow/PopIn.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
-#include "scenes/FlowPanelKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/SceneKit.h"
 
 namespace glimmer {
@@ -13,7 +13,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using namespace flowkit;
+using namespace panelkit;
 
 constexpr Color kWarning = Color::hex(0xd0203a);
 

@@ -2,13 +2,13 @@
 
 #include "menus/WelcomeUI.h"
 #include "rewards/SpinWheel.h"
-#include "scenes/MenuKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/SpinWheelPrefab.h"
 
 namespace glimmer {
 
 GiftPanel buildGiftPanel(engine::GameObject& canvas, WelcomeUI& menu, engine::GameObject* badge) {
-    using namespace menukit;
+    using namespace panelkit;
     engine::Ref<WelcomeUI> ref = menu;
     GiftPanel built;
     engine::GameObject& screen = stretched(canvas, "spinWheelScreen");

@@ -22,7 +22,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/AdPrefabs.h"
 #include "scenes/ExtraTimePanels.h"
-#include "scenes/FlowPanelKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/SceneKit.h"
 
 namespace glimmer {
@@ -37,7 +37,7 @@ using engine::Vec2;
 constexpr float kScoreBarFromTop = 465;  // between the HUD plates and the board frame
 constexpr float kTimeBarFromBottom = 290;  // clear of the board frame on 9:16 screens
 // The shared look of the flow's windows and buttons lives in FlowPanelKit.
-using namespace flowkit;
+using namespace panelkit;
 
 engine::Prefab soundTemplate(std::string clip) {
     return [clip](engine::Scene& scene) -> GameObject& {

@@ -22,7 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
-#include "scenes/MenuKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 
@@ -87,7 +87,7 @@ void buildMapScene(engine::Scene& scene) {
     Data::maps = std::make_shared<MapList>(std::move(loaded.maps));
 
     GameObject& mover = scene.create("MapMove");
-    menukit::clickSource(mover);
+    panelkit::clickSource(mover);
     selectMapMove& pages = mover.add<selectMapMove>();
     const std::array<engine::Sprite, 5> tiles = {worldSprite("ui/grid-locked.svg", kTile, 256), worldSprite("ui/grid-0.svg", kTile, 256),
                                                  worldSprite("ui/grid-1.svg", kTile, 256), worldSprite("ui/grid-2.svg", kTile, 256),
@@ -136,7 +136,7 @@ void buildMapScene(engine::Scene& scene) {
     }
 
     GameObject& canvas = kit::canvas(scene, "MapSceneCanvas", 2).gameObject();
-    menukit::brightLabel(canvas, "MapSceneTitle", "Classic Map", {0.5f, 1}, {0, -110}, {900, 120}, 84);
+    panelkit::brightLabel(canvas, "MapSceneTitle", "Classic Map", {0.5f, 1}, {0, -110}, {900, 120}, 84);
     GameObject& numbers = kit::canvas(scene, "MapSceneNumbers", 1).gameObject();
     MapNumberLayer& layer = numbers.add<MapNumberLayer>();
     layer.nodeSize = 1.25f;
@@ -146,7 +146,7 @@ void buildMapScene(engine::Scene& scene) {
 }
 
 void buildHomeScene(engine::Scene& scene) {
-    using namespace menukit;
+    using namespace panelkit;
     kit::camera(scene, engine::Color::hex(0x2a1650));
     prefabs::musicPlayer(scene);
     ButtonActionController& controller = sceneButtons(scene);

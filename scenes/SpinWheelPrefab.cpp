@@ -13,7 +13,7 @@
 #include "rewards/SpinWheel.h"
 #include "rewards/SpinWheelRules.h"
 #include "rewards/WheelPointer.h"
-#include "scenes/FlowPanelKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 
@@ -23,7 +23,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using namespace flowkit;
+using namespace panelkit;
 
 constexpr float kWheelSize = 860;   // reference units across
 constexpr float kWheelY = 170;      // the wheel's centre above the screen's middle
@@ -84,7 +84,7 @@ GameObject& wheelArt(GameObject& parent, SpinWheel& wheel) {
 GameObject& resultPanel(GameObject& parent) {
     GameObject& panel = stretched(parent, "winnerRewardPanel");
     blocker(panel, "winnerRewardDim", 0.55f);
-    // Built by hand rather than with flowkit::window: the wheel writes the first text of this panel,
+    // Built by hand rather than with panelkit::window: the wheel writes the first text of this panel,
     // so the prize text must come before the ribbon's title.
     const Vec2 size{900, 980};
     GameObject& w = node(panel, "winnerRewardWindow", {0.5f, 0.5f}, {0, 60}, size);

@@ -29,7 +29,7 @@
 #include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "scenes/AdPrefabs.h"
 #include "scenes/GiftPanel.h"
-#include "scenes/MenuKit.h"
+#include "scenes/PanelKit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
 
@@ -39,7 +39,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-using namespace menukit;
+using namespace panelkit;
 
 constexpr Color kSky = Color::hex(0x7ec8f0);
 // The scroll range of the map's scroll view, in reference units: the camera's travel at 200 reference

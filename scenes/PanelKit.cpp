@@ -1,4 +1,4 @@
-#include "scenes/FlowPanelKit.h"
+#include "scenes/PanelKit.h"
 
 #include "flow/PopIn.h"
 #include "platform/audio/SoundBank.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/SceneKit.h"
 
-namespace glimmer::flowkit {
+namespace glimmer::panelkit {
 
 using engine::Color;
 using engine::GameObject;
@@ -81,13 +81,23 @@ engine::Button& wideButton(GameObject& parent, std::string name, std::string col
 }
 
 engine::Button& iconButton(GameObject& parent, std::string name, std::string icon, Vec2 position, float size,
-                           std::function<void()> onClick) {
-    GameObject& object = node(parent, std::move(name), {0.5f, 0.5f}, position, {size, size});
+                           std::function<void()> onClick, Vec2 anchor) {
+    GameObject& object = node(parent, std::move(name), anchor, position, {size, size});
     engine::Image& face = object.add<engine::Image>(engine::Sprite::load("ui/icon-" + icon + ".svg"));
+    face.preserveAspect = true;
     engine::Button& button = object.add<engine::Button>();
     button.targetGraphic = face;
     button.addListener(std::move(onClick));
     return button;
+}
+
+engine::Text& brightLabel(GameObject& parent, std::string name, std::string text, Vec2 anchor, Vec2 position,
+                          Vec2 size, float fontSize) {
+    engine::Text& t = kit::label(parent, std::move(name), std::move(text), anchor, position, size, fontSize);
+    t.outlineWidth = fontSize * 0.08f;
+    t.outlineColor = kTitleOutline;
+    t.shadow = true;
+    return t;
 }
 
 engine::AudioSource& clickSource(GameObject& object) {
@@ -96,4 +106,4 @@ engine::AudioSource& clickSource(GameObject& object) {
     return source;
 }
 
-}  // namespace glimmer::flowkit
+}  // namespace glimmer::panelkit

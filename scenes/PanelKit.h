@@ -1,6 +1,7 @@
 #pragma once
-// The look the level flow's screens share: modal windows with a ribbon title, wide coloured buttons,
-// round icon buttons, dark ink labels, the dimming layer that takes every press. Reference units
+// The look the menus and the level flow's screens share: modal windows with a ribbon title, wide
+// coloured buttons, round icon buttons, dark ink and bright title labels, the dimming layer that takes
+// every press. Reference units
 // (1080 x 1920, y up), as in SceneKit.
 #include <functional>
 #include <string>
@@ -13,11 +14,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace glimmer::flowkit {
+namespace glimmer::panelkit {
 
 inline constexpr engine::Vec2 kWindow{900, 1100};
 inline constexpr engine::Color kInk = engine::Color::hex(0x4a2a7a);
 inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7a5aa8);
+inline constexpr engine::Color kTitleOutline = engine::Color::hex(0x3a1670);
 
 /// The outline of a button label on the face of that colour ("green", "blue", "red", else orange).
 engine::Color buttonOutline(std::string_view colour);
@@ -39,9 +41,12 @@ engine::GameObject& window(engine::GameObject& parent, std::string name, std::st
 /// A wide button of the given face colour with a label, 1/3 as high as wide.
 engine::Button& wideButton(engine::GameObject& parent, std::string name, std::string colour, std::string text,
                            engine::Vec2 position, std::function<void()> onClick, float width = 540);
-/// A round icon button showing ui/icon-ICON.svg.
+/// A round icon button showing ui/icon-ICON.svg, its centre at `position` from `anchor`.
 engine::Button& iconButton(engine::GameObject& parent, std::string name, std::string icon, engine::Vec2 position,
-                           float size, std::function<void()> onClick);
+                           float size, std::function<void()> onClick, engine::Vec2 anchor = {0.5f, 0.5f});
+/// A white label with the title outline and a shadow, for art backgrounds.
+engine::Text& brightLabel(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 anchor,
+                          engine::Vec2 position, engine::Vec2 size, float fontSize);
 /// An audio source on `object` with the click clip.
 engine::AudioSource& clickSource(engine::GameObject& object);
 
@@ -53,4 +58,4 @@ std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
     };
 }
 
-}  // namespace glimmer::flowkit
+}  // namespace glimmer::panelkit
