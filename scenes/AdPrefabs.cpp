@@ -132,33 +132,14 @@ GDPR_Settings& makeConsentSettings(GameObject& parent, Vec2 entryPosition) {
 }
 
 GameObject& panelWindow(GameObject& parent, std::string name, std::string title, Vec2 size) {
-    GameObject& root = node(parent, name, {0.5f, 0.5f}, {0, 0}, size);
-    kit::fullImage(root, name + "Panel", "ui/panel.svg").preserveAspect = false;
-    const float ribbonWidth = size.x * 0.96f;
-    const Vec2 ribbonSize{ribbonWidth, ribbonWidth * 220 / 900};
-    kit::image(root, name + "Ribbon", "ui/ribbon.svg", {0.5f, 1.0f}, {0, -ribbonSize.y * 0.22f}, ribbonSize);
-    engine::Text& t = kit::label(root, name + "Title", std::move(title), {0.5f, 1.0f},
-                                 {0, -ribbonSize.y * 0.22f + ribbonSize.y * 16 / 220},
-                                 {ribbonWidth * 640 / 900, ribbonSize.y * 116 / 220}, 56);
-    t.outlineWidth = 5;
-    t.outlineColor = Color::hex(0x5a0e3a);
-    t.shadow = true;
-    return root;
+    // The consent question is the first thing a new player sees: it stands still rather than popping in.
+    return panelkit::window(parent, std::move(name), std::move(title), size, 0, /*popIn=*/false);
 }
 
 engine::Button& wideButton(GameObject& parent, std::string name, std::string colour, std::string text,
                            Vec2 position, std::function<void()> onClick, float width) {
-    const Vec2 size{width, width / 3};
-    GameObject& object = node(parent, name, {0.5f, 0.5f}, position, size);
-    engine::Image& face = object.add<engine::Image>(engine::Sprite::load("ui/button-" + colour + ".svg"));
-    engine::Button& button = object.add<engine::Button>();
-    button.targetGraphic = face;
-    button.addListener(std::move(onClick));
-    engine::Text& label = kit::label(object, name + "Label", std::move(text), {0.5f, 0.5f},
-                                     {0, size.y * 8 / 160}, {size.x * 0.86f, size.y * 0.6f}, width * 0.1f);
-    label.outlineWidth = 4;
-    label.outlineColor = buttonOutline(colour);
-    return button;
+    return panelkit::wideButton(parent, std::move(name), std::move(colour), std::move(text), position,
+                                std::move(onClick), width);
 }
 
 }  // namespace glimmer::prefabs

@@ -48,7 +48,7 @@ engine::Text& inkLabel(GameObject& parent, std::string name, std::string text, V
 }
 
 // A modal window: the panel art with a ribbon across its top edge carrying the title.
-GameObject& window(GameObject& parent, std::string name, std::string title, Vec2 size, float y) {
+GameObject& window(GameObject& parent, std::string name, std::string title, Vec2 size, float y, bool popIn) {
     GameObject& root = node(parent, name, {0.5f, 0.5f}, {0, y}, size);
     kit::fullImage(root, name + "Panel", "ui/panel.svg").preserveAspect = false;
     const float ribbonWidth = size.x * 0.96f;
@@ -60,7 +60,7 @@ GameObject& window(GameObject& parent, std::string name, std::string title, Vec2
     t.outlineWidth = 5;
     t.outlineColor = Color::hex(0x5a0e3a);
     t.shadow = true;
-    root.add<PopIn>().duration = 0.3f;
+    if (popIn) root.add<PopIn>().duration = 0.3f;
     return root;
 }
 

@@ -35,9 +35,10 @@ engine::Image& blocker(engine::GameObject& parent, std::string name, float dim);
 /// A centred label in the windows' ink.
 engine::Text& inkLabel(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 position,
                        engine::Vec2 size, float fontSize, engine::Color colour = kInk);
-/// A modal window: the panel art with a ribbon across its top edge carrying the title; pops in.
+/// A modal window: the panel art with a ribbon across its top edge carrying the title; pops in unless
+/// `popIn` is false.
 engine::GameObject& window(engine::GameObject& parent, std::string name, std::string title,
-                           engine::Vec2 size = kWindow, float y = 0);
+                           engine::Vec2 size = kWindow, float y = 0, bool popIn = true);
 /// A wide button of the given face colour with a label, 1/3 as high as wide.
 engine::Button& wideButton(engine::GameObject& parent, std::string name, std::string colour, std::string text,
                            engine::Vec2 position, std::function<void()> onClick, float width = 540);
