@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +68,20 @@ double frameCost(SDL_Renderer* renderer, int width, int height) {
     return *std::min_element(costs, costs + 3);
 }
 
+// The trial repaints the whole window; in play the software renderer repaints only what changed, so it
+// keeps the window unless the accelerated one is clearly cheaper.
+bool softwareWins(double software, double accelerated) { return software <= accelerated * 1.25; }
+
+std::string trialFigures(double software, double accelerated) {
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "%.2f ms a full frame against %.2f ms", 1000 * std::min(software, accelerated),
+                  1000 * std::max(software, accelerated));
+    return figures;
+}
+
+// A trial child that has not answered by then is stopped: the game goes on with what it has.
+constexpr double kTrialSeconds = 10;
+
 class WindowDisplay final : public Display {
 public:
     explicit WindowDisplay(const EngineConfig& config) {
@@ -90,20 +107,21 @@ public:
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
-        const char* x = SDL_getenv("DISPLAY");
-        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-        const std::string display = driver + " " + (wayland ? wayland : x ? x : "") + " " +
-                                    std::to_string(config.width) + "x" + std::to_string(config.height);
-        const std::optional<RendererTrial> kept =
-            SDL_getenv("SDL_RENDER_DRIVER") ? std::nullopt : keptTrial(display);
-        if (kept && kept->software && (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
+        display_ = displayKey(driver, config.width, config.height);
+        const bool asked = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+        const std::optional<RendererTrial> kept = asked ? std::nullopt : keptTrial(display_);
+        const TrialPlan plan = planTrial(asked, kept.has_value(), !asked && !kept && gpuPresent());
+        if (plan == TrialPlan::UseKept && kept->software &&
+            (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
             choice_ = "software, as an earlier trial on this display found (" + kept->note + ")";
+        if (plan == TrialPlan::InChild && (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
+            planChildTrial(config);
         if (!renderer_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (kept && !kept->software && renderer_)
                 choice_ = rendererName() + ", as an earlier trial on this display found (" + kept->note + ")";
             else
-                chooseRenderer(config, display);
+                chooseRenderer(config, display_);
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -114,6 +132,7 @@ public:
         last_ = SDL_GetPerformanceCounter();
     }
     ~WindowDisplay() override {
+        trial_.reset();  // a trial still running is stopped and reaped
         setRasterDiskFolder({});
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -121,6 +140,7 @@ public:
     }
 
     void pollEvents(Engine& engine) override {
+        if (trial_ && trial_->poll()) takeTrial();
         SDL_Event e;
         const float scale = pixelScale();
         while (SDL_PollEvent(&e)) {
@@ -163,6 +183,7 @@ public:
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - programStart;
             log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
+            if (!trialSize_.empty()) startTrial();
         }
     }
     bool visible() const override {
@@ -170,7 +191,8 @@ public:
     }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
     void waitForEvents(double seconds) override {
-        const int ms = static_cast<int>(seconds * 1000);
+        // While a trial runs, the window wakes now and then to take its outcome.
+        const int ms = static_cast<int>((trial_ ? std::min(seconds, 0.1) : seconds) * 1000);
         if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued for pollEvents
     }
 
@@ -198,12 +220,8 @@ private:
         SDL_DestroyRenderer(renderer_);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         const double software = renderer_ ? frameCost(renderer_, config.width, config.height) : 1e9;
-        char figures[160];
-        std::snprintf(figures, sizeof figures, "%.2f ms a full frame against %.2f ms", 1000 * std::min(software, accelerated),
-                      1000 * std::max(software, accelerated));
-        // The trial repaints the whole window; in play the software renderer repaints only what changed,
-        // so it keeps the window unless the accelerated one is clearly cheaper.
-        if (renderer_ && software <= accelerated * 1.25) {
+        const std::string figures = trialFigures(software, accelerated);
+        if (renderer_ && softwareWins(software, accelerated)) {
             choice_ = "software, since " + gl + " draws in software (" + figures + " for opengl)";
             keepTrial({display, true, gl + ": " + figures + " for opengl"});
             return;
@@ -212,6 +230,28 @@ private:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         choice_ = rendererName() + " on " + gl + " (" + figures + " for software)";
         if (renderer_) keepTrial({display, false, gl + ": " + figures + " for software"});
+    }
+
+    // The game itself goes on with the software renderer; the child's outcome is for the next start.
+    // It starts once the first frame is shown, so it does not take the processor from that frame.
+    void planChildTrial(const EngineConfig& config) {
+        choice_ = "software, while a trial in a child process times the renderers for the next start";
+        trialSize_ = std::to_string(config.width) + "x" + std::to_string(config.height);
+    }
+    void startTrial() {
+        std::string why;
+        trial_ = TrialChild::start({"/proc/self/exe", kTrialOption, std::exchange(trialSize_, {})}, kTrialSeconds, why);
+        if (!trial_) log("renderer trial not run: " + why);
+    }
+    void takeTrial() {
+        if (const std::optional<RendererTrial>& found = trial_->result(); found && found->display == display_) {
+            keepTrial(*found);
+            log(std::string("renderer trial for the next start: ") + (found->software ? "software" : "accelerated") +
+                " (" + found->note + ")");
+        } else {
+            log("renderer trial: " + (found ? "it tried " + found->display + ", not " + display_ : trial_->failure()));
+        }
+        trial_.reset();
     }
 
     // Window coordinates to drawable pixels (they differ on high-density screens).
@@ -223,6 +263,9 @@ private:
     Uint64 last_ = 0;
     bool redraw_ = true;
     std::string choice_;
+    std::string display_;
+    std::string trialSize_;  // a trial to start in a child once the first frame is shown
+    std::unique_ptr<TrialChild> trial_;
     bool shownOnce_ = false;
 };
 
@@ -253,6 +296,42 @@ private:
 }  // namespace
 
 Display::~Display() = default;
+
+int Display::runRendererTrial(const std::string& size) {
+    int width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 16384 ||
+        height > 16384)
+        return 2;
+    alarm(static_cast<unsigned>(kTrialSeconds));  // its own limit too, should the game be gone
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game's window has it
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    if (!window || driver == "offscreen" || driver == "dummy") return 1;
+    RendererTrial trial{displayKey(driver, width, height), true, "no accelerated renderer"};
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer) {
+        const std::string gl = glDriverName(renderer);
+        if (!softwareGl(gl)) {
+            trial.software = false;
+            trial.note = (gl.empty() ? "the accelerated renderer" : gl) + " draws on the GPU";
+        } else {
+            const double accelerated = frameCost(renderer, width, height);
+            SDL_DestroyRenderer(renderer);
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            const double software = renderer ? frameCost(renderer, width, height) : 1e9;
+            trial.software = renderer && softwareWins(software, accelerated);
+            trial.note = gl + ": " + trialFigures(software, accelerated) + (trial.software ? " for opengl" : " for software");
+        }
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::cout << formatTrial(trial, now.count()) << std::flush;
+    return std::cout ? 0 : 1;
+}
 
 Display* Display::of(const Engine& engine) { return dynamic_cast<Display*>(engine.surface()); }
 

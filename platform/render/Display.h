@@ -32,6 +32,9 @@ public:
     static std::unique_ptr<Display> create(const EngineConfig& config);
     /// The display installed in `engine`, or nullptr when it draws nothing.
     static Display* of(const Engine& engine);
+    /// The renderer trial's child (the game started with kTrialOption WIDTHxHEIGHT): times both renderers
+    /// in a hidden window of that size and writes the outcome on standard output. The exit status.
+    static int runRendererTrial(const std::string& size);
     ~Display() override;
 
     SDL_Renderer* renderer() const { return renderer_; }

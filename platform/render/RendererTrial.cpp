@@ -1,12 +1,22 @@
 #include "platform/render/RendererTrial.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/AppIdentity.h"
+
+extern char** environ;
 
 namespace engine {
 namespace {
@@ -22,6 +32,10 @@ std::string variable(const std::string& name) {
 long long secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string trialFile() {
@@ -98,6 +112,121 @@ void keepTrial(const RendererTrial& trial) {
     }
     std::filesystem::rename(aside, path, error);
     if (error) std::filesystem::remove(aside, error);
+}
+
+TrialPlan planTrial(bool driverAsked, bool haveKept, bool gpu) {
+    if (driverAsked) return TrialPlan::LeaveAlone;
+    if (haveKept) return TrialPlan::UseKept;
+    return gpu ? TrialPlan::InGame : TrialPlan::InChild;
+}
+
+bool gpuPresent() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+std::string displayKey(const std::string& videoDriver, int width, int height) {
+    const std::string wayland = variable("WAYLAND_DISPLAY");
+    return videoDriver + " " + (wayland.empty() ? variable("DISPLAY") : wayland) + " " + std::to_string(width) +
+           "x" + std::to_string(height);
+}
+
+std::unique_ptr<TrialChild> TrialChild::start(const std::vector<std::string>& argv, double limitSeconds,
+                                              std::string& why) {
+    if (argv.empty()) {
+        why = "no program to run";
+        return nullptr;
+    }
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        why = std::string("no pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    // The child reads nothing, writes its trial on the pipe, and says nothing on our terminal (the OpenGL
+    // driver talks); every other descriptor of ours is closed in it.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (error != 0) {
+        close(pipeEnds[0]);
+        why = "cannot start " + argv[0] + ": " + std::strerror(error);
+        return nullptr;
+    }
+    fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
+    std::unique_ptr<TrialChild> child(new TrialChild);
+    child->pid_ = pid;
+    child->out_ = pipeEnds[0];
+    child->deadline_ = steadySeconds() + limitSeconds;
+    return child;
+}
+
+TrialChild::~TrialChild() {
+    if (out_ >= 0) close(out_);
+    if (!done_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        int raw = 0;
+        while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+bool TrialChild::poll() {
+    if (done_) return true;
+    // A trial is a few lines; more than a page is not one.
+    char buffer[1024];
+    for (ssize_t got; out_ >= 0 && (got = read(out_, buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;  // nothing more for now
+        }
+        if (text_.size() < 4096) text_.append(buffer, static_cast<std::size_t>(got));
+    }
+    int raw = 0;
+    const pid_t ended = waitpid(pid_, &raw, WNOHANG);
+    if (ended == pid_) {
+        finish(raw);
+    } else if (ended < 0 && errno != EINTR) {
+        done_ = true;
+        failure_ = std::string("the trial could not be waited for: ") + std::strerror(errno);
+    } else if (steadySeconds() > deadline_) {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+        }
+        done_ = true;
+        failure_ = "the trial ran past its time limit and was stopped";
+    }
+    if (done_ && out_ >= 0) {
+        close(out_);
+        out_ = -1;
+    }
+    return done_;
+}
+
+void TrialChild::finish(int raw) {
+    done_ = true;
+    // What it wrote just before it ended is still in the pipe.
+    char buffer[1024];
+    for (ssize_t got; (got = read(out_, buffer, sizeof buffer)) > 0 && text_.size() < 4096;)
+        text_.append(buffer, static_cast<std::size_t>(got));
+    if (WIFSIGNALED(raw)) {
+        failure_ = "the trial was ended by signal " + std::to_string(WTERMSIG(raw));
+    } else if (WEXITSTATUS(raw) != 0) {
+        failure_ = "the trial failed (exit status " + std::to_string(WEXITSTATUS(raw)) + ")";
+    } else if (!(result_ = parseTrial(text_, secondsNow(), 3600))) {
+        failure_ = "the trial wrote no trial";
+    }
 }
 
 }  // namespace engine
