@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -303,7 +305,9 @@ int Display::runRendererTrial(const std::string& size) {
     if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 16384 ||
         height > 16384)
         return 2;
-    alarm(static_cast<unsigned>(kTrialSeconds));  // its own limit too, should the game be gone
+    // Its own limits too, should the game be gone: it ends with the game and after the time limit.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    alarm(static_cast<unsigned>(kTrialSeconds));
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game's window has it
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
