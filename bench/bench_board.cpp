@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
+#include "bench/LevelBench.h"
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -29,32 +30,11 @@ namespace {
 
 using namespace glimmer;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
+using bench::levelEngine;
+using bench::playAndSettle;
 constexpr int kCascadeFrames = 8;  // marking, firing, clearing and the first refills
 
-std::unique_ptr<engine::Engine> levelEngine() {
-    engine::installPreferences(nullptr);
-    engine::EngineConfig config;
-    config.display = false;
-    config.audio = false;
-    config.seeded = true;
-    config.seed = 11;
-    auto eng = engine::createEngine(config);
-    registerScenes(*eng);
-    Map record;
-    record.Level = 1;
-    record.TargetScore = 1700;
-    record.LimitTime = 61;
-    record.Fruits = {1, 2, 3, 4, 5};
-    GlobalValues::Maps = std::make_shared<MapList>(MapList{record});
-    GlobalValues::level = 1;
-    return eng;
-}
-
-void playAndSettle(engine::Engine& eng) {
-    eng.loadSceneNow("Play");
-    for (int i = 0; i < 300; ++i) eng.frame(kFrame);
-}
 
 void BM_LevelFrameAtRest(benchmark::State& state) {
     auto eng = levelEngine();

@@ -13,6 +13,8 @@
 #include <new>
 
 #include "bench/BenchMain.h"
+#include "bench/CountAllocations.h"
+#include "bench/LevelBench.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "levels/Map.h"
@@ -24,62 +26,22 @@
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
 
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // these pair with the operator new above
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+using bench::allocations;
 
 namespace {
 
 using namespace glimmer;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
+using bench::playAndSettle;
 constexpr int kCascadeFrames = 90;  // marking, firing, clearing, refills and the board settling again
 
-std::unique_ptr<engine::Engine> levelEngine(bool display) {
-    engine::installPreferences(nullptr);
-    engine::preferences().setInt("Tutorial", 0);  // the board itself, not the first-play tutorial over it
-    engine::EngineConfig config;
-    config.display = display;
-    config.audio = false;
-    config.seeded = true;
-    config.seed = 11;
-    auto eng = engine::createEngine(config);
-    registerScenes(*eng);
-    Map record;
-    record.Level = 1;
-    record.TargetScore = 1700;
-    record.LimitTime = 61;
-    record.Fruits = {1, 2, 3, 4, 5};
-    GlobalValues::Maps = std::make_shared<MapList>(MapList{record});
-    GlobalValues::level = 1;
-    return eng;
-}
-
-void playAndSettle(engine::Engine& eng) {
-    eng.loadSceneNow("Play");
-    for (int i = 0; i < 300; ++i) eng.frame(kFrame);
-}
 
 // The settled level drawn: board, HUD, clock ticking. As it runs, only what changed is repainted; the
 // second figure repaints the whole frame every time (a window on a GPU, the first frame of a screen).
 void drawnLevelFrames(benchmark::State& state, bool everything) {
-    auto eng = levelEngine(true);
+    auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     playAndSettle(*eng);
     if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT")) engine::Display::of(*eng)->saveScreenshot(shot).ignore();  // a look at the frame, not a figure
     const std::uint64_t before = allocations.load();
@@ -99,7 +61,7 @@ void BM_DrawnLevelFrameRepaintingAll(benchmark::State& state) { drawnLevelFrames
 // Every piece a cross, one fired: each frame of the cascade timed on its own. The iteration time is the
 // worst frame of the run; the mean goes into a counter.
 void BM_CascadeWorstFrame(benchmark::State& state) {
-    auto eng = levelEngine(false);
+    auto eng = bench::levelEngine({.display = false, .skipTutorial = true});
     double meanSum = 0, worstOfAll = 0;
     int worstAt = 0;
     std::uint64_t allocs = 0, frames = 0;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "bench/CountAllocations.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
@@ -21,24 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // these pair with the operator new above
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+using bench::allocations;
 
 using namespace engine;
 

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 
 #include "platform/core/AppIdentity.h"
@@ -142,16 +144,24 @@ float pixelLength(std::string_view v) {
     return unit.empty() || unit == "px" ? value : 0;
 }
 
-}  // namespace
-
-Vec2 svgNaturalSize(std::string_view document) {
+// Where the root <svg ...> tag stands: from its '<' up to (not including) its '>'; nullopt without one.
+std::optional<std::pair<std::size_t, std::size_t>> svgRootTag(std::string_view document) {
     std::size_t start = document.find("<svg");
     while (start != std::string_view::npos && start + 4 < document.size() &&
            !std::isspace(static_cast<unsigned char>(document[start + 4])) && document[start + 4] != '>')
         start = document.find("<svg", start + 4);
-    if (start == std::string_view::npos) return {};
+    if (start == std::string_view::npos) return std::nullopt;
     const std::size_t end = document.find('>', start);
-    if (end == std::string_view::npos) return {};
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::pair{start, end};
+}
+
+}  // namespace
+
+Vec2 svgNaturalSize(std::string_view document) {
+    const auto root = svgRootTag(document);
+    if (!root) return {};
+    const auto [start, end] = *root;
     const std::string_view tag = document.substr(start, end - start);
     const float w = pixelLength(attribute(tag, "width")), h = pixelLength(attribute(tag, "height"));
     if (w > 0 && h > 0) return {w, h};
@@ -169,13 +179,9 @@ Vec2 svgNaturalSize(std::string_view document) {
 }
 
 std::string svgSizedTo(std::string_view document, int width, int height) {
-    std::size_t start = document.find("<svg");
-    while (start != std::string_view::npos && start + 4 < document.size() &&
-           !std::isspace(static_cast<unsigned char>(document[start + 4])) && document[start + 4] != '>')
-        start = document.find("<svg", start + 4);
-    if (start == std::string_view::npos) return {};
-    const std::size_t end = document.find('>', start);
-    if (end == std::string_view::npos) return {};
+    const auto root = svgRootTag(document);
+    if (!root) return {};
+    const auto [start, end] = *root;
     const Vec2 natural = svgNaturalSize(document);
     if (natural.x <= 0 || natural.y <= 0) return {};
     std::string tag = "<svg";

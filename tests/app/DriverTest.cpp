@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/JsonCheck.h"
+#include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -18,17 +19,12 @@ const auto lines = testsupport::splitLines;
 
 namespace {
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
-    }
     GameRun run(const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--data-dir", (data_.path() / "data").string(), "--seed", "5"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return runGame(script, args, work_.str());
+        extra.insert(extra.begin(), {"--seed", "5"});
+        return runWithArgs(script, extra);
     }
-    TempDir work_, data_;
 };
 
 }  // namespace

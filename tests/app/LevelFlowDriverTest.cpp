@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/JsonCheck.h"
+#include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -42,15 +43,9 @@ std::string longChains(int times) {
     return script;
 }
 
-class LevelFlowDriverTest : public ::testing::Test {
+class LevelFlowDriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
-    }
-    GameRun run(const std::string& script) {
-        return runGame(script, {"--data-dir", (data_.path() / "data").string(), "--seed", "3"}, work_.str());
-    }
-    TempDir work_, data_;
+    GameRun run(const std::string& script) { return runWithArgs(script, {"--seed", "3"}); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/JsonCheck.h"
+#include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -46,15 +47,9 @@ std::string mapButton(const std::string& dump, int level) {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class MenuDriverTest : public ::testing::Test {
+class MenuDriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
-    }
-    GameRun run(const std::string& script) {
-        return runGame(script, {"--data-dir", (data_.path() / "data").string(), "--seed", "4"}, work_.str());
-    }
-    TempDir work_, data_;
+    GameRun run(const std::string& script) { return runWithArgs(script, {"--seed", "4"}); }
 };
 
 }  // namespace

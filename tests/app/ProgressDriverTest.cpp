@@ -12,6 +12,7 @@
 
 #include "levels/FileUtils.h"
 #include "platform/store/Preferences.h"
+#include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -103,19 +104,14 @@ std::string winLevelOneScript() {
     return script + "seconds 5\n";
 }
 
-class ProgressDriverTest : public ::testing::Test {
+class ProgressDriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
-    }
-    std::string dataDir() const { return (data_.path() / "data").string(); }
-    GameRun run(const std::string& script) { return testsupport::runGame(script, {"--data-dir", dataDir()}, work_.str()); }
+    GameRun run(const std::string& script) { return runWithArgs(script, {}); }
     glimmer::MapList storedLevels() {
         glimmer::FileUtils file;
         file.path = glimmer::levelFilePath(dataDir());
         return file.load().valueOr({});
     }
-    TempDir work_, data_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/JsonCheck.h"
+#include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -34,18 +35,14 @@ double numberIn(const std::string& dump, const std::string& member, const std::s
     return text.empty() ? -1e9 : std::strtod(text.c_str(), nullptr);
 }
 
-class RewardsDriverTest : public ::testing::Test {
+class RewardsDriverTest : public testsupport::GameBinaryTest {
 protected:
-    void SetUp() override {
-        if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
-    }
     GameRun run(const std::string& script, std::vector<std::string> extra = {}) {
         // A small off-screen surface: these runs play minutes of game time, and nothing here is looked at.
-        std::vector<std::string> args{"--data-dir", (data_.path() / "data").string(), "--seed", "11", "--size", "90x160"};
+        std::vector<std::string> args{"--seed", "11", "--size", "90x160"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return runGame(script, args, work_.str());
+        return runWithArgs(script, args);
     }
-    TempDir work_, data_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
@@ -14,6 +15,7 @@
 #include "menus/TraverseScreenScript.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
@@ -104,6 +106,18 @@ protected:
         for (const auto& entry : GlobalValues::FruitMap)
             if (const Fruit* f = fruitOf(entry); f && f->isDestroy) ++n;
         return n;
+    }
+    /// Lifts the finger where it is.
+    void lift() {
+        eng().injectPointer(false, true, engine::Input::pointerPosition());
+        frames(1);
+    }
+    /// The grid places of the chain being drawn, in link order.
+    std::vector<GridPos> chain() {
+        std::vector<GridPos> out;
+        for (const auto& m : GlobalValues::FruitSelect)
+            if (const Fruit* f = fruitOf(m)) out.push_back(f->positionMap);
+        return out;
     }
     engine::Vec2 screenOf(int column, int row) {
         return engine::Camera::main()->worldToScreen(at(column, row).transform().position());

@@ -23,16 +23,6 @@ protected:
             frames(1);
         }
     }
-    void lift() {
-        eng().injectPointer(false, true, engine::Input::pointerPosition());
-        frames(1);
-    }
-    std::vector<GridPos> chain() {
-        std::vector<GridPos> out;
-        for (const auto& m : GlobalValues::FruitSelect)
-            if (const Fruit* f = fruitOf(m)) out.push_back(f->positionMap);
-        return out;
-    }
 };
 
 }  // namespace

@@ -20,16 +20,6 @@ protected:
         eng().injectPointer(false, false, screenOf(c, r));
         frames(1);
     }
-    void up() {
-        eng().injectPointer(false, true, engine::Input::pointerPosition());
-        frames(1);
-    }
-    std::vector<GridPos> chain() {
-        std::vector<GridPos> out;
-        for (const auto& m : GlobalValues::FruitSelect)
-            if (const Fruit* f = fruitOf(m)) out.push_back(f->positionMap);
-        return out;
-    }
 };
 
 }  // namespace
@@ -48,7 +38,7 @@ TEST_F(LinkingTest, DiagonalStepsLinkAndDrawALineEach) {
     EXPECT_EQ(GlobalValues::Lines[0]->transform().localEulerAngles().z, -45);
     EXPECT_EQ(GlobalValues::Lines[1]->transform().localEulerAngles().z, 45);
     EXPECT_TRUE(at(2, 2).isSelected);
-    up();
+    lift();
     EXPECT_TRUE(GlobalValues::FruitSelect.empty());
     EXPECT_EQ(GlobalValues::Score, 30);
 }
@@ -90,7 +80,7 @@ TEST_F(LinkingTest, SteppingBackRemovesTheLastLinkAndItsLine) {
     move(0, 0);
     EXPECT_EQ(chain(), (std::vector<GridPos>{{0, 0}}));
     EXPECT_TRUE(GlobalValues::Lines.empty());
-    up();
+    lift();
     EXPECT_FALSE(at(0, 0).isSelected);  // a chain of 1 is let go
     EXPECT_EQ(marked(), 0);
 }

@@ -19,16 +19,14 @@
 #include "support/AsNobody.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
+#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
 
 namespace {
 
-RandomRange seeded(unsigned seed) {
-    auto rng = std::make_shared<std::mt19937>(seed);
-    return [rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(*rng); };
-}
+using testsupport::seeded;
 
 enum class Expect { KeptInPlace, MovedAside };
 

@@ -8,16 +8,14 @@
 #include "levels/FileUtils.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
 
 namespace {
 
-RandomRange seeded(unsigned seed) {
-    auto rng = std::make_shared<std::mt19937>(seed);
-    return [rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(*rng); };
-}
+using testsupport::seeded;
 
 struct LoaderTest : ::testing::Test {
     testsupport::TempDir dir;

@@ -16,16 +16,14 @@
 #include "levels/LevelTable.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
 
 namespace {
 
-RandomRange seeded(unsigned seed) {
-    auto rng = std::make_shared<std::mt19937>(seed);
-    return [rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(*rng); };
-}
+using testsupport::seeded;
 
 // A played list: level 10 won with 2 stars and 4000 points, level 11 open.
 MapList playedList() {
