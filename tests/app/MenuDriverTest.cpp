@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/JsonCheck.h"
+#include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
@@ -23,18 +24,7 @@ const std::string kToTheMap = "tap playGameButton\nframes 130\ntap Theme0\nframe
 // From the program start (consent, splash 4.1 s) through the menu's loading bar (3.3 s).
 const std::string kToTheMenu = "frames 520\n";  // consent (two lookups), splash, menu loading
 
-std::string longChains(int times) {
-    std::string script;
-    for (int t = 0; t < times; ++t) {
-        for (int c = 0; c < 7; ++c)
-            for (int r = 0; r < 7; ++r) script += "set-piece " + std::to_string(c) + " " + std::to_string(r) + " 1 0\n";
-        script += "frames 2\ndrag";
-        for (int r = 0; r < 7; ++r)
-            for (int k = 0; k < 7; ++k) script += " " + std::to_string(r % 2 == 0 ? k : 6 - k) + "," + std::to_string(r);
-        script += "\nseconds 1.5\n";
-    }
-    return script;
-}
+using testsupport::longChains;
 
 // The dumped level map button of `level`, e.g. {"name":"2",...}, or empty.
 std::string mapButton(const std::string& dump, int level) {
