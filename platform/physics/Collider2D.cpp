@@ -179,6 +179,8 @@ void Collider2D::reshape() {
     body->SetTransform(body->GetPosition(), body->GetAngle());
     body->SetAwake(true);
     PhysicsWorld::wakeTouching(*body);
+    // Pairs with distant columns are left out by the shapes' reach, which has just changed.
+    if (rigidbody_ && rigidbody_->columnJoint_) fixture_->Refilter();
     if (rigidbody_) rigidbody_->applyMass();
 }
 

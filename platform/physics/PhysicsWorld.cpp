@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
@@ -25,7 +26,53 @@ Vec2 toVec(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+// How far the shape reaches from its body's origin at any rotation; open shapes (edges, chains) count
+// as reaching everywhere.
+float reach(const b2Fixture& fixture) {
+    const b2Shape* shape = fixture.GetShape();
+    switch (shape->GetType()) {
+        case b2Shape::e_circle: {
+            const auto* circle = static_cast<const b2CircleShape*>(shape);
+            return circle->m_p.Length() + circle->m_radius;
+        }
+        case b2Shape::e_polygon: {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            float farthest = 0;
+            for (int i = 0; i < polygon->m_count; ++i) farthest = std::max(farthest, polygon->m_vertices[i].Length());
+            return farthest + polygon->m_radius;
+        }
+        default:
+            return std::numeric_limits<float>::infinity();
+    }
+}
+
 }  // namespace
+
+// Bodies held in columns further apart than their shapes reach can never touch, yet Box2D pairs them
+// whenever their fattened boxes overlap and then tests, and sweeps every fast one, against each
+// neighbour: in a refill most of a step's contacts were such pairs. Dropping them changes no contact
+// that could ever touch.
+class PhysicsWorld::ColumnFilter final : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) && !inSeparateColumns(*a, *b);
+    }
+
+private:
+    static bool inSeparateColumns(const b2Fixture& a, const b2Fixture& b) {
+        const Rigidbody2D* bodyA = columnBody(a);
+        const Rigidbody2D* bodyB = columnBody(b);
+        if (!bodyA || !bodyB) return false;
+        // The joint holds a column to solver precision; the slop keeps well clear of its round-off.
+        return std::abs(bodyA->columnX_ - bodyB->columnX_) > reach(a) + reach(b) + b2_linearSlop;
+    }
+
+    static const Rigidbody2D* columnBody(const b2Fixture& fixture) {
+        const Collider2D* collider = colliderOf(const_cast<b2Fixture*>(&fixture));
+        const Rigidbody2D* body = collider ? collider->rigidbody_ : nullptr;
+        return body && body->columnJoint_ ? body : nullptr;
+    }
+};
 
 // Only records: Box2D is locked while it calls back, and game code must not run inside a step.
 class PhysicsWorld::ContactListener final : public b2ContactListener {
@@ -61,14 +108,17 @@ PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.findExtensio
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      listener_(std::make_unique<ContactListener>(events_)) {
+      listener_(std::make_unique<ContactListener>(events_)),
+      filter_(std::make_unique<ColumnFilter>()) {
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody2D* body : bodies_) body->forgetWorld();
     for (Collider2D* collider : colliders_) collider->forgetWorld();
     world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
 }
 
 Vec2 PhysicsWorld::gravity() const {

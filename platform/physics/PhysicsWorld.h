@@ -70,6 +70,7 @@ private:
     friend class Rigidbody2D;
     friend class Collider2D;
     class ContactListener;
+    class ColumnFilter;
 
     struct ContactEvent {
         Ref<Collider2D> a, b;
@@ -96,6 +97,7 @@ private:
     Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactListener> listener_;
+    std::unique_ptr<ColumnFilter> filter_;
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;  // creation order
     std::vector<Collider2D*> colliders_;

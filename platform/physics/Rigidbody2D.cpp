@@ -148,13 +148,20 @@ void Rigidbody2D::applyMass() {
 }
 
 void Rigidbody2D::rebuildColumnJoint() {
+    const bool wasInColumn = columnJoint_ != nullptr;
+    const float oldColumnX = columnX_;
     if (columnJoint_) world_->world().DestroyJoint(columnJoint_);
     columnJoint_ = nullptr;
-    if (!body_ || !def_.freezePositionX || body_->GetType() != b2_dynamicBody) return;
-    b2WheelJointDef def;  // free along the axis and in rotation, rigid across the axis
-    def.Initialize(&world_->ground(), body_, body_->GetPosition(), b2Vec2(0, 1));
-    columnJoint_ = world_->world().CreateJoint(&def);
-    columnX_ = body_->GetPosition().x;
+    if (body_ && def_.freezePositionX && body_->GetType() == b2_dynamicBody) {
+        b2WheelJointDef def;  // free along the axis and in rotation, rigid across the axis
+        def.Initialize(&world_->ground(), body_, body_->GetPosition(), b2Vec2(0, 1));
+        columnJoint_ = world_->world().CreateJoint(&def);
+        columnX_ = body_->GetPosition().x;
+    }
+    // The world leaves out pairs of distant columns; a body that changed column is paired anew.
+    const bool inColumn = columnJoint_ != nullptr;
+    if (body_ && (inColumn != wasInColumn || (inColumn && columnX_ != oldColumnX)))
+        for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixture->Refilter();
 }
 
 void Rigidbody2D::recordTransformPose() {

@@ -12,7 +12,8 @@
 // y axis takes up every sideways push inside the solver, so contacts share their impulses as if the
 // body had no sideways freedom; the solver's round-off is then snapped away after the step. Pinning
 // the position after the step alone would let the solver treat the body as free sideways and bleed
-// the neighbours' pushes into nothing.
+// the neighbours' pushes into nothing. Two bodies in columns further apart than their shapes reach are
+// never paired by the world at all, as they can never touch.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,17 @@ Rigidbody2D& bodyOf(GameObject& object) {
 }
 Vec3 at(GameObject& object) {
     return object.transform().position();
+}
+
+// Whether Box2D holds a contact (touching or not) between the two objects' shapes.
+bool paired(GameObject& a, GameObject& b, bool touchingOnly = false) {
+    for (b2Contact* c = PhysicsWorld::of(a.scene()).world().GetContactList(); c; c = c->GetNext()) {
+        const Rigidbody2D* bodyA = reinterpret_cast<Rigidbody2D*>(c->GetFixtureA()->GetBody()->GetUserData().pointer);
+        const Rigidbody2D* bodyB = reinterpret_cast<Rigidbody2D*>(c->GetFixtureB()->GetBody()->GetUserData().pointer);
+        const bool between = (bodyA == &bodyOf(a) && bodyB == &bodyOf(b)) || (bodyA == &bodyOf(b) && bodyB == &bodyOf(a));
+        if (between && (!touchingOnly || c->IsTouching())) return true;
+    }
+    return false;
 }
 
 GameObject* objectAt(Vec2 point) {
@@ -350,6 +362,54 @@ TEST_F(EngineTest, ACollidersSizeFollowsTheWorldScaleWithoutASecondContact) {
     EXPECT_NEAR(at(piece).y, kFloorTop + 2 * kRadius, kSettle) << "the grown circle stands taller";
     EXPECT_EQ(heard.collisions.size(), 1u);
     EXPECT_EQ(objectAt({0.75f, at(piece).y}), &piece);
+}
+
+TEST_F(EngineTest, ColumnsFurtherApartThanTheirShapesNeverPairAndNearerOnesStillMeet) {
+    struct Case {
+        float apart;  // between the two columns; the circles are 2 * kRadius = 0.8 across
+        bool meet;
+    };
+    for (Case c : {Case{0.82f, false}, Case{0.6f, true}}) {
+        SCOPED_TRACE(c.apart);
+        makeFloor(scene());
+        GameObject& below = makePiece(scene(), {0, kRestY});
+        GameObject& falling = makePiece(scene(), {c.apart, 3});
+        Heard& heard = falling.add<Heard>();
+        bool everPaired = false;
+        for (int i = 0; i < 180; ++i) {
+            frames(1);
+            everPaired = everPaired || paired(below, falling);
+        }
+        EXPECT_EQ(everPaired, c.meet);
+        if (c.meet) {
+            EXPECT_GT(at(falling).y, kRestY + 0.2f) << "it came to rest on the piece in the next column";
+            EXPECT_EQ(heard.collisions, std::vector<std::string>{"fruit"});
+        } else {
+            EXPECT_NEAR(at(falling).y, kRestY, kSettle) << "it fell past to the floor";
+            EXPECT_EQ(heard.collisions, std::vector<std::string>{"root"});
+        }
+        scene().destroyAll();
+        frames(1);
+    }
+}
+
+TEST_F(EngineTest, ABodyMovedOrGrownWithinReachOfAnotherColumnMeetsIt) {
+    BodyDef weightless = pieceDef();
+    weightless.gravityScale = 0;  // nothing moves them but the changes below
+    GameObject& resting = makePiece(scene(), {0, 3}, weightless);
+    GameObject& nudged = makePiece(scene(), {-0.82f, 3}, weightless);
+    GameObject& grown = makePiece(scene(), {0.82f, 3}, weightless);
+    frames(2);
+    ASSERT_FALSE(paired(resting, nudged));
+    ASSERT_FALSE(paired(resting, grown));
+
+    // Changes too small to move either shape's bounds in the broad phase, each enough to reach.
+    nudged.transform().setPosition({-0.78f, 3, -1});
+    grown.get<CircleCollider2D>()->setRadius(0.45f);
+    frames(2);
+
+    EXPECT_TRUE(paired(resting, nudged, true));
+    EXPECT_TRUE(paired(resting, grown, true));
 }
 
 TEST_F(EngineTest, ATriggerReportsEntryAndStopsNothing) {
