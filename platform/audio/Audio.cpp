@@ -92,26 +92,50 @@ VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) 
     channel.muted = def.muted;
     channel.loop = def.loop;
     channel.stopped = false;
+    channel.waiting = false;
     if (device_) {
-        if (Mix_Chunk* chunk = chunkFor(channel.clip)) {
-            applyVolume(index);
-            if (Mix_PlayChannel(index, chunk, def.loop ? -1 : 0) < 0)
-                logWarning("Sound '" + channel.clip->name() + "' couldn't be played: " + Mix_GetError());
+        if (channel.clip->ready()) {
+            startOnMixer(index);
+        } else {
+            // Synthesised on the worker; it sounds from the first frame after its samples are made.
+            channel.waiting = true;
+            renders_.request(channel.clip);
         }
     }
     record(*channel.clip, def, t);
     return {index, channel.generation};
 }
 
+void Audio::startOnMixer(int index) {
+    Channel& channel = channels_[index];
+    if (Mix_Chunk* chunk = chunkFor(channel.clip)) {
+        applyVolume(index);
+        if (Mix_PlayChannel(index, chunk, channel.loop ? -1 : 0) < 0)
+            logWarning("Sound '" + channel.clip->name() + "' couldn't be played: " + Mix_GetError());
+    }
+}
+
+void Audio::startReadyVoices() {
+    if (renders_.deliver() == 0) return;
+    const double t = now();
+    for (int i = 0; i < kChannels; ++i) {
+        Channel& channel = channels_[i];
+        if (!channel.waiting || !channel.clip->ready()) continue;
+        channel.waiting = false;
+        if (busy(channel, t)) startOnMixer(i);  // a short sound whose time ran out while it was made stays silent
+    }
+}
+
 void Audio::stop(VoiceId voice) {
     Channel* channel = live(voice);
     if (!channel) return;
     channel->stopped = true;
+    channel->waiting = false;
     if (device_) Mix_HaltChannel(voice.channel);
 }
 
 void Audio::stopAll() {
-    for (Channel& channel : channels_) channel.stopped = true;
+    for (Channel& channel : channels_) channel.stopped = true, channel.waiting = false;
     if (device_) Mix_HaltChannel(-1);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipRenderQueue.h"
 #include "platform/core/EngineModule.h"
 
 struct Mix_Chunk;
@@ -43,7 +44,8 @@ struct PlayedSound {
 
 class Engine;
 
-/// An engine module with no frame hooks: the assembling layer installs it so that sources find it.
+/// An engine module: the assembling layer installs it so that sources find it. At each frame's start
+/// it starts the voices whose synthesised clips have just been made (see ClipRenderQueue).
 class Audio final : public EngineModule {
 public:
     /// The mixer installed in `engine`; asserts that there is one.
@@ -61,6 +63,12 @@ public:
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
+
+    void pollEvents(Engine&) override { startReadyVoices(); }
+    /// Starts on the device the voices waiting for clips that are ready now.
+    void startReadyVoices();
+    /// Nothing is being synthesised for a voice.
+    bool rendersIdle() const { return renders_.idle(); }
 
     bool hasDevice() const { return device_; }
     double now() const { return clock_(); }
@@ -93,6 +101,7 @@ private:
         bool muted = false;
         bool loop = false;
         bool stopped = true;
+        bool waiting = false;  // on the device once its clip's samples are made
     };
     struct DeviceChunk {
         std::weak_ptr<const AudioClip> clip;  // expired: the entry is stale and may be freed
@@ -106,6 +115,7 @@ private:
     Channel* live(VoiceId voice);
     const Channel* live(VoiceId voice) const;
     int pickEffectChannel(double now) const;
+    void startOnMixer(int index);
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
     void freeStaleChunks();
     void applyVolume(int index);
@@ -118,6 +128,7 @@ private:
     int deviceFormat_ = 0, deviceChannels_ = 0, deviceFrequency_ = 0;
     std::array<PlayedSound, kRecordSize> record_{};
     std::uint64_t nextSequence_ = 0;
+    ClipRenderQueue renders_;
 };
 
 }  // namespace engine

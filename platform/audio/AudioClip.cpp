@@ -28,7 +28,13 @@ AudioClip::AudioClip(std::string name, std::size_t sampleCount, std::function<st
     : name_(std::move(name)), count_(sampleCount), render_(std::move(render)) {}
 
 void AudioClip::materialise() const {
-    samples_ = std::exchange(render_, nullptr)();
+    adopt(render_());
+}
+
+void AudioClip::adopt(std::vector<float> samples) const {
+    if (!render_) return;
+    render_ = nullptr;
+    samples_ = std::move(samples);
     samples_.resize(count_, 0.0f);  // the length was promised before the samples existed
 }
 

@@ -36,6 +36,13 @@ public:
         return samples_;
     }
 
+    /// False while the samples of a clip rendered on demand are still to be made.
+    bool ready() const { return !render_; }
+    /// A copy of the function that makes the samples (empty once ready), to run on another thread.
+    std::function<std::vector<float>()> renderFunction() const { return render_; }
+    /// Takes samples made by renderFunction() elsewhere; ignored once ready. Main thread only.
+    void adopt(std::vector<float> samples) const;
+
     /// Largest absolute sample value, 0 to 1 and above.
     float peak() const;
     /// Root mean square of the samples; 0 for an empty clip.

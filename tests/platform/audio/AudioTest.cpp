@@ -2,10 +2,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -344,6 +346,37 @@ TEST_F(DeviceAudio, AClipReleasedByEveryoneIsReconvertedWhenAnotherTakesItsPlace
         audio.stop(voice);
         now += 0.1;
     }
+}
+
+TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady) {
+    double now = 0;
+    Audio audio(true, [&] { return now; });
+    ASSERT_TRUE(audio.hasDevice());
+    auto renderedOn = std::make_shared<std::thread::id>();
+    auto synthesised = [&](const char* name) {
+        return std::make_shared<const AudioClip>(name, AudioClip::kSampleRate, [renderedOn] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            *renderedOn = std::this_thread::get_id();
+            return std::vector<float>(AudioClip::kSampleRate, 0.25f);
+        });
+    };
+    std::uint64_t from = audio.nextPlayedSequence();
+    VoiceId music = audio.play(synthesised("music"), {.loop = true, .music = true});
+    VoiceId stoppedEarly = audio.play(synthesised("stopped"));
+    audio.stop(stoppedEarly);
+    EXPECT_EQ(names(audio.playedSince(from)), (std::vector<std::string>{"music", "stopped"}));
+    EXPECT_TRUE(audio.isPlaying(music)) << "on the books at once";
+    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 0) << "not on the mixer before its samples exist";
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!audio.rendersIdle() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        audio.startReadyVoices();  // as each frame does
+    }
+    ASSERT_TRUE(audio.rendersIdle());
+    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 1);
+    EXPECT_EQ(Mix_Playing(stoppedEarly.channel), 0) << "stopped while it was made: it stays silent";
+    EXPECT_NE(*renderedOn, std::this_thread::get_id());
 }
 
 TEST(AudioDevice, ADeviceThatWillNotOpenIsLoggedOnceAndTheMixerKeepsTime) {
