@@ -417,6 +417,9 @@ void Renderer::execute(const SDL_Rect* part) {
 
 Renderer* Renderer::of(const Engine& engine) { return engine.module<Renderer>(); }
 
+void Renderer::beginRasterBatch() { caches_->textures.beginBatch(); }
+void Renderer::endRasterBatch() { caches_->textures.endBatch(); }
+
 const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {
     return caches_->textures.get(sprite, width, height, frame_);
 }
@@ -460,6 +463,8 @@ void Renderer::drawWorld() {
     const float w = static_cast<float>(display_.width()), h = static_cast<float>(display_.height());
     auto& draws = caches_->world;
     draws.clear();
+    // The pictures missing from the cache (a scene's first frame) are made together, side by side.
+    caches_->textures.beginBatch();
     for (const SpriteRenderer* s : sprites) {
         if (!s->isActiveAndEnabled() || !s->sprite.loaded() || s->color.a <= 0) continue;
         const Transform& t = s->transform();
@@ -477,6 +482,8 @@ void Renderer::drawWorld() {
                                                      (corners[2] - corners[0]).length(), frame_);
         if (raster) draws.push_back({s, {corners[0], corners[1], corners[2]}, raster});
     }
+    caches_->textures.endBatch();
+    std::erase_if(draws, [](const auto& d) { return !d.raster->texture; });
     // Whatever lies under the last opaque picture that fills the frame is never seen: start there.
     std::size_t first = 0;
     for (std::size_t i = draws.size(); i-- > 0;) {

@@ -49,6 +49,10 @@ public:
     SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
     /// The same with its size and whether it is opaque.
     const Raster* spriteRaster(const Sprite& sprite, float width, float height);
+    /// Rasters asked for between these are made together at the end, side by side (see
+    /// TextureCache::beginBatch): until then their texture is null and their size unknown.
+    void beginRasterBatch();
+    void endRasterBatch();
     /// The texture to draw white `pixels` (shown by `white`) in `color`: a copy with the colour in it
     /// once that colour has held for a frame (then `color` becomes white), else `white` itself.
     SDL_Texture* tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color);

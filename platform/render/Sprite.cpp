@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <unordered_set>
@@ -315,46 +317,107 @@ SDL_Surface* Sprite::surface() const {
     return data_ ? data_->surface : nullptr;
 }
 
-SDL_Surface* Sprite::rasterise(int pixelWidth) const {
-    if (!isVector() || data_->rasterFailed) return nullptr;
-    pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
-    // Keep the other side within the cap too, for very tall pictures.
-    const float aspect = data_->size.y / data_->size.x;
-    if (pixelWidth * aspect > kMaxRasterSide)
-        pixelWidth = std::max(1, static_cast<int>(kMaxRasterSide / aspect));
+// One raster being made: planned and finished on the calling thread (the disk cache, the failure
+// record), decoded on any thread (SDL_image's SVG rasteriser keeps no shared state).
+struct Sprite::RasterWork {
+    const Data* data = nullptr;
+    std::string sized;   // the document rewritten to the exact size; empty: the source as it is
+    int width = 0;       // asked of the rasteriser
+    int decodeHeight = 0;  // 0: the height follows the proportions
+    int height = 0;      // the raster's height
+    int mode = 0;        // 0 proportional, 1 exact: part of the disk cache's key
+    bool decode = false; // false: done already (from the cache) or nothing to do
+    SDL_Surface* surface = nullptr;
+};
+
+Sprite::RasterWork Sprite::planRaster(int pixelWidth, int pixelHeight) const {
+    RasterWork work;
+    if (!isVector() || data_->rasterFailed) return work;
+    work.data = data_.get();
     const std::string_view svg(reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size());
-    const int height = std::max(1, static_cast<int>(std::lround(pixelWidth * aspect)));
-    if (SDL_Surface* kept = cachedRaster(svg, pixelWidth, height, 0)) return kept;
-    SDL_RWops* src = SDL_RWFromConstMem(data_->svg.data(), static_cast<int>(data_->svg.size()));
-    SDL_Surface* surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, 0));
-    SDL_RWclose(src);
-    if (surface && surface->h == height) keepRaster(svg, pixelWidth, height, 0, *surface);
-    if (!surface) {
-        data_->rasterFailed = true;
-        logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");
+    if (pixelHeight <= 0) {
+        pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
+        // Keep the other side within the cap too, for very tall pictures.
+        const float aspect = data_->size.y / data_->size.x;
+        if (pixelWidth * aspect > kMaxRasterSide)
+            pixelWidth = std::max(1, static_cast<int>(kMaxRasterSide / aspect));
+        work.width = pixelWidth;
+        work.height = std::max(1, static_cast<int>(std::lround(pixelWidth * aspect)));
+        work.mode = 0;
+    } else {
+        work.width = std::clamp(pixelWidth, 1, kMaxRasterSide);
+        work.height = work.decodeHeight = std::clamp(pixelHeight, 1, kMaxRasterSide);
+        work.mode = 1;
     }
-    return surface;
+    work.surface = cachedRaster(svg, work.width, work.height, work.mode);
+    if (work.surface) return work;
+    if (work.mode == 1) {
+        work.sized = svgSizedTo(svg, work.width, work.height);
+        if (work.sized.empty()) return work;  // fails in finishRaster
+    }
+    work.decode = true;
+    return work;
+}
+
+void Sprite::decodeRaster(RasterWork& work) {
+    if (!work.decode) return;
+    const void* bytes = work.mode == 1 ? static_cast<const void*>(work.sized.data()) : work.data->svg.data();
+    const std::size_t size = work.mode == 1 ? work.sized.size() : work.data->svg.size();
+    SDL_RWops* src = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    work.surface = normalise(IMG_LoadSizedSVG_RW(src, work.width, work.decodeHeight));
+    SDL_RWclose(src);
+}
+
+void Sprite::finishRaster(RasterWork& work) {
+    if (!work.data) return;
+    const Data& data = *work.data;
+    if (work.decode && work.surface && work.surface->h == work.height) {
+        const std::string_view svg(reinterpret_cast<const char*>(data.svg.data()), data.svg.size());
+        keepRaster(svg, work.width, work.height, work.mode, *work.surface);
+    }
+    if (!work.surface) {
+        data.rasterFailed = true;
+        logOnce(data.name, "sprite " + data.name + " could not be rasterised; it will not be drawn");
+    }
+}
+
+void Sprite::rasteriseAll(std::span<RasterRequest> requests) {
+    std::vector<RasterWork> work;
+    work.reserve(requests.size());
+    std::vector<std::size_t> toDecode;
+    for (const RasterRequest& r : requests) {
+        work.push_back(r.sprite.planRaster(r.width, r.height));
+        if (work.back().decode) toDecode.push_back(work.size() - 1);
+    }
+    // Each picture is independent: spread them over the processor's cores, this thread taking its share.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({toDecode.size() > 0 ? toDecode.size() - 1 : 0,
+                                                       cores - 1, kMaxRasterHelpers});
+    std::atomic<std::size_t> next{0};
+    auto take = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < toDecode.size();) decodeRaster(work[toDecode[i]]);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(take);
+    take();
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        finishRaster(work[i]);
+        requests[i].surface = work[i].surface;
+    }
+}
+
+SDL_Surface* Sprite::rasterise(int pixelWidth) const {
+    RasterRequest request{*this, pixelWidth, 0};
+    rasteriseAll({&request, 1});
+    return request.surface;
 }
 
 SDL_Surface* Sprite::rasterise(int pixelWidth, int pixelHeight) const {
-    if (!isVector() || data_->rasterFailed) return nullptr;
-    pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
-    pixelHeight = std::clamp(pixelHeight, 1, kMaxRasterSide);
-    const std::string_view svg(reinterpret_cast<const char*>(data_->svg.data()), data_->svg.size());
-    if (SDL_Surface* kept = cachedRaster(svg, pixelWidth, pixelHeight, 1)) return kept;
-    const std::string sized = svgSizedTo(svg, pixelWidth, pixelHeight);
-    SDL_Surface* surface = nullptr;
-    if (!sized.empty()) {
-        SDL_RWops* src = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-        surface = normalise(IMG_LoadSizedSVG_RW(src, pixelWidth, pixelHeight));
-        SDL_RWclose(src);
-        if (surface) keepRaster(svg, pixelWidth, pixelHeight, 1, *surface);
-    }
-    if (!surface) {
-        data_->rasterFailed = true;
-        logOnce(data_->name, "sprite " + data_->name + " could not be rasterised; it will not be drawn");
-    }
-    return surface;
+    RasterRequest request{*this, std::max(1, pixelWidth), std::max(1, pixelHeight)};
+    rasteriseAll({&request, 1});
+    return request.surface;
 }
 
 }  // namespace engine

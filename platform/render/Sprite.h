@@ -21,6 +21,8 @@ struct SpriteDef {
     Vec2 pivot{0.5f, 0.5f};     // 0..1 of the picture, from its bottom-left corner
 };
 
+struct RasterRequest;
+
 class Sprite {
 public:
     /// No sprite: draws nothing.
@@ -59,11 +61,29 @@ public:
     /// not its own shape; the caller frees it. nullptr as above.
     SDL_Surface* rasterise(int pixelWidth, int pixelHeight) const;
 
+    /// Makes every request as rasterise() would, those not in the disk cache side by side on up to
+    /// kMaxRasterHelpers more threads: rasterising is most of the work of a screen's first frame.
+    static void rasteriseAll(std::span<RasterRequest> requests);
+    static constexpr std::size_t kMaxRasterHelpers = 3;
+
     struct Data;
 
 private:
+    struct RasterWork;
+    RasterWork planRaster(int pixelWidth, int pixelHeight) const;
+    static void decodeRaster(RasterWork& work);
+    static void finishRaster(RasterWork& work);
+
     explicit Sprite(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
     std::shared_ptr<const Data> data_;
+};
+
+/// One raster wanted of Sprite::rasteriseAll: `height` 0 keeps the picture's proportions, as
+/// rasterise(width) does.
+struct RasterRequest {
+    Sprite sprite;
+    int width = 0, height = 0;
+    SDL_Surface* surface = nullptr;  // the result, as rasterise() gives it; the caller frees it
 };
 
 /// Dimensions of an SVG document from its root element: width/height when given in pixels (or

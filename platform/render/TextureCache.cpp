@@ -74,10 +74,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     // Art seen for the first time, or at a size that held still, is worth its own raster.
     if (held == 0 || steady) {
         ++held;
-        SDL_Surface* surface = sprite.rasterise(w, h);
-        const Raster* raster = make(exact, surface);
-        if (surface) SDL_FreeSurface(surface);
-        return raster;
+        return rasterise(exact, sprite, w, h);
     }
     // A size in motion: the bucket raster wide enough that neither axis is magnified.
     const Vec2 natural = sprite.size();
@@ -86,10 +83,34 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     bucketIt->second.lastUsed = frame;
     if (!newBucket) return found(bucketIt->second);
     ++held;
-    SDL_Surface* surface = sprite.rasterise(bucketIt->first.width);
-    const Raster* raster = make(bucketIt->second, surface);
+    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0);
+}
+
+const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height) {
+    if (batching_) {
+        entry.made = entry.queued = true;
+        queued_.push_back({&entry, {sprite, width, height}});
+        return &entry.raster;
+    }
+    SDL_Surface* surface = height > 0 ? sprite.rasterise(width, height) : sprite.rasterise(width);
+    const Raster* raster = make(entry, surface);
     if (surface) SDL_FreeSurface(surface);
     return raster;
+}
+
+void TextureCache::endBatch() {
+    batching_ = false;
+    if (queued_.empty()) return;
+    std::vector<RasterRequest> requests;
+    requests.reserve(queued_.size());
+    for (const Queued& q : queued_) requests.push_back(q.request);
+    Sprite::rasteriseAll(requests);
+    for (std::size_t i = 0; i < queued_.size(); ++i) {
+        queued_[i].entry->queued = false;
+        make(*queued_[i].entry, requests[i].surface);
+        if (requests[i].surface) SDL_FreeSurface(requests[i].surface);
+    }
+    queued_.clear();
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Sprite.h"
 
@@ -30,6 +31,12 @@ public:
     /// The picture to draw `sprite` at `pixelWidth` x `pixelHeight` on screen, or nullptr when it has no
     /// pixels. Valid until the next sweep.
     const Raster* get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    /// Between these, get() hands out rasters still to be made, their texture null and their size and
+    /// opacity unknown; endBatch() makes them all at once, the rasterising spread over threads, after
+    /// which they read as if get() had made each itself (a texture still null: nothing to draw).
+    void beginBatch() { batching_ = true; }
+    void endBatch();
+
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
 
@@ -54,14 +61,25 @@ private:
         Raster raster;
         std::uint64_t lastUsed = 0;
         bool made = false;  // false: only a size seen once, not rasterised yet
+        bool queued = false;  // made in the batch under way
+    };
+    struct Queued {
+        Entry* entry;
+        RasterRequest request;
     };
     const Raster* make(Entry& entry, SDL_Surface* surface);
-    const Raster* found(Entry& entry) const { return entry.raster.texture ? &entry.raster : nullptr; }
+    const Raster* found(Entry& entry) const {
+        return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
+    }
+    /// The raster of `entry` from the SVG at `width` x `height` (0: proportional), now or in the batch.
+    const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<std::uint64_t, int> madePerSprite_;  // rasters held per sprite
     std::uint64_t created_ = 0;
+    bool batching_ = false;
+    std::vector<Queued> queued_;
 };
 
 }  // namespace engine

@@ -28,23 +28,29 @@ TextAnchor clampAnchor(TextAnchor a) {
 CanvasRenderer::CanvasRenderer(Renderer& renderer) : renderer_(renderer) {}
 
 void CanvasRenderer::draw(Engine&) {
-    for (const UIItem& item : UI::layout()) {
+    const auto& items = UI::layout();
+    // Every image placed first, so that the pictures missing from the cache are made side by side.
+    images_.clear();
+    renderer_.beginRasterBatch();
+    for (const UIItem& item : items)
+        if (dynamic_cast<const Image*>(item.graphic)) images_.push_back(placeImage(item));
+    renderer_.endRasterBatch();
+    std::size_t image = 0;
+    for (const UIItem& item : items) {
         if (dynamic_cast<const Image*>(item.graphic))
-            drawImage(item);
+            drawImage(item, images_[image++]);
         else if (dynamic_cast<const Text*>(item.graphic))
             drawText(item);
     }
 }
 
-void CanvasRenderer::drawImage(const UIItem& item) {
+CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
     const auto& image = static_cast<const Image&>(*item.graphic);
-    const Color color = image.drawnColor();
-    if (color.a <= 0) return;
+    ImageDraw placed;
+    if (image.drawnColor().a <= 0) return placed;
     UIBox box = item.box;
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
     if (image.sprite) {
-        if (!image.sprite.loaded()) return;  // a sprite that failed to load shows nothing, not a block
+        if (!image.sprite.loaded()) return placed;  // a sprite that failed to load shows nothing, not a block
         if (image.preserveAspect) {
             const Vec2 natural = image.sprite.size();
             const float fit = std::min(box.width() / natural.x, box.height() / natural.y);
@@ -53,15 +59,30 @@ void CanvasRenderer::drawImage(const UIItem& item) {
             box = {centre - size * 0.5f, centre + size * 0.5f};
         }
     }
-    const Vec2 corners[3] = {item.toScreen.apply(box.min), item.toScreen.apply({box.max.x, box.min.y}),
-                             item.toScreen.apply({box.min.x, box.max.y})};
+    placed.corners[0] = item.toScreen.apply(box.min);
+    placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
+    placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        const Raster* raster = renderer_.spriteRaster(image.sprite, (corners[1] - corners[0]).length(),
-                                                      (corners[2] - corners[0]).length());
-        if (!raster || !raster->texture) return;
-        texture = raster->texture;
-        opaque = raster->opaque;
+        placed.raster = renderer_.spriteRaster(image.sprite, (placed.corners[1] - placed.corners[0]).length(),
+                                               (placed.corners[2] - placed.corners[0]).length());
+        if (!placed.raster) return placed;
     }
+    placed.shown = true;
+    return placed;
+}
+
+void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
+    if (!placed.shown) return;
+    const auto& image = static_cast<const Image&>(*item.graphic);
+    const Color color = image.drawnColor();
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    if (placed.raster) {
+        if (!placed.raster->texture) return;
+        texture = placed.raster->texture;
+        opaque = placed.raster->opaque;
+    }
+    const auto& corners = placed.corners;
     fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, shape_);
     if (shape_.empty()) return;
     renderer_.setClip(item.clip);

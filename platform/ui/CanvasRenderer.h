@@ -11,6 +11,7 @@
 namespace engine {
 
 class Renderer;
+struct Raster;
 struct UIItem;
 
 class CanvasRenderer final : public EngineModule {
@@ -21,11 +22,19 @@ public:
     void draw(Engine& engine) override;
 
 private:
-    void drawImage(const UIItem& item);
+    // An image as it will be drawn: its corners on screen and its picture (none: a plain fill).
+    struct ImageDraw {
+        Vec2 corners[3];
+        const Raster* raster = nullptr;
+        bool shown = false;
+    };
+    ImageDraw placeImage(const UIItem& item);
+    void drawImage(const UIItem& item, const ImageDraw& placed);
     void drawText(const UIItem& item);
 
     Renderer& renderer_;
     std::vector<Vec2> shape_;  // fill outline, reused
+    std::vector<ImageDraw> images_;  // this frame's, in layout order; reused
 };
 
 }  // namespace engine

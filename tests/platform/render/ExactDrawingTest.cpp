@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -106,6 +108,56 @@ TEST(ExactRaster, TheCacheDrawsSteadySizesExactlyAndAZoomFromBuckets) {
     EXPECT_EQ(settled->width, 95);
     EXPECT_EQ(settled->height, 95);
     EXPECT_EQ(cache.get(square, 95, 95, frame + 2), settled);  // and kept
+}
+
+TEST(ExactRaster, RasterisingSeveralAtOnceGivesWhatOneByOneGives) {
+    const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    std::vector<RasterRequest> requests = {{halves, 150, 95}, {square, 72, 72}, {halves, 64, 0}, {square, 33, 200},
+                                           {Sprite(), 10, 10}};
+    Sprite::rasteriseAll(requests);
+    for (const RasterRequest& r : requests) {
+        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+        SDL_Surface* alone = r.height > 0 ? r.sprite.rasterise(r.width, r.height) : r.sprite.rasterise(r.width);
+        ASSERT_EQ(r.surface == nullptr, alone == nullptr);
+        if (!alone) continue;
+        ASSERT_EQ(r.surface->w, alone->w);
+        ASSERT_EQ(r.surface->h, alone->h);
+        for (int y = 0; y < alone->h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<const Uint8*>(r.surface->pixels) + y * r.surface->pitch,
+                                  static_cast<const Uint8*>(alone->pixels) + y * alone->pitch, alone->w * 4u),
+                      0)
+                << "row " << y;
+        SDL_FreeSurface(alone);
+        SDL_FreeSurface(r.surface);
+    }
+}
+
+TEST(ExactRaster, ACacheBatchHandsOutPlacesFirstAndFillsThemAsGetWouldHave) {
+    SoftTarget oneByOne, batched;
+    TextureCache plain(oneByOne.renderer), batch(batched.renderer);
+    const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    const Raster* want[3] = {plain.get(square, 72, 72, 1), plain.get(halves, 150, 95, 1), plain.get(square, 72, 72, 1)};
+
+    batch.beginBatch();
+    const Raster* got[3] = {batch.get(square, 72, 72, 1), batch.get(halves, 150, 95, 1), batch.get(square, 72, 72, 1)};
+    EXPECT_EQ(got[0], got[2]) << "the same picture and size is made once";
+    for (const Raster* r : got) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->texture, nullptr) << "nothing is made before the batch ends";
+    }
+    batch.endBatch();
+
+    EXPECT_EQ(batch.created(), plain.created());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(got[i]->texture, nullptr);
+        EXPECT_EQ(got[i]->width, want[i]->width);
+        EXPECT_EQ(got[i]->height, want[i]->height);
+        EXPECT_EQ(got[i]->opaque, want[i]->opaque);
+    }
+    EXPECT_EQ(batch.get(halves, 150, 95, 2), got[1]) << "and kept like any other";
 }
 
 TEST(ExactRaster, ArtWithSeeThroughPixelsIsNotOpaque) {
