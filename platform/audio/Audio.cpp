@@ -94,7 +94,7 @@ VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) 
     channel.stopped = false;
     channel.waiting = false;
     if (device_) {
-        if (channel.clip->ready()) {
+        if (playable(*channel.clip)) {
             startOnMixer(index);
         } else {
             // Synthesised on the worker; it sounds from the first frame after its samples are made.
@@ -120,7 +120,7 @@ void Audio::startReadyVoices() {
     const double t = now();
     for (int i = 0; i < kChannels; ++i) {
         Channel& channel = channels_[i];
-        if (!channel.waiting || !channel.clip->ready()) continue;
+        if (!channel.waiting || !playable(*channel.clip)) continue;
         channel.waiting = false;
         if (busy(channel, t)) startOnMixer(i);  // a short sound whose time ran out while it was made stays silent
     }
@@ -169,6 +169,12 @@ void Audio::applyVolume(int index) {
     Mix_Volume(index, channel.muted ? 0 : static_cast<int>(channel.volume * MIX_MAX_VOLUME + 0.5f));
 }
 
+bool Audio::playable(const AudioClip& clip) const {
+    if (clip.ready()) return true;
+    auto found = chunks_.find(&clip);
+    return found != chunks_.end() && !found->second.clip.expired();
+}
+
 Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
     auto found = chunks_.find(clip.get());
     if (found != chunks_.end() && !found->second.clip.expired()) return found->second.chunk;
@@ -195,11 +201,13 @@ Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
         return nullptr;
     }
     entry.pcm.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+    entry.pcm.shrink_to_fit();  // the conversion needed room to spare (a level's music: megabytes)
     entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
     if (!entry.chunk) {
         logWarning("Sound '" + clip->name() + "' couldn't be loaded by the mixer: " + Mix_GetError());
         return nullptr;
     }
+    clip->releaseSamples();  // a synthesised clip would otherwise be held twice
     return (chunks_[clip.get()] = std::move(entry)).chunk;
 }
 

@@ -116,6 +116,8 @@ private:
     const Channel* live(VoiceId voice) const;
     int pickEffectChannel(double now) const;
     void startOnMixer(int index);
+    /// Its samples are made, or the device holds them converted already.
+    bool playable(const AudioClip& clip) const;
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
     void freeStaleChunks();
     void applyVolume(int index);

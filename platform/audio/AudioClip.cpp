@@ -25,17 +25,23 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples)
     : name_(std::move(name)), count_(samples.size()), samples_(std::move(samples)) {}
 
 AudioClip::AudioClip(std::string name, std::size_t sampleCount, std::function<std::vector<float>()> render)
-    : name_(std::move(name)), count_(sampleCount), render_(std::move(render)) {}
+    : name_(std::move(name)), count_(sampleCount), render_(std::move(render)), made_(!render_) {}
 
 void AudioClip::materialise() const {
     adopt(render_());
 }
 
 void AudioClip::adopt(std::vector<float> samples) const {
-    if (!render_) return;
-    render_ = nullptr;
+    if (made_) return;
+    made_ = true;
     samples_ = std::move(samples);
     samples_.resize(count_, 0.0f);  // the length was promised before the samples existed
+}
+
+void AudioClip::releaseSamples() const {
+    if (!render_ || !made_) return;
+    made_ = false;
+    std::vector<float>().swap(samples_);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromInt16(std::string name,

@@ -32,16 +32,20 @@ public:
     std::size_t sampleCount() const { return count_; }
     /// The samples, made now if this clip is rendered on demand. Main thread only.
     const std::vector<float>& samples() const {
-        if (render_) materialise();
+        if (!made_) materialise();
         return samples_;
     }
 
     /// False while the samples of a clip rendered on demand are still to be made.
-    bool ready() const { return !render_; }
-    /// A copy of the function that makes the samples (empty once ready), to run on another thread.
+    bool ready() const { return made_; }
+    /// A copy of the function that makes the samples (empty for a clip made from samples), to run on
+    /// another thread.
     std::function<std::vector<float>()> renderFunction() const { return render_; }
     /// Takes samples made by renderFunction() elsewhere; ignored once ready. Main thread only.
     void adopt(std::vector<float> samples) const;
+    /// Frees the samples of a clip that can make them again (the mixer keeps its own converted copy);
+    /// they are made anew when next asked for. Main thread only.
+    void releaseSamples() const;
 
     /// Largest absolute sample value, 0 to 1 and above.
     float peak() const;
@@ -54,7 +58,8 @@ private:
     std::string name_;
     std::size_t count_ = 0;
     mutable std::vector<float> samples_;
-    mutable std::function<std::vector<float>()> render_;
+    std::function<std::vector<float>()> render_;  // empty: the samples were given
+    mutable bool made_ = true;
 };
 
 /// Writes `clip` as a 16-bit mono WAV file (for listening to rendered sounds). Returns false and logs

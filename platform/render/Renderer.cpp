@@ -21,6 +21,8 @@ namespace {
 // Unused textures are dropped after this many frames; the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
+// Text pictures nobody shows are kept up to this size in all, for text that comes back.
+constexpr std::size_t kUnusedTextBytes = 2u << 20;
 
 SDL_Color toSDL(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -518,6 +520,11 @@ void Renderer::beginGUI(Engine&) {
     if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
         caches_->textures.sweep(frame_ - kKeepFrames);
         caches_->texts.sweep(frame_ - kKeepFrames);
+    }
+    // Only a frame that made new text pictures can have pushed the unused ones over their budget.
+    if (caches_->texts.created() != textsTrimmedAt_) {
+        caches_->texts.trim(frame_, kUnusedTextBytes);
+        textsTrimmedAt_ = caches_->texts.created();
     }
     GUI::begin();
 }

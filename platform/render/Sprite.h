@@ -64,7 +64,7 @@ public:
     /// Makes every request as rasterise() would, those not in the disk cache side by side on up to
     /// kMaxRasterHelpers more threads: rasterising is most of the work of a screen's first frame.
     static void rasteriseAll(std::span<RasterRequest> requests);
-    static constexpr std::size_t kMaxRasterHelpers = 3;
+    static constexpr std::size_t kMaxRasterHelpers = 1;
 
     struct Data;
 

@@ -1,6 +1,8 @@
 #include "platform/render/TextCache.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/LineBreak.h"
@@ -20,6 +22,11 @@ TextTexture::~TextTexture() {
     if (outline) dropTexture(outline);
     if (fillPixels) SDL_FreeSurface(fillPixels);
     if (outlinePixels) SDL_FreeSurface(outlinePixels);
+}
+
+std::size_t TextTexture::bytes() const {
+    auto area = [](const SDL_Surface* s) { return s ? static_cast<std::size_t>(s->w) * s->h * 4 : 0; };
+    return area(fillPixels) * (2 + fillTints.size()) + area(outlinePixels) * (2 + outlineTints.size());
 }
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -121,6 +128,24 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
     }
     entries_.emplace(std::move(key), entry);
     return entry;
+}
+
+void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
+    std::vector<std::pair<std::uint64_t, const Key*>> unused;  // last use, key
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.use_count() > 1 || entry->lastUsed >= frame) continue;
+        unused.emplace_back(entry->lastUsed, &key);
+        bytes += entry->bytes();
+    }
+    if (bytes <= unusedBytes) return;
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, key] : unused) {
+        if (bytes <= unusedBytes) break;
+        auto it = entries_.find(*key);
+        bytes -= it->second->bytes();
+        entries_.erase(it);
+    }
 }
 
 void TextCache::sweep(std::uint64_t olderThan) {

@@ -37,6 +37,8 @@ struct TextTexture {
     std::uint64_t lastUsed = 0;
     ~TextTexture();
     bool matches(std::string_view s, const TextStyle& st) const { return style == st && text == s; }
+    /// About what its pictures take: each surface kept for tinting, its texture and its tinted copies.
+    std::size_t bytes() const;
 };
 
 class TextCache {
@@ -52,6 +54,10 @@ public:
                                      std::uint64_t frame);
     /// Drops the pictures that nobody holds and that were not used since `olderThan`.
     void sweep(std::uint64_t olderThan);
+    /// Drops, oldest first, the pictures that nobody holds and that were not used in `frame` until
+    /// those left take no more than `unusedBytes`: text that keeps changing (a percentage, a clock)
+    /// leaves a picture behind at each change.
+    void trim(std::uint64_t frame, std::size_t unusedBytes);
 
     std::size_t size() const { return entries_.size(); }
     std::uint64_t created() const { return created_; }

@@ -377,6 +377,19 @@ TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady)
     EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 1);
     EXPECT_EQ(Mix_Playing(stoppedEarly.channel), 0) << "stopped while it was made: it stays silent";
     EXPECT_NE(*renderedOn, std::this_thread::get_id());
+
+    // The mixer holds the music converted; the clip's own samples are let go and made again on demand.
+    const auto musicClip = synthesised("again");
+    VoiceId first = audio.play(musicClip, {.music = true});
+    while (!audio.rendersIdle()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        audio.startReadyVoices();
+    }
+    EXPECT_TRUE(audio.isPlaying(first));
+    EXPECT_FALSE(musicClip->ready());
+    VoiceId second = audio.play(musicClip, {.music = true});
+    EXPECT_EQ(Mix_Playing(second.channel), 1) << "played again at once from the mixer's copy";
+    EXPECT_FLOAT_EQ(musicClip->samples()[10], 0.25f);
 }
 
 TEST(AudioDevice, ADeviceThatWillNotOpenIsLoggedOnceAndTheMixerKeepsTime) {
