@@ -3,7 +3,7 @@
 #include <bit>
 #include <cassert>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GLIMMER_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define GLIMMER_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define GLIMMER_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/core/BlockPool.h"  // GLIMMER_ADDRESS_SANITIZER
+
+#if defined(GLIMMER_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
@@ -47,7 +49,7 @@ private:
         return n;
     }
     static bool install() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GLIMMER_ADDRESS_SANITIZER)
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(
                                           [](const volatile void*, std::size_t) {
                                               if (!armed()) return;

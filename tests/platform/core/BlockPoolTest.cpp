@@ -16,7 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GLIMMER_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -168,7 +168,7 @@ TEST_F(BlockPoolObjects, ObjectsOfEverySizeAreReusedAfterTheirRemoval) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GLIMMER_ADDRESS_SANITIZER)
 TEST(BlockPool, AddressSanitizerSeesFreedBlocksAndTheBytesPastARequest) {
     BlockPool pool;
     auto* p = static_cast<char*>(pool.allocate(20));  // a 32-byte block
