@@ -36,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 using bench::kFrame;
 using bench::playAndSettle;
 constexpr int kCascadeFrames = 90;  // marking, firing, clearing, refills and the board settling again
+std::uint64_t firstCascadeAllocations = 0;
 
 
 // The settled level drawn: board, HUD, clock ticking. As it runs, only what changed is repainted; the
@@ -59,8 +60,10 @@ void BM_DrawnLevelFrame(benchmark::State& state) { drawnLevelFrames(state, false
 void BM_DrawnLevelFrameRepaintingAll(benchmark::State& state) { drawnLevelFrames(state, true); }
 
 // Every piece a cross, one fired: each frame of the cascade timed on its own. The iteration time is the
-// worst frame of the run; the mean goes into a counter.
+// worst frame of the run; the mean goes into a counter. Allocations are counted over warmed cascades:
+// the first of the process fills the engine's pools and caches, and reports on its own.
 void BM_CascadeWorstFrame(benchmark::State& state) {
+    static bool warmed = false;
     auto eng = bench::levelEngine({.display = false, .skipTutorial = true});
     double meanSum = 0, worstOfAll = 0;
     int worstAt = 0;
@@ -80,8 +83,13 @@ void BM_CascadeWorstFrame(benchmark::State& state) {
             worst = std::max(worst, spent);
             sum += spent;
         }
-        allocs += allocations.load() - before;
-        frames += kCascadeFrames;
+        if (warmed) {
+            allocs += allocations.load() - before;
+            frames += kCascadeFrames;
+        } else {
+            warmed = true;
+            firstCascadeAllocations = allocations.load() - before;
+        }
         meanSum += sum / kCascadeFrames;
         state.SetIterationTime(worst);
     }
@@ -89,7 +97,8 @@ void BM_CascadeWorstFrame(benchmark::State& state) {
     state.counters["mean_us"] = meanSum / runs * 1e6;
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["worst_at"] = worstAt;  // which frame of the cascade, 0 the one the first cross fires in
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["first_allocs"] = static_cast<double>(firstCascadeAllocations);  // the process's first cascade
 }
 
 BENCHMARK(BM_DrawnLevelFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

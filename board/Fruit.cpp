@@ -1,5 +1,6 @@
 #include "board/Fruit.h"
 
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -16,8 +17,13 @@ namespace glimmer {
 
 namespace {
 
-std::unordered_map<const engine::GameObject*, Fruit*>& listedFruits() {
-    static std::unordered_map<const engine::GameObject*, Fruit*> table;
+// Pooled: pieces come and go all through a cascade, each listed once.
+using FruitTable = std::unordered_map<const engine::GameObject*, Fruit*, std::hash<const engine::GameObject*>,
+                                      std::equal_to<>,
+                                      engine::PoolAllocator<std::pair<const engine::GameObject* const, Fruit*>>>;
+
+FruitTable& listedFruits() {
+    static FruitTable table;
     return table;
 }
 

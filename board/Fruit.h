@@ -8,6 +8,7 @@
 
 #include "board/BoardRules.h"
 #include "board/SceneTemplate.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -32,7 +33,7 @@ public:
     // shown and hidden. [3], [4], [5] markers of power kinds 1, 2, 3 and [6] the thaw burst: templates.
     std::array<engine::Ref<engine::GameObject>, 3> FruitPowerEffect;
     std::array<SceneTemplate, 4> FruitPowerTemplates;  // slots 3..6
-    std::vector<SceneTemplate> ScoreEffects;           // [0] -5, [1] 10, [2] 20 popups, [3] star burst
+    engine::PooledVector<SceneTemplate> ScoreEffects;  // [0] -5, [1] 10, [2] 20 popups, [3] star burst
     std::array<SceneTemplate, 3> soundeff;             // sounds of power kinds 1, 2, 3
     float speed = 0;
     bool isSelected = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -36,7 +37,7 @@ FxPose blendPose(const FxPose& a, const FxPose& b, float w);
 
 class FxAnimation : public engine::Component {
 public:
-    std::vector<FxClip> clips;
+    engine::PooledVector<FxClip> clips;  // pooled, as every popup of a cascade brings its own
     std::string playOnStart;  // empty: none
 
     void Start() override;
@@ -61,8 +62,8 @@ private:
     FxPose pose_;
     engine::Vec3 baseScale_{1, 1, 1};
     engine::Vec3 basePosition_;
-    std::vector<engine::SpriteRenderer*> renderers_;
-    std::vector<float> baseAlpha_;
+    engine::PooledVector<engine::SpriteRenderer*> renderers_;
+    engine::PooledVector<float> baseAlpha_;
 };
 
 }  // namespace glimmer

@@ -14,10 +14,10 @@ engine::GameObject* SceneTemplate::instantiate(engine::Vec3 position, engine::Ga
 engine::GameObject* SceneTemplate::instantiate() const { return make(nullptr, nullptr); }
 
 engine::GameObject* SceneTemplate::make(const engine::Vec3* position, engine::GameObject* parent) const {
-    if (!build) return nullptr;
+    if (!*this) return nullptr;
     engine::Scene& scene = parent ? parent->scene() : engine::Engine::current().activeScene();
     engine::Scene::BuildScope scope(scene);  // dressed before its Awake and its first OnEnable
-    engine::GameObject& root = build(scene);
+    engine::GameObject& root = (*build)(scene);
     if (position) root.transform().setPosition(*position);
     if (parent) root.setParent(parent, true);
     if (auto* renderer = root.get<engine::SpriteRenderer>()) renderer->color = color;

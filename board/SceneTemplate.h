@@ -12,11 +12,13 @@
 namespace glimmer {
 
 struct SceneTemplate {
-    engine::Prefab build;                           // empty: the slot is not configured
+    // Shared by every copy of the template: each piece carries eleven copies, and copying the factory
+    // with the pictures it holds would take the heap each time.
+    std::shared_ptr<const engine::Prefab> build;    // empty: the slot is not configured
     engine::Color color = engine::Color::white();   // sprite colour of the copy's root
     std::shared_ptr<const engine::AudioClip> clip;  // clip of the copy's audio source, when set
 
-    explicit operator bool() const { return static_cast<bool>(build); }
+    explicit operator bool() const { return build && *build; }
 
     /// A copy at `position` (world units), a child of `parent` when given, keeping that world place.
     /// The copy's Awake runs before this returns. Returns nullptr when the slot is not configured.

@@ -49,7 +49,7 @@ void Scores::ScoreBonusSpawn(const std::array<SceneTemplate, 2>& ObjAnimation, i
     convertRandomPlainPiece(bonus.kind);
 }
 
-void Scores::ScoreEffectSpawn(int Scrore, engine::GameObject& obj, std::vector<SceneTemplate>& ObjAnimation,
+void Scores::ScoreEffectSpawn(int Scrore, engine::GameObject& obj, std::span<SceneTemplate> ObjAnimation,
                               const SceneTemplate& StarEffect, engine::Color newColor) {
     const int i = scorePopupIndex(Scrore);
     if (auto* renderer = obj.get<engine::SpriteRenderer>()) renderer->setEnabled(false);

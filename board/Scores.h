@@ -4,6 +4,7 @@
 // popup and star burst of a cleared piece. Both operations are class-wide.
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "board/SceneTemplate.h"
@@ -22,7 +23,7 @@ public:
                                 std::vector<SceneTemplate>& soundeff, const Clips& clearItemSoundFiles);
 
     /// Score popup and star burst of the cleared piece `obj` worth `Scrore` points.
-    static void ScoreEffectSpawn(int Scrore, engine::GameObject& obj, std::vector<SceneTemplate>& ObjAnimation,
+    static void ScoreEffectSpawn(int Scrore, engine::GameObject& obj, std::span<SceneTemplate> ObjAnimation,
                                  const SceneTemplate& StarEffect, engine::Color newColor);
 
     /// Turns a random plain piece of the board that is neither selected nor marked into power `kind`.

@@ -18,6 +18,14 @@ void setSprite(engine::GameObject* object, const engine::Sprite& sprite) {
     if (auto* r = object->get<engine::SpriteRenderer>()) r->sprite = sprite;
 }
 
+// Recursive rather than with a list of its own: a piece's tree is three levels deep, and a refill
+// clips one every frame.
+void clipTree(engine::GameObject& object, const engine::Rect& clip) {
+    for (const auto& component : object.components())
+        if (auto* r = dynamic_cast<engine::SpriteRenderer*>(component.get())) r->clip = clip;
+    for (engine::GameObject* child : object.children()) clipTree(*child, clip);
+}
+
 int columnOf(GridPos p) {
     const int x = static_cast<int>(p.x);
     return x < 0 ? 0 : x >= kColumns ? kColumns - 1 : x;
@@ -52,14 +60,7 @@ void fruitSpawn::Awake() {
 void fruitSpawn::clipToBoard(engine::GameObject& root) {
     const fruitSpawn* board = instance.get();
     if (!board || !board->boardClip) return;
-    std::vector<engine::GameObject*> open{&root};
-    while (!open.empty()) {
-        engine::GameObject* object = open.back();
-        open.pop_back();
-        for (const auto& component : object->components())
-            if (auto* r = dynamic_cast<engine::SpriteRenderer*>(component.get())) r->clip = board->boardClip;
-        open.insert(open.end(), object->children().begin(), object->children().end());
-    }
+    clipTree(root, *board->boardClip);
 }
 
 void fruitSpawn::OnDestroy() {

@@ -3,6 +3,7 @@
 // and then remove their object.
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,7 @@ public:
         engine::Vec2 direction;
         float size = 40;
     };
-    std::vector<Spark> sparks;
+    engine::PooledVector<Spark> sparks;  // pooled: a star granted in a cascade takes nothing from the heap
 
     void Start() override;
     void Update() override;

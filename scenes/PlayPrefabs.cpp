@@ -27,7 +27,7 @@ constexpr float kPiecePixelsPerUnit = 256.0f / 0.76f;
 
 SceneTemplate made(engine::Prefab build) {
     SceneTemplate t;
-    t.build = std::move(build);
+    t.build = std::make_shared<const engine::Prefab>(std::move(build));
     return t;
 }
 
@@ -43,8 +43,8 @@ engine::SpriteRenderer& sprite(engine::GameObject& object, engine::Sprite s, int
     return r;
 }
 
-engine::GameObject& child(engine::GameObject& parent, std::string name, bool active = true) {
-    engine::GameObject& c = parent.scene().create(std::move(name), &parent);
+engine::GameObject& child(engine::GameObject& parent, std::string_view name, bool active = true) {
+    engine::GameObject& c = parent.scene().create(name, &parent);
     c.transform().setLocalPosition({0, 0, 0});
     if (!active) c.setActive(false);
     return c;
@@ -184,7 +184,7 @@ PieceTemplate piece() {
                              engine::Color::hex(0xa64ae6)};
         fruit.FruitPowerEffect = {ice, select, frozenSelect};
         fruit.FruitPowerTemplates = markers;
-        fruit.ScoreEffects = popups;
+        fruit.ScoreEffects.assign(popups.begin(), popups.end());
         fruit.soundeff = sounds;
         return p;
     };

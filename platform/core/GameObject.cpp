@@ -2,14 +2,37 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
+namespace {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+// Names repeat (a cascade makes dozens of "fruit", "select" and "glow" a second) and there are few of
+// them: each is kept once for the life of the process. Elements of an unordered_set stay where they
+// are, so objects can point at them.
+const std::string& sharedName(std::string_view name) {
+    static auto* names = new std::unordered_set<std::string, NameHash, std::equal_to<>>;
+    auto found = names->find(name);
+    if (found == names->end()) found = names->emplace(name).first;
+    return *found;
+}
+
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string_view name)
+    : scene_(&scene), name_(&sharedName(name)), transform_(*this) {}
+
+void GameObject::setName(std::string_view name) { name_ = &sharedName(name); }
 
 GameObject::~GameObject() = default;
 
@@ -92,7 +115,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (GameObject* child : children_) {
-        if (child->destroyed_ || child->name_ != head) continue;
+        if (child->destroyed_ || *child->name_ != head) continue;
         if (slash == std::string_view::npos) return child;
         if (GameObject* found = child->findChild(path.substr(slash + 1))) return found;
     }

@@ -1,12 +1,17 @@
 #pragma once
 // GameObject: a named node of a scene with a transform, children and components. Its Scene owns it;
 // everybody else holds a Ref<GameObject>.
+//
+// Making an object takes nothing from the heap once the game has run a while: the object and its
+// components come from the block pool (Object.h), so do its lists of children and components, and its
+// name is one of the process's shared names (every piece is "fruit"), stored once and never copied.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -17,11 +22,11 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string_view name);
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view name);
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
@@ -35,7 +40,7 @@ public:
     GameObject* parent() const { return parent_; }
     /// Re-parents (nullptr: a root object). With `keepWorldPosition` the object stays where it is.
     void setParent(GameObject* parent, bool keepWorldPosition = true);
-    const std::vector<GameObject*>& children() const { return children_; }
+    const PooledVector<GameObject*>& children() const { return children_; }
     /// Direct child by name, or a path of names separated by '/'; inactive children included.
     GameObject* findChild(std::string_view path) const;
 
@@ -65,14 +70,14 @@ public:
         return nullptr;
     }
     /// Every T on this object and below it, depth first.
-    template <class T>
-    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T, class Allocator>
+    void getAllInChildren(std::vector<T*, Allocator>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (GameObject* child : children_) child->getAllInChildren(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PooledVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool destroyed() const { return destroyed_; }
 
@@ -87,11 +92,11 @@ private:
     void detachFromParent();
 
     Scene* scene_;
-    std::string name_;
+    const std::string* name_;  // one of the shared names
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PooledVector<GameObject*> children_;
+    PooledVector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/BlockPool.h"
+
 #include <vector>
 
 namespace engine {
@@ -56,5 +58,9 @@ Object* Object::resolve(Handle h) {
 }
 
 std::size_t Object::liveCount() { return table().live; }
+
+void* Object::operator new(std::size_t bytes) { return BlockPool::shared().allocate(bytes); }
+
+void Object::operator delete(void* object, std::size_t bytes) noexcept { BlockPool::shared().deallocate(object, bytes); }
 
 }  // namespace engine

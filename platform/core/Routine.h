@@ -18,6 +18,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
 enum class WaitKind { NextFrame, ScaledTime, RealTime, EndOfFrame, Condition };
@@ -34,6 +36,11 @@ public:
     struct promise_type {
         Wait wait;
         std::exception_ptr error;
+        // Frames come from the block pool: a cascade starts routines (a granted star's) mid-frame.
+        static void* operator new(std::size_t bytes) { return BlockPool::shared().allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            BlockPool::shared().deallocate(frame, bytes);
+        }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

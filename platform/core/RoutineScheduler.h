@@ -2,6 +2,7 @@
 // Owns the running routines of all scenes and resumes them once a frame in start order.
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -37,7 +38,7 @@ private:
     bool due(const Wait& wait, bool endOfFrame, double scaledTime, double realTime, std::uint64_t frame) const;
     void compact();
 
-    std::vector<Entry> entries_;
+    PooledVector<Entry> entries_;  // pooled: routines start and end all through a cascade
     int resumeDepth_ = 0;  // > 0 while a routine runs: ended handles are destroyed afterwards
 };
 

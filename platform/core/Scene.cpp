@@ -13,9 +13,9 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 
 Scene::~Scene() { destroyAll(); }
 
-GameObject& Scene::create(std::string name, GameObject* parent) {
+GameObject& Scene::create(std::string_view name, GameObject* parent) {
     assert(!parent || &parent->scene() == this);
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& object = *objects_.back();
     if (parent) {
         object.parent_ = parent;
@@ -102,7 +102,7 @@ void Scene::queueStart(Component& c) {
 }
 
 template <class Skip>
-void Scene::runHook(std::vector<Component*>& list, int hook, std::uint8_t bit, Skip skip) {
+void Scene::runHook(PooledVector<Component*>& list, int hook, std::uint8_t bit, Skip skip) {
     // Walks the list once, dropping components whose base (empty) hook has run and hidden ones, so that
     // a frame only visits components that do something in that hook. Showing a component again lists
     // it anew (relist); hooks that show others may append while this walks.
@@ -123,7 +123,7 @@ void Scene::runHook(std::vector<Component*>& list, int hook, std::uint8_t bit, S
 
 void Scene::relist(Component& c) {
     if (!c.joined_ || c.destroyed_) return;
-    auto add = [&c](std::vector<Component*>& list, std::uint8_t bit, bool skipped) {
+    auto add = [&c](PooledVector<Component*>& list, std::uint8_t bit, bool skipped) {
         if (skipped || (c.hookLists_ & bit)) return;
         c.hookLists_ |= bit;
         list.push_back(&c);
@@ -181,7 +181,8 @@ void Scene::markDestroyed(GameObject& object) {
 
 void Scene::processDestroys(double now) {
     // A destroy's own hooks may schedule more destroys; take the due ones first.
-    std::vector<Handle> due;
+    PooledVector<Handle>& due = dueDestroys_;
+    due.clear();
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.at > now) return false;
         due.push_back(p.target);
@@ -243,7 +244,7 @@ void Scene::adopt(GameObject& root) {
         from.objects_.erase(it);
         object->scene_ = this;
         for (auto& c : object->components_) {
-            auto move = [&](std::vector<Component*>& src, std::vector<Component*>& dst) {
+            auto move = [&](PooledVector<Component*>& src, PooledVector<Component*>& dst) {
                 if (auto at = std::find(src.begin(), src.end(), c.get()); at != src.end()) {
                     src.erase(at);
                     dst.push_back(c.get());

@@ -27,7 +27,7 @@ public:
     Engine& engine() const { return engine_; }
 
     /// Creates an active object, a child of `parent` when given (which must belong to this scene).
-    GameObject& create(std::string name, GameObject* parent = nullptr);
+    GameObject& create(std::string_view name, GameObject* parent = nullptr);
 
     /// First active object with that name (or a '/' path from a root object), or nullptr.
     GameObject* find(std::string_view name) const;
@@ -48,7 +48,7 @@ public:
         }
     }
     /// Every object in creation order, inactive ones and those about to be removed included.
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const PooledVector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t componentCount() const { return components_.size() + joining_.size(); }
 
     /// While a BuildScope is open, Awake and the first OnEnable of new components wait for its end.
@@ -111,25 +111,28 @@ private:
     void markDestroyed(Component& component);
     void removeMarked();
     template <class Skip>
-    void runHook(std::vector<Component*>& list, int hook, std::uint8_t bit, Skip skip);
+    void runHook(PooledVector<Component*>& list, int hook, std::uint8_t bit, Skip skip);
     /// Lists a joined, shown component on the hook lists it belongs to and for its Start.
     void relist(Component& component);
 
     Engine& engine_;
     std::string name_;
     int buildIndex_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // taking part in this frame, creation order
+    // Pooled (BlockPool.h): the lists grow and shrink with every cascade, and a new scene's lists
+    // reuse the storage of the last one's.
+    PooledVector<std::unique_ptr<GameObject>> objects_;
+    PooledVector<Component*> components_;    // taking part in this frame, creation order
     // Those whose hook may do something; a component leaves a list once its base hook has run.
-    std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
-    std::vector<Component*> joining_;       // created this frame
-    std::vector<Component*> pendingStart_;  // joined, Start not yet run
-    std::vector<Ref<Component>> awakeQueue_;
+    PooledVector<Component*> updaters_, fixedUpdaters_, guiUsers_;
+    PooledVector<Component*> joining_;       // created this frame
+    PooledVector<Component*> pendingStart_;  // joined, Start not yet run
+    PooledVector<Ref<Component>> awakeQueue_;
     struct PendingDestroy {
         Handle target;
         double at;
     };
-    std::vector<PendingDestroy> pendingDestroys_;
+    PooledVector<PendingDestroy> pendingDestroys_;
+    PooledVector<Handle> dueDestroys_;  // processDestroys' own, kept to spare a list a frame
     bool anyMarked_ = false;
     int buildDepth_ = 0;
     bool walking_ = false;  // asserts that the component list is not changed while it is walked

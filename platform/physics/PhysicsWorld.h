@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneExtension.h"
@@ -99,8 +100,9 @@ private:
     std::unique_ptr<ContactListener> listener_;
     std::unique_ptr<ColumnFilter> filter_;
     b2Body* ground_ = nullptr;
-    std::vector<Rigidbody2D*> bodies_;  // creation order
-    std::vector<Collider2D*> colliders_;
+    // Pooled: a cascade's refills take the lists past the size the settled board gave them.
+    PooledVector<Rigidbody2D*> bodies_;  // creation order
+    PooledVector<Collider2D*> colliders_;
     std::vector<ContactEvent> events_;      // filled during a step
     std::vector<ContactEvent> delivering_;  // being handed out; swapped with events_
     std::vector<Hit> hits_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/Collider2D.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -109,7 +110,7 @@ void Rigidbody2D::createBody() {
 
 void Rigidbody2D::destroyBody() {
     if (!body_) return;
-    std::vector<Collider2D*> orphans;
+    PooledVector<Collider2D*> orphans;  // a cleared piece's body goes in the middle of a cascade
     const auto& components = gameObject().components();
     for (const auto& component : components) {
         auto* collider = dynamic_cast<Collider2D*>(component.get());

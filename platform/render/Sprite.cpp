@@ -238,7 +238,11 @@ int rasterBucket(float pixelWidth) {
 }
 
 Sprite Sprite::load(std::string_view assetPath, SpriteDef def) {
-    return loadFile(appIdentity().assetFolder + "/" + std::string(assetPath), def);
+    // Built in a kept buffer: copies made in a cascade (a granted star's sparks) load pictures already
+    // held, and the path of each would otherwise take the heap. loadFile copies what it keeps.
+    static std::string path;
+    path.assign(appIdentity().assetFolder).append("/").append(assetPath);
+    return loadFile(path, def);
 }
 
 Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {

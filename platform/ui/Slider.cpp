@@ -29,7 +29,13 @@ void Slider::setValue(float v) {
     if (v == value_) return;
     value_ = v;
     refresh();
-    const std::vector<std::function<void(float)>> listeners = onValueChanged;
+    // Called from a copy, so that a listener may add or remove listeners. The copy's storage is kept
+    // (the score bar moves in most frames of a cascade); a change made from a listener copies afresh.
+    const bool nested = notifying_;
+    PooledVector<std::function<void(float)>> ownCopy;
+    auto& listeners = nested ? ownCopy : listenersCopy_;
+    listeners.assign(onValueChanged.begin(), onValueChanged.end());
+    notifying_ = true;
     for (const auto& listener : listeners) {
         if (!listener) continue;
         try {
@@ -37,6 +43,10 @@ void Slider::setValue(float v) {
         } catch (const std::exception& e) {
             logError("Slider.onValueChanged on \"" + gameObject().name() + "\" failed: " + e.what());
         }
+    }
+    if (!nested) {
+        notifying_ = false;
+        listenersCopy_.clear();  // what they hold is let go now, the storage kept
     }
 }
 

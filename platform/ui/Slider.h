@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIRect.h"
@@ -41,6 +42,8 @@ private:
     void refresh();
     void setFromScreen(Vec2 pixels);
     float min_ = 0, max_ = 1, value_ = 0;
+    PooledVector<std::function<void(float)>> listenersCopy_;  // setValue's, kept between changes
+    bool notifying_ = false;
 };
 
 }  // namespace engine

@@ -245,6 +245,28 @@ TEST_F(UIInput, SliderClampsItsValueAndDrivesTheFill) {
     EXPECT_NEAR(slider.value(), 75, 0.5f);
 }
 
+// Listeners hear each change from the list as it stood when the value changed: one added by a listener
+// hears the next change, and a listener may set the value again from inside a change.
+TEST_F(UIInput, SliderListenersMayAddListenersAndSetTheValueAgain) {
+    GameObject& bar = scene().create("ScoreBar", &canvas());
+    Slider& slider = bar.add<Slider>();
+    slider.setMaxValue(100);
+    std::vector<std::string> heard;
+    slider.onValueChanged.push_back([&](float v) {
+        heard.push_back("first " + std::to_string(static_cast<int>(v)));
+        if (v == 10) slider.onValueChanged.push_back([&](float w) { heard.push_back("added " + std::to_string(static_cast<int>(w))); });
+        if (v == 20) slider.setValue(30);  // snaps to the next step from inside the change
+    });
+    slider.onValueChanged.push_back([&](float v) { heard.push_back("second " + std::to_string(static_cast<int>(v))); });
+    slider.setValue(10);
+    slider.setValue(20);
+    // The change to 20 is heard by the first listener, which moves it on to 30: everyone hears 30 from
+    // inside, then the rest of the 20 round hear the value as it is by then.
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 10", "second 10", "first 20", "first 30", "second 30",
+                                               "added 30", "second 30", "added 30"}));
+    EXPECT_FLOAT_EQ(slider.value(), 30);
+}
+
 TEST_F(UIInput, DriverQueriesSeeOnlyWhatIsActive) {
     GameObject& root = canvas();
     int clicks = 0;
