@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -180,28 +181,45 @@ Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (found != chunks_.end() && !found->second.clip.expired()) return found->second.chunk;
     freeStaleChunks();
 
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, AudioClip::kSampleRate,
-                          static_cast<SDL_AudioFormat>(deviceFormat_), static_cast<Uint8>(deviceChannels_),
-                          deviceFrequency_) < 0) {
+    // Converted through a stream a block at a time, straight into a buffer of the final size: a level's
+    // music converted at once would need its samples three times over for a moment.
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, AudioClip::kSampleRate,
+                                                 static_cast<SDL_AudioFormat>(deviceFormat_),
+                                                 static_cast<Uint8>(deviceChannels_), deviceFrequency_);
+    if (!stream) {
         logWarning("Sound '" + clip->name() + "' couldn't be converted for the device: " + SDL_GetError());
         return nullptr;
     }
     DeviceChunk entry;
     entry.clip = clip;
-    const std::size_t bytes = clip->sampleCount() * sizeof(float);
-    entry.pcm.resize(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    float* out = reinterpret_cast<float*>(entry.pcm.data());
-    for (std::size_t i = 0; i < clip->sampleCount(); ++i)
-        out[i] = std::clamp(clip->samples()[i], -1.0f, 1.0f);
-    cvt.buf = entry.pcm.data();
-    cvt.len = static_cast<int>(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    const std::vector<float>& samples = clip->samples();
+    const std::size_t frameBytes = static_cast<std::size_t>(deviceChannels_) * SDL_AUDIO_BITSIZE(deviceFormat_) / 8;
+    const double frames = static_cast<double>(samples.size()) * deviceFrequency_ / AudioClip::kSampleRate;
+    entry.pcm.reserve((static_cast<std::size_t>(frames * 1.01) + 1024) * frameBytes);
+    auto drain = [&] {
+        for (int ready; (ready = SDL_AudioStreamAvailable(stream)) > 0;) {
+            const std::size_t at = entry.pcm.size();
+            entry.pcm.resize(at + static_cast<std::size_t>(ready));
+            const int got = SDL_AudioStreamGet(stream, entry.pcm.data() + at, ready);
+            entry.pcm.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+            if (got <= 0) break;
+        }
+    };
+    std::array<float, 4096> block;
+    bool converted = true;
+    for (std::size_t at = 0; at < samples.size() && converted; at += block.size()) {
+        const std::size_t n = std::min(block.size(), samples.size() - at);
+        for (std::size_t i = 0; i < n; ++i) block[i] = std::clamp(samples[at + i], -1.0f, 1.0f);
+        converted = SDL_AudioStreamPut(stream, block.data(), static_cast<int>(n * sizeof(float))) == 0;
+        drain();
+    }
+    converted = converted && SDL_AudioStreamFlush(stream) == 0;
+    drain();
+    SDL_FreeAudioStream(stream);
+    if (!converted) {
         logWarning("Sound '" + clip->name() + "' couldn't be converted for the device: " + SDL_GetError());
         return nullptr;
     }
-    entry.pcm.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
-    entry.pcm.shrink_to_fit();  // the conversion needed room to spare (a level's music: megabytes)
     entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
     if (!entry.chunk) {
         logWarning("Sound '" + clip->name() + "' couldn't be loaded by the mixer: " + Mix_GetError());

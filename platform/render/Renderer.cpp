@@ -21,8 +21,9 @@ namespace {
 // Unused textures are dropped after this many frames; the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
-// Text pictures nobody shows are kept up to this size in all, for text that comes back.
+// Text pictures and rasters not shown are kept up to these sizes in all, for what comes back.
 constexpr std::size_t kUnusedTextBytes = 2u << 20;
+constexpr std::size_t kUnusedRasterBytes = 4u << 20;
 
 SDL_Color toSDL(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -525,6 +526,10 @@ void Renderer::beginGUI(Engine&) {
     if (caches_->texts.created() != textsTrimmedAt_) {
         caches_->texts.trim(frame_, kUnusedTextBytes);
         textsTrimmedAt_ = caches_->texts.created();
+    }
+    if (caches_->textures.created() != rastersTrimmedAt_) {
+        caches_->textures.trim(frame_, kUnusedRasterBytes);
+        rastersTrimmedAt_ = caches_->textures.created();
     }
     GUI::begin();
 }

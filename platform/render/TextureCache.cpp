@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/TintedCopies.h"
@@ -111,6 +113,27 @@ void TextureCache::endBatch() {
         if (requests[i].surface) SDL_FreeSurface(requests[i].surface);
     }
     queued_.clear();
+}
+
+void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
+    std::vector<std::pair<std::uint64_t, Key>> unused;  // last use, key
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.raster.texture || entry.lastUsed >= frame || key.width == 0) continue;  // pictures stay
+        unused.emplace_back(entry.lastUsed, key);
+        bytes += static_cast<std::size_t>(entry.raster.width) * entry.raster.height * 4;
+    }
+    if (bytes <= unusedBytes) return;
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, key] : unused) {
+        if (bytes <= unusedBytes) break;
+        auto it = entries_.find(key);
+        bytes -= static_cast<std::size_t>(it->second.raster.width) * it->second.raster.height * 4;
+        auto held = madePerSprite_.find(key.sprite);
+        if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
+        dropTexture(it->second.raster.texture);
+        entries_.erase(it);
+    }
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

@@ -39,6 +39,9 @@ public:
 
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
+    /// Drops, least recently used first, the rasters not drawn in `frame` until those left take no
+    /// more than `unusedBytes`: a panel zooming in leaves a raster behind at each size bucket it passes.
+    void trim(std::uint64_t frame, std::size_t unusedBytes);
 
     /// Textures held now.
     std::size_t size() const;

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TintedCopies.h"
 #include "platform/ui/Canvas.h"
@@ -158,6 +159,55 @@ TEST(ExactRaster, ACacheBatchHandsOutPlacesFirstAndFillsThemAsGetWouldHave) {
         EXPECT_EQ(got[i]->opaque, want[i]->opaque);
     }
     EXPECT_EQ(batch.get(halves, 150, 95, 2), got[1]) << "and kept like any other";
+}
+
+TEST(ExactRaster, RastersNotShownAreKeptWithinABudgetOldestGoingFirst) {
+    SoftTarget target;
+    TextureCache cache(target.renderer);
+    std::vector<Sprite> art;
+    for (const char* name : {"glimmer_trim_a.svg", "glimmer_trim_b.svg", "glimmer_trim_c.svg", "glimmer_trim_d.svg"})
+        art.push_back(Sprite::loadFile(writeArt(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0a0"/></svg>)")));
+    // Frames 10, 20 and 30 leave a raster of 100 x 100 (40 000 bytes) each behind; frame 40 shows the last.
+    for (std::size_t i = 0; i < art.size(); ++i) ASSERT_NE(cache.get(art[i], 100, 100, 10 * (i + 1)), nullptr);
+    const Raster* shown = cache.get(art[3], 100, 100, 40);
+    ASSERT_EQ(cache.size(), 4u);
+
+    cache.trim(40, 90'000);  // room for two of the three left behind
+    EXPECT_EQ(cache.size(), 3u);
+    const std::uint64_t made = cache.created();
+    EXPECT_EQ(cache.get(art[3], 100, 100, 41), shown) << "what is on screen stays";
+    cache.get(art[1], 100, 100, 41);
+    cache.get(art[2], 100, 100, 41);
+    EXPECT_EQ(cache.created(), made) << "the two most recent stayed";
+    cache.get(art[0], 100, 100, 41);
+    EXPECT_EQ(cache.created(), made + 1) << "the oldest went and is made again";
+
+    cache.trim(42, 1'000'000);  // within the budget: nothing goes
+    EXPECT_EQ(cache.size(), 4u);
+}
+
+TEST(TextPictures, ChangingTextLeavesNoMoreThanTheBudgetBehindAndHeldPicturesStay) {
+    SoftTarget target;
+    TextCache texts;
+    TextStyle style;
+    style.pixelSize = 40;
+    style.outline = 3;
+    const auto held = texts.get(target.renderer, "held", style, 1);  // a label still holds its picture
+    ASSERT_NE(held, nullptr);
+    std::size_t each = 0;
+    for (int percent = 0; percent <= 100; ++percent) {  // a loading bar's percentage, a picture a frame
+        auto picture = texts.get(target.renderer, std::to_string(percent) + "%", style, 2 + percent);
+        ASSERT_NE(picture, nullptr);
+        each = std::max(each, picture->bytes());
+    }
+    ASSERT_EQ(texts.size(), 102u);
+    texts.trim(103, 10 * each);
+    EXPECT_LT(texts.size(), 20u) << "the narrower pictures fit a few more into the budget, not all";
+    EXPECT_GE(texts.size(), 11u);
+    EXPECT_EQ(texts.get(target.renderer, "held", style, 104), held);
+    const std::uint64_t made = texts.created();
+    texts.get(target.renderer, "100%", style, 104);
+    EXPECT_EQ(texts.created(), made) << "the latest stayed";
 }
 
 TEST(ExactRaster, ArtWithSeeThroughPixelsIsNotOpaque) {
