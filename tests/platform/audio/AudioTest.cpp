@@ -381,10 +381,12 @@ TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady)
     // The mixer holds the music converted; the clip's own samples are let go and made again on demand.
     const auto musicClip = synthesised("again");
     VoiceId first = audio.play(musicClip, {.music = true});
-    while (!audio.rendersIdle()) {
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!audio.rendersIdle() && std::chrono::steady_clock::now() < again) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         audio.startReadyVoices();
     }
+    ASSERT_TRUE(audio.rendersIdle());
     EXPECT_TRUE(audio.isPlaying(first));
     EXPECT_FALSE(musicClip->ready());
     VoiceId second = audio.play(musicClip, {.music = true});
