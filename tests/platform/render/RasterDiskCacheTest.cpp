@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/render/RasterDiskCache.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,8 +21,8 @@ const std::string kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" he
 class RasterDiskCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = testing::TempDir() + "raster-disk-cache";
-        fs::remove_all(dir_);
+        // A folder of its own: the tests of this file run side by side in separate processes.
+        dir_ = (folder_ / "rasters").string();
         setRasterDiskFolder(dir_);
         raster_ = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
         auto* px = static_cast<Uint32*>(raster_->pixels);
@@ -30,12 +31,12 @@ protected:
     void TearDown() override {
         SDL_FreeSurface(raster_);
         setRasterDiskFolder({});
-        fs::remove_all(dir_);
     }
     std::string onlyFile() const {
         for (const auto& entry : fs::directory_iterator(dir_)) return entry.path().string();
         return {};
     }
+    testsupport::TempDir folder_;
     std::string dir_;
     SDL_Surface* raster_ = nullptr;
 };
