@@ -12,6 +12,7 @@
 
 #include "levels/FileUtils.h"
 #include "platform/store/Preferences.h"
+#include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
@@ -93,14 +94,7 @@ std::string winLevelOneScript() {
     std::string script = "level 1\nframes 3\n";
     script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
               "click TutorialPlay\nframes 2\n";
-    for (int t = 0; t < 3; ++t) {
-        for (int c = 0; c < 7; ++c)
-            for (int r = 0; r < 7; ++r) script += "set-piece " + std::to_string(c) + " " + std::to_string(r) + " 1 0\n";
-        script += "frames 2\ndrag";
-        for (int r = 0; r < 7; ++r)
-            for (int k = 0; k < 7; ++k) script += " " + std::to_string(r % 2 == 0 ? k : 6 - k) + "," + std::to_string(r);
-        script += "\nseconds 1.5\n";
-    }
+    script += testsupport::longChains(3);
     return script + "seconds 5\n";
 }
 

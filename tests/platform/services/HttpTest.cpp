@@ -1,6 +1,4 @@
 // Downloads over real HTTP against servers on 127.0.0.1, friendly and hostile.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include "platform/services/Http.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -41,18 +40,6 @@ DownloadResult fetch(HttpClient& client, const std::string& url, DownloadKind ki
     if (seconds) *seconds = std::chrono::duration<double>(Clock::now() - began).count();
     EXPECT_TRUE(d->done()) << url << " did not end in time";
     return d->done() ? d->result() : DownloadResult{};
-}
-
-std::vector<std::uint8_t> pngBytes(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 90, 255));
-    std::vector<std::uint8_t> out(1 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return out;
 }
 
 // A PNG signature and an IHDR chunk that claim `w` x `h`, then nothing a decoder could use.
@@ -88,7 +75,7 @@ protected:
         server.redirect("/r2", "/r1");
         server.redirect("/r3", "/r2");
         server.redirect("/r4", "/r3");
-        server.binary("/picture.png", pngBytes(64, 32), "image/png");
+        server.binary("/picture.png", testsupport::pngBytes(64, 32, 0xc8285a), "image/png");
         server.binary("/huge.png", pngHeader(60000, 60000), "image/png");
         server.binary("/wide.jpg", jpegHeader(3000, 10), "image/jpeg");
         server.text("/not-a-picture.png", "<html>surprise</html>", "text/html");
