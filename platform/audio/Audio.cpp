@@ -170,15 +170,15 @@ void Audio::applyVolume(int index) {
     Mix_Volume(index, channel.muted ? 0 : static_cast<int>(channel.volume * MIX_MAX_VOLUME + 0.5f));
 }
 
-bool Audio::playable(const AudioClip& clip) const {
-    if (clip.ready()) return true;
+Mix_Chunk* Audio::convertedChunk(const AudioClip& clip) const {
     auto found = chunks_.find(&clip);
-    return found != chunks_.end() && !found->second.clip.expired();
+    return found != chunks_.end() && !found->second.clip.expired() ? found->second.chunk : nullptr;
 }
 
+bool Audio::playable(const AudioClip& clip) const { return clip.ready() || convertedChunk(clip); }
+
 Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    auto found = chunks_.find(clip.get());
-    if (found != chunks_.end() && !found->second.clip.expired()) return found->second.chunk;
+    if (Mix_Chunk* converted = convertedChunk(*clip)) return converted;
     freeStaleChunks();
 
     // Converted through a stream a block at a time, straight into a buffer of the final size: a level's

@@ -118,6 +118,8 @@ private:
     void startOnMixer(int index);
     /// Its samples are made, or the device holds them converted already.
     bool playable(const AudioClip& clip) const;
+    /// The device's converted copy of a clip still alive, or nullptr.
+    Mix_Chunk* convertedChunk(const AudioClip& clip) const;
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
     void freeStaleChunks();
     void applyVolume(int index);

@@ -1,10 +1,9 @@
 #include "platform/render/TextCache.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/CacheBudget.h"
 #include "platform/render/LineBreak.h"
 #include "platform/render/TintedCopies.h"
 
@@ -131,21 +130,11 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
 }
 
 void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
-    std::vector<std::pair<std::uint64_t, const Key*>> unused;  // last use, key
-    std::size_t bytes = 0;
-    for (const auto& [key, entry] : entries_) {
-        if (entry.use_count() > 1 || entry->lastUsed >= frame) continue;
-        unused.emplace_back(entry->lastUsed, &key);
-        bytes += entry->bytes();
-    }
-    if (bytes <= unusedBytes) return;
-    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [lastUsed, key] : unused) {
-        if (bytes <= unusedBytes) break;
-        auto it = entries_.find(*key);
-        bytes -= it->second->bytes();
-        entries_.erase(it);
-    }
+    trimToBudget(
+        entries_, unusedBytes,
+        [frame](const auto& item) { return item.second.use_count() == 1 && item.second->lastUsed < frame; },
+        [](const auto& item) { return item.second->lastUsed; }, [](const auto& item) { return item.second->bytes(); },
+        [](const auto&) {});
 }
 
 void TextCache::sweep(std::uint64_t olderThan) {

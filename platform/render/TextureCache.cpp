@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/CacheBudget.h"
 #include "platform/render/TintedCopies.h"
 
 namespace engine {
@@ -115,35 +115,30 @@ void TextureCache::endBatch() {
     queued_.clear();
 }
 
-void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
-    std::vector<std::pair<std::uint64_t, Key>> unused;  // last use, key
-    std::size_t bytes = 0;
-    for (const auto& [key, entry] : entries_) {
-        if (!entry.raster.texture || entry.lastUsed >= frame || key.width == 0) continue;  // pictures stay
-        unused.emplace_back(entry.lastUsed, key);
-        bytes += static_cast<std::size_t>(entry.raster.width) * entry.raster.height * 4;
-    }
-    if (bytes <= unusedBytes) return;
-    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [lastUsed, key] : unused) {
-        if (bytes <= unusedBytes) break;
-        auto it = entries_.find(key);
-        bytes -= static_cast<std::size_t>(it->second.raster.width) * it->second.raster.height * 4;
-        auto held = madePerSprite_.find(key.sprite);
+void TextureCache::release(std::uint64_t sprite, const Entry& entry) {
+    if (entry.made) {
+        auto held = madePerSprite_.find(sprite);
         if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
-        dropTexture(it->second.raster.texture);
-        entries_.erase(it);
     }
+    if (entry.raster.texture) dropTexture(entry.raster.texture);
+}
+
+void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
+    trimToBudget(
+        entries_, unusedBytes,
+        // Decoded pictures (width 0) are the sprite's only copy on the renderer: they stay.
+        [frame](const auto& item) {
+            return item.second.raster.texture && item.second.lastUsed < frame && item.first.width != 0;
+        },
+        [](const auto& item) { return item.second.lastUsed; },
+        [](const auto& item) { return static_cast<std::size_t>(item.second.raster.width) * item.second.raster.height * 4; },
+        [this](const auto& item) { release(item.first.sprite, item.second); });
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {
     std::erase_if(entries_, [this, olderThan](auto& item) {
         if (item.second.lastUsed >= olderThan) return false;
-        if (item.second.made) {
-            auto held = madePerSprite_.find(item.first.sprite);
-            if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
-        }
-        if (item.second.raster.texture) dropTexture(item.second.raster.texture);
+        release(item.first.sprite, item.second);
         return true;
     });
 }

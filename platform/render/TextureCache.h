@@ -71,6 +71,8 @@ private:
         RasterRequest request;
     };
     const Raster* make(Entry& entry, SDL_Surface* surface);
+    /// What an entry held goes with it: its texture and its count among the sprite's rasters.
+    void release(std::uint64_t sprite, const Entry& entry);
     const Raster* found(Entry& entry) const {
         return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
     }
