@@ -1,6 +1,7 @@
 #include "platform/audio/ClipRenderQueue.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -21,12 +22,22 @@ void ClipRenderQueue::request(const std::shared_ptr<const AudioClip>& clip) {
         return !p.owner_before(clip) && !clip.owner_before(p);
     };
     if (std::any_of(pending_.begin(), pending_.end(), same)) return;
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: made here and now, handed over at the next delivery as usual.
+            std::vector<float> samples = clip->renderFunction()();
+            std::lock_guard lock(mutex_);
+            done_.push_back({clip, std::move(samples)});
+            return;
+        }
+    }
     pending_.push_back(clip);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({clip, clip->renderFunction()});
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_one();
 }
 

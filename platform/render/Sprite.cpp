@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -403,7 +404,11 @@ void Sprite::rasteriseAll(std::span<RasterRequest> requests) {
     };
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(take);
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No thread to be had: what is left is made on this one.
+    }
     take();
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < requests.size(); ++i) {
