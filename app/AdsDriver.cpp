@@ -9,10 +9,10 @@
 #include "ads/GameManager.h"
 #include "ads/promo/KorrantAdvertisementBanner.h"
 #include "ads/promo/KorrantAdvertisementPlugin.h"
+#include "levels/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/services/AdNetwork.h"
-#include "levels/ProductInfo.h"
 #include "platform/services/HouseAdNetwork.h"
 #include "platform/services/Http.h"
 #include "platform/services/VideoAdNetwork.h"
@@ -219,7 +219,8 @@ void installAdNetworks(const std::string& choice, bool headless) {
     scriptedVideos = nullptr;
     if (choice == "house" || (choice.empty() && !headless)) {
         engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(ProductInfo::adServerUrl));
-        engine::installVideoAdNetwork(std::make_unique<engine::HouseVideoAdNetwork>(ProductInfo::adServerUrl));
+        engine::installVideoAdNetwork(
+            std::make_unique<engine::HouseVideoAdNetwork>(ProductInfo::adServerUrl));
         return;
     }
     auto ads = std::make_unique<engine::ScriptedAdNetwork>();

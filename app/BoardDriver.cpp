@@ -7,8 +7,8 @@
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
 #include "levels/PlayerInfo.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace glimmer {
 namespace {
@@ -85,7 +85,8 @@ void setPieceCommand(const Args& a) {
     // The ice follows the kind on screen too: a frozen piece made plain loses it at once (the selection
     // look only ever shows it, for frozen pieces).
     if (kind != kFrozen)
-        if (engine::GameObject* ice = piece->FruitPowerEffect[Fruit::kFrozenOverlay].get()) ice->setActive(false);
+        if (engine::GameObject* ice = piece->FruitPowerEffect[Fruit::kFrozenOverlay].get())
+            ice->setActive(false);
 }
 
 // Chooses the theme the next level scene is dressed in, as the theme list does.
@@ -105,7 +106,10 @@ void writeObjectList(engine::JsonWriter& json, const ObjectList& list) {
             json.null();
             continue;
         }
-        json.beginArray().value(static_cast<int>(f->positionMap.x)).value(static_cast<int>(f->positionMap.y)).endArray();
+        json.beginArray()
+            .value(static_cast<int>(f->positionMap.x))
+            .value(static_cast<int>(f->positionMap.y))
+            .endArray();
     }
     json.endArray();
 }
@@ -184,7 +188,8 @@ void addBoardDriver(engine::ScriptDriver& driver) {
     driver.addCommand("theme", themeCommand);
     driver.addDumpField("global", writeGlobal);
     driver.addDumpField("board", writeBoard);
-    driver.addDumpField("chain", [](engine::JsonWriter& json) { writeObjectList(json, GlobalValues::FruitSelect); });
+    driver.addDumpField("chain",
+                        [](engine::JsonWriter& json) { writeObjectList(json, GlobalValues::FruitSelect); });
     driver.addDumpField("lines", writeLines);
 }
 

@@ -9,21 +9,21 @@
 #include "app/AdsDriver.h"
 #include "app/BoardDriver.h"
 #include "app/LevelFlowDriver.h"
-#include "app/RewardsDriver.h"
 #include "app/MenuDriver.h"
+#include "app/RewardsDriver.h"
 #include "board/GlobalValues.h"
 #include "levels/DataLoader.h"
 #include "levels/FileUtils.h"
-#include "levels/ProgressSaves.h"
 #include "levels/PlayerInfo.h"
-#include "platform/services/Application.h"
-#include "platform/store/DataFolder.h"
+#include "levels/ProgressSaves.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Application.h"
+#include "platform/services/WallClock.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
-#include "platform/services/WallClock.h"
 
 namespace glimmer {
 namespace {
@@ -53,7 +53,8 @@ void prefCommand(const Args& a) {
         store.setInt(key, engine::ScriptDriver::intArg(a, 2, "int value"));
     } else if (type == "float") {
         engine::ScriptDriver::expectArgs(a, 3, "pref KEY float X");
-        store.setFloat(key, static_cast<float>(engine::ScriptDriver::numberArg(a, 2, "float value", -FLT_MAX, FLT_MAX)));
+        store.setFloat(
+            key, static_cast<float>(engine::ScriptDriver::numberArg(a, 2, "float value", -FLT_MAX, FLT_MAX)));
     } else if (type == "string") {
         store.setString(key, joinFrom(a, 2));
     } else {
@@ -67,7 +68,8 @@ void clockCommand(const Args& a) {
     if (!amount.empty() && amount[0] == '+') amount.erase(0, 1);
     // A century either way is more than any wait of the game; beyond it the clock would only saturate.
     constexpr double kCentury = 100.0 * 366 * 24 * 3600;
-    engine::wallClock().advance(engine::ScriptDriver::numberArg({amount}, 0, "clock seconds", -kCentury, kCentury));
+    engine::wallClock().advance(
+        engine::ScriptDriver::numberArg({amount}, 0, "clock seconds", -kCentury, kCentury));
 }
 
 // Hands level N and the level map's list to the play state, as the level selection does.
@@ -88,18 +90,21 @@ engine::Status chooseLevel(int level) {
 
 void levelCommand(engine::ScriptDriver& driver, const Args& a) {
     engine::ScriptDriver::expectArgs(a, 1, "level N");
-    if (const engine::Status chosen = chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number")); !chosen.ok())
+    if (const engine::Status chosen = chooseLevel(engine::ScriptDriver::intArg(a, 0, "level number"));
+        !chosen.ok())
         throw ScriptError(chosen.error);
     if (driver.engine().loadSceneNow("Play")) makeAdManagerPastTheMenu(driver.engine());
 }
 
-
-void writeMaps(engine::JsonWriter& json) { writeMapList(json, DataLoader::maps.get()); }
+void writeMaps(engine::JsonWriter& json) {
+    writeMapList(json, DataLoader::maps.get());
+}
 
 void clickCommand(const Args& a) {
     if (a.empty()) throw ScriptError("usage: click NAME");
     const std::string name = joinFrom(a, 0);
-    if (!engine::UI::clickButton(name)) throw ScriptError("no active, interactable button named '" + name + "'");
+    if (!engine::UI::clickButton(name))
+        throw ScriptError("no active, interactable button named '" + name + "'");
 }
 
 // Active texts by object name; a name that repeats gets "#2", "#3"... in scene order.
@@ -165,7 +170,8 @@ bool prepareProgress(const Options& options) {
     FileUtils::resetSession();
     engine::Result<std::string> made = engine::createDataFolder();
     if (!made.ok()) {
-        engine::logError("cannot create the data folder: " + made.error() + "; settings will not be kept this time");
+        engine::logError("cannot create the data folder: " + made.error() +
+                         "; settings will not be kept this time");
         engine::installPreferences(nullptr);
         return true;
     }
@@ -192,7 +198,8 @@ bool prepareProgress(const Options& options) {
 
 void watchSaveMoments(engine::Engine& engine) {
     engine.addMomentListener([](engine::Engine::Moment moment) {
-        saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange : SaveMoment::Background);
+        saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange
+                                                                   : SaveMoment::Background);
     });
 }
 

@@ -9,9 +9,9 @@
 #include "app/Options.h"
 #include "app/RewardsDriver.h"
 #include "levels/ProductInfo.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"
-#include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/SceneList.h"
 
@@ -50,7 +50,8 @@ int runScript(engine::Engine& engine, const std::string& script) {
 int runGame(int argc, char** argv) {
     // The game started by itself to time the renderers in a child process; not for players, so not in
     // the usage text.
-    if (argc == 3 && std::string_view(argv[1]) == engine::kTrialOption) return engine::Display::runRendererTrial(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == engine::kTrialOption)
+        return engine::Display::runRendererTrial(argv[2]);
     // First: the options below may already name the data folder.
     engine::setAppIdentity(ProductInfo::identity());
     Options options;

@@ -10,7 +10,9 @@
 namespace glimmer {
 namespace {
 
-bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 void writeController(engine::JsonWriter& json) {
     GameOver* c = GameOver::instane.get();
@@ -70,11 +72,14 @@ void writeMapList(engine::JsonWriter& json, const MapList* maps) {
 
 void addLevelFlowDriver(engine::ScriptDriver& driver) {
     driver.addDumpField("controller", writeController);
-    driver.addDumpField("playMaps", [](engine::JsonWriter& json) { writeMapList(json, GlobalValues::Maps.get()); });
+    driver.addDumpField("playMaps",
+                        [](engine::JsonWriter& json) { writeMapList(json, GlobalValues::Maps.get()); });
     driver.addDumpField("clipboard", [](engine::JsonWriter& json) {
         auto* desktop = dynamic_cast<engine::DesktopShare*>(&engine::shareService());
-        if (desktop) json.value(desktop->clipboard());
-        else json.null();
+        if (desktop)
+            json.value(desktop->clipboard());
+        else
+            json.null();
     });
 }
 

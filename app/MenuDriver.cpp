@@ -58,7 +58,8 @@ engine::Vec2 screenCentre(const engine::GameObject& object, const std::string& n
     if (!collider->isActiveAndEnabled()) throw ScriptError("the collider of '" + name + "' is switched off");
     engine::Camera* camera = engine::Camera::main();
     if (!camera) throw ScriptError("no camera shows '" + name + "'");
-    const engine::Vec3 at = object.transform().transformPoint({collider->offset().x, collider->offset().y, 0});
+    const engine::Vec3 at =
+        object.transform().transformPoint({collider->offset().x, collider->offset().y, 0});
     return camera->worldToScreen(at);
 }
 
@@ -69,10 +70,11 @@ void tapCommand(engine::ScriptDriver& driver, const Args& a) {
     engine::GameObject* object = findActive(engine, name);
     if (!object) throw ScriptError("no active object named '" + name + "'");
     const engine::Vec2 at = screenCentre(*object, name);
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     if (!(at.x >= 0 && at.y >= 0 && at.x < w && at.y < h))
-        throw ScriptError("'" + name + "' is off screen (at " + std::to_string(static_cast<int>(at.x)) + ", " +
-                          std::to_string(static_cast<int>(at.y)) + ")");
+        throw ScriptError("'" + name + "' is off screen (at " + std::to_string(static_cast<int>(at.x)) +
+                          ", " + std::to_string(static_cast<int>(at.y)) + ")");
     engine.injectPointer(true, false, at);
     engine.frame();
     engine.injectPointer(false, true, at);
@@ -93,7 +95,9 @@ void scrollCommand(engine::ScriptDriver& driver, const Args& a) {
     driver.engine().frame();  // the view reports the move; whatever follows it catches up
 }
 
-bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 void writeMenu(engine::JsonWriter& json) {
     WelcomeUI* menu = WelcomeUI::instance.get();
@@ -105,7 +109,8 @@ void writeMenu(engine::JsonWriter& json) {
     json.key("fill").value(menu->loadingBarSlider ? menu->loadingBarSlider->fillAmount : 0.0f);
     json.key("startLoadingCheck").value(menu->startLoadingCheck);
     json.key("winPreCloseActive").value(menu->winPreCloseActive);
-    json.key("percent").value(menu->loadingPercentageText ? menu->loadingPercentageText->text : std::string());
+    json.key("percent").value(menu->loadingPercentageText ? menu->loadingPercentageText->text
+                                                          : std::string());
     json.key("shown").beginArray();
     const std::pair<const char*, const engine::Ref<engine::GameObject>*> panels[] = {
         {"loadingScreen", &menu->loadingScreen},
@@ -194,11 +199,15 @@ void writeThemes(engine::JsonWriter& json) {
         json.beginObject();
         json.key("id").value(b->themeId);
         json.key("unlocked").value(b->isThemeUnlocked);
-        json.key("notification").value(engine::preferences().getInt("ThemeNotification_" + std::to_string(b->themeId), 0));
-        json.key("timer").value(b->themeUnlockTimerText && b->themeLockedPanel && b->themeLockedPanel->activeSelf()
+        json.key("notification")
+            .value(engine::preferences().getInt("ThemeNotification_" + std::to_string(b->themeId), 0));
+        json.key("timer").value(b->themeUnlockTimerText && b->themeLockedPanel &&
+                                        b->themeLockedPanel->activeSelf()
                                     ? b->themeUnlockTimerText->text
                                     : std::string());
-        const char* offer = shown(b->themeUnlockedRatePanel) ? "rate" : shown(b->themeUnlockedSharePanel) ? "share" : "";
+        const char* offer = shown(b->themeUnlockedRatePanel)    ? "rate"
+                            : shown(b->themeUnlockedSharePanel) ? "share"
+                                                                : "";
         json.key("offer").value(offer);
         json.endObject();
     }
@@ -213,7 +222,8 @@ void addMenuDriver(engine::ScriptDriver& driver) {
     driver.addDumpField("menu", writeMenu);
     driver.addDumpField("levelMap", writeLevelMap);
     driver.addDumpField("themes", writeThemes);
-    driver.addDumpField("quit", [&driver](engine::JsonWriter& json) { json.value(driver.engine().quitRequested()); });
+    driver.addDumpField("quit",
+                        [&driver](engine::JsonWriter& json) { json.value(driver.engine().quitRequested()); });
 }
 
 }  // namespace glimmer

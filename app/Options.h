@@ -10,14 +10,14 @@ namespace glimmer {
 
 struct Options {
     bool headless = false;
-    std::string script;          // file name, "-" for standard input; empty: play interactively
-    std::string dataDir;         // empty: the default data folder
+    std::string script;   // file name, "-" for standard input; empty: play interactively
+    std::string dataDir;  // empty: the default data folder
     std::optional<std::uint64_t> seed;
     int width = 540;
     int height = 960;
-    std::string scene;           // start in this scene instead of the first
-    int level = 0;               // start this level (1..300); 0: none
-    std::string ads;             // "house" or "scripted"; empty: scripted head-less, house in the window
+    std::string scene;  // start in this scene instead of the first
+    int level = 0;      // start this level (1..300); 0: none
+    std::string ads;    // "house" or "scripted"; empty: scripted head-less, house in the window
     bool help = false;
 };
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "flow/GameOver.h"
 #include "levels/PlayerInfo.h"
@@ -21,12 +21,15 @@ namespace {
 using Args = engine::ScriptDriver::Args;
 using engine::ScriptError;
 
-bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 // Reaches the notification service directly, for trying a desktop's notifications by hand and in bug
 // reports: the free-spin texts with any id and delay.
 void notifyCommand(const Args& a) {
-    if (a.empty()) throw ScriptError("usage: notify schedule ID SECONDS | notify cancel ID | notify wait SECONDS");
+    if (a.empty())
+        throw ScriptError("usage: notify schedule ID SECONDS | notify cancel ID | notify wait SECONDS");
     const std::string& what = a[0];
     engine::NotificationService& service = engine::notifications();
     if (what == "schedule") {
@@ -36,7 +39,8 @@ void notifyCommand(const Args& a) {
         note.delaySeconds = engine::ScriptDriver::numberArg(a, 2, "seconds");
         note.title = ProductInfo::gameName;
         note.message = note.ticker = ProductInfo::spinUnlockedText;
-        if (engine::Status s = service.schedule(note); !s.ok()) throw ScriptError("notify schedule: " + s.error);
+        if (engine::Status s = service.schedule(note); !s.ok())
+            throw ScriptError("notify schedule: " + s.error);
     } else if (what == "cancel") {
         engine::ScriptDriver::expectArgs(a, 2, "notify cancel ID");
         if (engine::Status s = service.cancel(engine::ScriptDriver::intArg(a, 1, "notification id")); !s.ok())
@@ -47,7 +51,8 @@ void notifyCommand(const Args& a) {
         const double seconds = engine::ScriptDriver::numberArg(a, 1, "seconds");
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
-            if (auto* desktop = dynamic_cast<engine::DesktopNotifications*>(&engine::notifications())) desktop->poll();
+            if (auto* desktop = dynamic_cast<engine::DesktopNotifications*>(&engine::notifications()))
+                desktop->poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     } else {
@@ -132,6 +137,8 @@ void chooseNotificationService(bool headless) {
     }
 }
 
-void closeNotificationService() { engine::installNotifications(std::make_unique<engine::RecordingNotifications>()); }
+void closeNotificationService() {
+    engine::installNotifications(std::make_unique<engine::RecordingNotifications>());
+}
 
 }  // namespace glimmer

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "levels/ProductInfo.h"
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
-#include "levels/ProductInfo.h"
 
 namespace bench {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/audio/SoundRecipe.h"
-#include "platform/core/AppIdentity.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/AppIdentity.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ struct RecipeText {
 const std::vector<RecipeText>& shipped() {
     static const std::vector<RecipeText> recipes = [] {
         std::vector<RecipeText> out;
-        const std::filesystem::path sounds = std::filesystem::path(engine::appIdentity().assetFolder) / "sounds";
+        const std::filesystem::path sounds =
+            std::filesystem::path(engine::appIdentity().assetFolder) / "sounds";
         for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
             if (entry.path().extension() != ".txt") continue;
             std::ifstream in(entry.path());

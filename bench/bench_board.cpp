@@ -3,9 +3,6 @@
 // shapes and column joints. Prints the medians of 5 repetitions and the ratio of the resting frame to
 // the bare step.
 #include <benchmark/benchmark.h>
-
-#include "bench/BenchMain.h"
-#include "bench/LevelBench.h"
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -14,13 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMain.h"
+#include "bench/LevelBench.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
 #include "levels/PlayerInfo.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
 #include "scenes/PlayPrefabs.h"
 #include "scenes/PlayScene.h"
@@ -34,7 +33,6 @@ using bench::kFrame;
 using bench::levelEngine;
 using bench::playAndSettle;
 constexpr int kCascadeFrames = 8;  // marking, firing, clearing and the first refills
-
 
 void BM_LevelFrameAtRest(benchmark::State& state) {
     auto eng = levelEngine();
@@ -107,12 +105,12 @@ BENCHMARK(BM_LevelFrameCrossCascade)
 BENCHMARK(BM_BareBox2DStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 const bool summary = bench::addSummary([](const bench::Medians& m) {
-    if (!m.count("BM_LevelFrameAtRest") || !m.count("BM_LevelFrameCrossCascade") || !m.count("BM_BareBox2DStep") ||
-        m.at("BM_BareBox2DStep") <= 0)
+    if (!m.count("BM_LevelFrameAtRest") || !m.count("BM_LevelFrameCrossCascade") ||
+        !m.count("BM_BareBox2DStep") || m.at("BM_BareBox2DStep") <= 0)
         return;
     const double rest = m.at("BM_LevelFrameAtRest"), bare = m.at("BM_BareBox2DStep");
-    std::printf("median: resting frame %.2f us, cascade frame %.2f us, bare Box2D step %.2f us, ratio %.2f\n", rest,
-                m.at("BM_LevelFrameCrossCascade"), bare, rest / bare);
+    std::printf("median: resting frame %.2f us, cascade frame %.2f us, bare Box2D step %.2f us, ratio %.2f\n",
+                rest, m.at("BM_LevelFrameCrossCascade"), bare, rest / bare);
 });
 
 }  // namespace

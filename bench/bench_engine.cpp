@@ -1,7 +1,6 @@
 // Engine core costs: a frame over many objects, resuming many waiting routines, and a whole
 // head-less process from start to its first drawn frame.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

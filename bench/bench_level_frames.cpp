@@ -38,13 +38,13 @@ using bench::playAndSettle;
 constexpr int kCascadeFrames = 90;  // marking, firing, clearing, refills and the board settling again
 std::uint64_t firstCascadeAllocations = 0;
 
-
 // The settled level drawn: board, HUD, clock ticking. As it runs, only what changed is repainted; the
 // second figure repaints the whole frame every time (a window on a GPU, the first frame of a screen).
 void drawnLevelFrames(benchmark::State& state, bool everything) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     playAndSettle(*eng);
-    if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT")) engine::Display::of(*eng)->saveScreenshot(shot).ignore();  // a look at the frame, not a figure
+    if (const char* shot = std::getenv("GLIMMER_BENCH_SHOT"))
+        engine::Display::of(*eng)->saveScreenshot(shot).ignore();  // a look at the frame, not a figure
     const std::uint64_t before = allocations.load();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -52,12 +52,16 @@ void drawnLevelFrames(benchmark::State& state, bool everything) {
         eng->frame(kFrame);
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) /
+                                     static_cast<double>(std::max<std::uint64_t>(frames, 1));
 }
 
-void BM_DrawnLevelFrame(benchmark::State& state) { drawnLevelFrames(state, false); }
-void BM_DrawnLevelFrameRepaintingAll(benchmark::State& state) { drawnLevelFrames(state, true); }
+void BM_DrawnLevelFrame(benchmark::State& state) {
+    drawnLevelFrames(state, false);
+}
+void BM_DrawnLevelFrameRepaintingAll(benchmark::State& state) {
+    drawnLevelFrames(state, true);
+}
 
 // Every piece a cross, one fired: each frame of the cascade timed on its own. The iteration time is the
 // worst frame of the run; the mean goes into a counter. Allocations are counted over warmed cascades:
@@ -97,8 +101,10 @@ void BM_CascadeWorstFrame(benchmark::State& state) {
     state.counters["mean_us"] = meanSum / runs * 1e6;
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["worst_at"] = worstAt;  // which frame of the cascade, 0 the one the first cross fires in
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
-    state.counters["first_allocs"] = static_cast<double>(firstCascadeAllocations);  // the process's first cascade
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["first_allocs"] =
+        static_cast<double>(firstCascadeAllocations);  // the process's first cascade
 }
 
 BENCHMARK(BM_DrawnLevelFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -2,13 +2,12 @@
 // menu scene with the level map shown, still and while it scrolls. Prints the medians of 5 repetitions.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchMain.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
 #include "menus/WelcomeUI.h"
@@ -79,15 +78,21 @@ void BM_MenuFrameWithMapScrolling(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildLevelMapButtons)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuFrameWithMapStill)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MenuFrameWithMapScrolling)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-
+BENCHMARK(BM_MenuFrameWithMapStill)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameWithMapScrolling)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 const bool summary = bench::addSummary([](const bench::Medians& m) {
     auto at = [&m](const char* name) { return m.count(name) ? m.at(name) : 0.0; };
-    std::printf("median: 300 map buttons %.3f ms (goal 5), menu frame with the map %.1f us still, %.1f us scrolling "
-                "(goal 200)\n",
-                at("BM_BuildLevelMapButtons"), at("BM_MenuFrameWithMapStill"), at("BM_MenuFrameWithMapScrolling"));
+    std::printf(
+        "median: 300 map buttons %.3f ms (goal 5), menu frame with the map %.1f us still, %.1f us scrolling "
+        "(goal 200)\n",
+        at("BM_BuildLevelMapButtons"), at("BM_MenuFrameWithMapStill"), at("BM_MenuFrameWithMapScrolling"));
 });
 
 }  // namespace

@@ -3,8 +3,6 @@
 // is what the engine adds per step: carrying moved Transforms over, writing poses back and handing out
 // contacts. Prints the median of 5 repetitions of each and their ratio.
 #include <benchmark/benchmark.h>
-
-#include "bench/BenchMain.h"
 #include <box2d/box2d.h>
 
 #include <cstdio>
@@ -12,10 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "bench/BenchMain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -12,7 +12,9 @@ int pointsPerPiece(int length) {
     return 0;
 }
 
-bool chainClears(int length, int plain) { return (plain >= 2 && length >= 2) || length >= 3; }
+bool chainClears(int length, int plain) {
+    return (plain >= 2 && length >= 2) || length >= 3;
+}
 
 int chainSoundIndex(int length) {
     if (length < 2) return -1;
@@ -31,7 +33,9 @@ int addPiecePoints(int score, int points) {
     return sum < 0 ? 0 : sum;
 }
 
-bool isNeighbour(GridPos a, GridPos b) { return std::fabs(a.x - b.x) <= 1 && std::fabs(a.y - b.y) <= 1; }
+bool isNeighbour(GridPos a, GridPos b) {
+    return std::fabs(a.x - b.x) <= 1 && std::fabs(a.y - b.y) <= 1;
+}
 
 float lineAngle(GridPos obj, GridPos selected) {
     if (obj.x == selected.x) return 0;
@@ -39,25 +43,45 @@ float lineAngle(GridPos obj, GridPos selected) {
     return (obj.x - selected.x) * (obj.y - selected.y) < 0 ? 45 : -45;
 }
 
-bool inArea(GridPos centre, GridPos p) { return std::fabs(centre.x - p.x) < 2 && std::fabs(centre.y - p.y) < 2; }
+bool inArea(GridPos centre, GridPos p) {
+    return std::fabs(centre.x - p.x) < 2 && std::fabs(centre.y - p.y) < 2;
+}
 
-bool inLine(GridPos centre, GridPos p, bool vertical) { return vertical ? p.x == centre.x : p.y == centre.y; }
+bool inLine(GridPos centre, GridPos p, bool vertical) {
+    return vertical ? p.x == centre.x : p.y == centre.y;
+}
 
-bool inCross(GridPos centre, GridPos p) { return p.x == centre.x || p.y == centre.y; }
+bool inCross(GridPos centre, GridPos p) {
+    return p.x == centre.x || p.y == centre.y;
+}
 
-float startHeight(int row) { return row * 0.9f + 6.5f; }
+float startHeight(int row) {
+    return row * 0.9f + 6.5f;
+}
 
-float refillHeight(int k) { return k * 1.3f + 6.5f; }
+float refillHeight(int k) {
+    return k * 1.3f + 6.5f;
+}
 
-float spawnHeight(int k, float highest) { return std::max(refillHeight(k), highest + kRefillGap); }
+float spawnHeight(int k, float highest) {
+    return std::max(refillHeight(k), highest + kRefillGap);
+}
 
-int scorePopupIndex(int points) { return points == 20 ? 2 : points == 10 ? 1 : 0; }
+int scorePopupIndex(int points) {
+    return points == 20 ? 2 : points == 10 ? 1 : 0;
+}
 
-int nextSelectSound(int current, int count) { return current + 1 >= count ? 0 : current + 1; }
+int nextSelectSound(int current, int count) {
+    return current + 1 >= count ? 0 : current + 1;
+}
 
-int previousSelectSound(int current) { return current > 0 ? current - 1 : 0; }
+int previousSelectSound(int current) {
+    return current > 0 ? current - 1 : 0;
+}
 
-float landingPush(float speed) { return -speed * 60.0f / 3.0f; }
+float landingPush(float speed) {
+    return -speed * 60.0f / 3.0f;
+}
 
 int drawnType(const std::array<std::int32_t, 5>& colours, int k) {
     if (k >= 0 && k < 5 && isColourType(colours[k])) return colours[k];

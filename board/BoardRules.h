@@ -80,6 +80,8 @@ float landingPush(float speed);
 /// so the first usable entry of the list stands in for it (type 1 when none is usable).
 int drawnType(const std::array<std::int32_t, 5>& colours, int k);
 /// Whether `type` has a sprite.
-inline bool isColourType(int type) { return type >= 1 && type <= 7; }
+inline bool isColourType(int type) {
+    return type >= 1 && type <= 7;
+}
 
 }  // namespace glimmer

@@ -10,7 +10,9 @@ void ChipAnimationEvent::PlayAnimation(const std::string& name) {
     if (auto* animation = gameObject().get<FxAnimation>()) animation->CrossFade(name, 0.2f);
 }
 
-void ChipAnimationEvent::DestroySelf() { engine::Destroy(gameObject()); }
+void ChipAnimationEvent::DestroySelf() {
+    engine::Destroy(gameObject());
+}
 
 void ChipAnimationEvent::SoundShot(const std::string&) {}
 

@@ -18,9 +18,10 @@ namespace glimmer {
 namespace {
 
 // Pooled: pieces come and go all through a cascade, each listed once.
-using FruitTable = std::unordered_map<const engine::GameObject*, Fruit*, std::hash<const engine::GameObject*>,
-                                      std::equal_to<>,
-                                      engine::PoolAllocator<std::pair<const engine::GameObject* const, Fruit*>>>;
+using FruitTable =
+    std::unordered_map<const engine::GameObject*, Fruit*, std::hash<const engine::GameObject*>,
+                       std::equal_to<>,
+                       engine::PoolAllocator<std::pair<const engine::GameObject* const, Fruit*>>>;
 
 FruitTable& listedFruits() {
     static FruitTable table;
@@ -36,7 +37,9 @@ void unlist(const engine::GameObject*& on, const Fruit* fruit) {
 
 }  // namespace
 
-Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) { return fruitOf(piece.get()); }
+Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece) {
+    return fruitOf(piece.get());
+}
 
 Fruit* fruitOf(engine::GameObject* object) {
     if (!object || object->destroyed()) return nullptr;
@@ -51,9 +54,13 @@ Fruit* fruitOf(engine::GameObject* object) {
     return fruit;
 }
 
-Fruit::~Fruit() { unlist(listedOn_, this); }
+Fruit::~Fruit() {
+    unlist(listedOn_, this);
+}
 
-void Fruit::OnDestroy() { unlist(listedOn_, this); }
+void Fruit::OnDestroy() {
+    unlist(listedOn_, this);
+}
 
 void Fruit::Awake() {
     renderer_ = gameObject().get<engine::SpriteRenderer>();
@@ -72,7 +79,8 @@ void Fruit::Update() {
         const bool fast = sweepSpeed > 0 && speed < -sweepSpeed;
         if (fast != swept_) {
             swept_ = fast;
-            b->setCollisionDetection(fast ? engine::CollisionDetection::Continuous : engine::CollisionDetection::Discrete);
+            b->setCollisionDetection(fast ? engine::CollisionDetection::Continuous
+                                          : engine::CollisionDetection::Discrete);
         }
     }
     if (!InviRenderer) {
@@ -228,8 +236,8 @@ void Fruit::DestroiFruit() {
     show(kFrozenSelectedLook, false);
     static const SceneTemplate none;
     const engine::Color colour = isColourType(type) ? scoreColors[type - 1] : engine::Color::white();
-    Scores::ScoreEffectSpawn(Score, gameObject(), ScoreEffects, ScoreEffects.size() > 3 ? ScoreEffects[3] : none,
-                             colour);
+    Scores::ScoreEffectSpawn(Score, gameObject(), ScoreEffects,
+                             ScoreEffects.size() > 3 ? ScoreEffects[3] : none, colour);
     GlobalValues::Score = addPiecePoints(GlobalValues::Score, Score);
     addsoundeffect(soundeff);
 }

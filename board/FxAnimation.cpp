@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace glimmer {
 
@@ -27,7 +27,8 @@ FxPose samplePose(const FxClip& clip, float t) {
 
 FxPose blendPose(const FxPose& a, const FxPose& b, float w) {
     w = std::clamp(w, 0.0f, 1.0f);
-    return {a.scale + (b.scale - a.scale) * w, a.alpha + (b.alpha - a.alpha) * w, a.rise + (b.rise - a.rise) * w};
+    return {a.scale + (b.scale - a.scale) * w, a.alpha + (b.alpha - a.alpha) * w,
+            a.rise + (b.rise - a.rise) * w};
 }
 
 const FxClip* FxAnimation::find(const std::string& name) const {
@@ -82,7 +83,8 @@ void FxAnimation::Update() {
 void FxAnimation::apply() {
     if (!current_) return;
     pose_ = samplePose(*current_, time_);
-    if (previous_ && blend_ < blendTime_) pose_ = blendPose(samplePose(*previous_, previousTime_), pose_, blend_ / blendTime_);
+    if (previous_ && blend_ < blendTime_)
+        pose_ = blendPose(samplePose(*previous_, previousTime_), pose_, blend_ / blendTime_);
     transform().setLocalScale(baseScale_ * pose_.scale);
     transform().setLocalPosition({basePosition_.x, basePosition_.y + pose_.rise, basePosition_.z});
     for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->color.a = baseAlpha_[i] * pose_.alpha;

@@ -22,7 +22,7 @@ struct FxClip {
     float length = 0.3f;  // seconds
     float scaleFrom = 1, scaleTo = 1;
     float alphaFrom = 1, alphaTo = 1;
-    float rise = 0;        // world units moved up over the clip
+    float rise = 0;          // world units moved up over the clip
     bool overshoot = false;  // ease out with a little overshoot (a pop), else ease out
     std::function<void(engine::GameObject&)> onEnd;  // the clip's end event
 };
@@ -38,7 +38,7 @@ FxPose blendPose(const FxPose& a, const FxPose& b, float w);
 class FxAnimation : public engine::Component {
 public:
     engine::PooledVector<FxClip> clips;  // pooled, as every popup of a cascade brings its own
-    std::string playOnStart;  // empty: none
+    std::string playOnStart;             // empty: none
 
     void Start() override;
     void Update() override;

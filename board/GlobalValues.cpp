@@ -80,7 +80,9 @@ void GlobalValues::DestroyFruit(const SceneTemplate& soundboli) {
     FruitSelect.clear();
 }
 
-void GlobalValues::Awake() { setMapinf(level); }
+void GlobalValues::Awake() {
+    setMapinf(level);
+}
 
 void GlobalValues::Start() {
     Countdown = LimitTime;

@@ -39,7 +39,7 @@ private:
 class GlobalValues : public engine::Component {
 public:
     static inline int level = 1;
-    static inline std::shared_ptr<MapList> Maps;   // the level list itself, shared with its loader
+    static inline std::shared_ptr<MapList> Maps;  // the level list itself, shared with its loader
     static inline int TargetScore = 0;
     static inline float LimitTime = 0;
     // The colour list of the applied record. Before any record is applied it is the initial list, whose
@@ -54,13 +54,13 @@ public:
     static inline int Score = 0;
     static inline int Stars = 0;
     static inline float Countdown = 0;
-    static inline bool cdstart = false;       // touches are accepted only while true
+    static inline bool cdstart = false;  // touches are accepted only while true
     static inline bool isPause = false;
     static inline bool isGameoverUI = false;
     static inline bool isWinUI = false;
-    static inline ObjectList FruitMap;        // every piece on the board, creation order
-    static inline ObjectList FruitSelect;     // the chain being drawn, linking order
-    static inline ObjectList Lines;           // lines between consecutive chain members
+    static inline ObjectList FruitMap;     // every piece on the board, creation order
+    static inline ObjectList FruitSelect;  // the chain being drawn, linking order
+    static inline ObjectList Lines;        // lines between consecutive chain members
 
     /// Applies the record of level `lv` from `Maps`: the first record with that Level; none, no change.
     static void setMapinf(int lv);
@@ -82,8 +82,8 @@ public:
     /// Every class-wide field back to its initial value (tests and a fresh program start).
     static void resetAll();
 
-    void Awake() override;   // setMapinf(level)
-    void Start() override;   // the scene-start reset, before the level controller's start
+    void Awake() override;  // setMapinf(level)
+    void Start() override;  // the scene-start reset, before the level controller's start
 };
 
 }  // namespace glimmer

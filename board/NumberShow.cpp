@@ -4,16 +4,24 @@
 
 namespace glimmer {
 
-std::string levelCaption(int level) { return "LEVEL\n" + std::to_string(level); }
-std::string targetCaption(int target) { return "TARGET\n" + std::to_string(target); }
-std::string scoreCaption(int score) { return "SCORE\n" + std::to_string(score); }
+std::string levelCaption(int level) {
+    return "LEVEL\n" + std::to_string(level);
+}
+std::string targetCaption(int target) {
+    return "TARGET\n" + std::to_string(target);
+}
+std::string scoreCaption(int score) {
+    return "SCORE\n" + std::to_string(score);
+}
 
 void NumberShow::Start() {
     lvshow();
     targetscorehow();
 }
 
-void NumberShow::Update() { ScoreShow(GlobalValues::Score); }
+void NumberShow::Update() {
+    ScoreShow(GlobalValues::Score);
+}
 
 void NumberShow::lvshow() {
     if (auto* t = levelText.get()) t->text = levelCaption(GlobalValues::level);

@@ -15,8 +15,8 @@ class Scene;
 namespace glimmer {
 
 struct PieceTemplate {
-    engine::Sprite sprite;          // the piece's own sprite
-    engine::Sprite selectSprite;    // sprite of the child "select"
+    engine::Sprite sprite;              // the piece's own sprite
+    engine::Sprite selectSprite;        // sprite of the child "select"
     engine::Sprite frozenSelectSprite;  // sprite of the first child of "bingdongselected"
     int type = 1;
     GridPos positionMap;

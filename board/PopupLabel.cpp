@@ -1,9 +1,9 @@
 #include "board/PopupLabel.h"
 
 #include "board/FxAnimation.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GUI.h"
-#include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 
 namespace glimmer {

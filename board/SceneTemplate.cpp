@@ -11,7 +11,9 @@ engine::GameObject* SceneTemplate::instantiate(engine::Vec3 position, engine::Ga
     return make(&position, parent);
 }
 
-engine::GameObject* SceneTemplate::instantiate() const { return make(nullptr, nullptr); }
+engine::GameObject* SceneTemplate::instantiate() const {
+    return make(nullptr, nullptr);
+}
 
 engine::GameObject* SceneTemplate::make(const engine::Vec3* position, engine::GameObject* parent) const {
     if (!*this) return nullptr;

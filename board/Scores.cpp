@@ -12,7 +12,9 @@ namespace glimmer {
 
 namespace {
 
-bool convertible(const Fruit* p) { return p && !p->isSelected && !p->isDestroy && p->FruitPower == kPlain; }
+bool convertible(const Fruit* p) {
+    return p && !p->isSelected && !p->isDestroy && p->FruitPower == kPlain;
+}
 
 }  // namespace
 

@@ -49,9 +49,11 @@ void fruitSpawn::Awake() {
     if (auto* fg = gameForeground.get()) fg->sprite = theme.themeForeground;
     const bool outlines = theme.themeSpriteStroke.size() >= 2;
     for (std::size_t i = 0; i < 7; ++i) {
-        fruitsSpriteShawdow[i] = i < theme.themeSpriteShadow.size() ? theme.themeSpriteShadow[i] : engine::Sprite{};
+        fruitsSpriteShawdow[i] =
+            i < theme.themeSpriteShadow.size() ? theme.themeSpriteShadow[i] : engine::Sprite{};
         if (outlines)
-            fruitsSpriteStrocke[i] = i < theme.themeSpriteStroke.size() ? theme.themeSpriteStroke[i] : engine::Sprite{};
+            fruitsSpriteStrocke[i] =
+                i < theme.themeSpriteStroke.size() ? theme.themeSpriteStroke[i] : engine::Sprite{};
         else
             fruitsSpriteStrocke[i] = fruitsSpriteShawdow[i];
     }
@@ -67,15 +69,17 @@ void fruitSpawn::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-int fruitSpawn::drawType() { return typeFor(engine::Random::range(0, 5)); }
+int fruitSpawn::drawType() {
+    return typeFor(engine::Random::range(0, 5));
+}
 
 int fruitSpawn::typeFor(int k) {
     const ColourList& colours = *GlobalValues::FruitCollect;
     const int type = drawnType(colours, k);
     if (type != colours[k] && !warnedColour_) {
         warnedColour_ = true;
-        engine::logWarning("board: colour " + std::to_string(colours[k]) + " of the level has no sprite; drawing " +
-                           std::to_string(type) + " in its place");
+        engine::logWarning("board: colour " + std::to_string(colours[k]) +
+                           " of the level has no sprite; drawing " + std::to_string(type) + " in its place");
     }
     return type;
 }
@@ -93,7 +97,8 @@ void fruitSpawn::redress(Fruit& piece, int c) const {
     engine::GameObject& object = piece.gameObject();
     setSprite(&object, fruitsSpriteShawdow[c - 1]);
     setSprite(object.findChild("select"), fruitsSpriteStrocke[c - 1]);
-    if (engine::GameObject* frozen = object.findChild("bingdongselected"); frozen && !frozen->children().empty())
+    if (engine::GameObject* frozen = object.findChild("bingdongselected");
+        frozen && !frozen->children().empty())
         setSprite(frozen->children().front(), fruitsSpriteStrocke[c - 1]);
     piece.type = c;
 }
@@ -132,8 +137,9 @@ void fruitSpawn::addEffect(int c, int power) {
         for (int i = 0; i < places; ++i)
             if (const Fruit* f = fruitOf(map[i]); f && f->FruitPower == kPlain) ++plain;
         if (plain == 0) {
-            engine::logWarning("board: no plain piece left for special pieces of kind " + std::to_string(power) +
-                               "; placed " + std::to_string(placed) + " of " + std::to_string(c));
+            engine::logWarning("board: no plain piece left for special pieces of kind " +
+                               std::to_string(power) + "; placed " + std::to_string(placed) + " of " +
+                               std::to_string(c));
             return;
         }
         for (;;) {
@@ -145,7 +151,9 @@ void fruitSpawn::addEffect(int c, int power) {
     }
 }
 
-void fruitSpawn::Update() { checkSpawn(); }
+void fruitSpawn::Update() {
+    checkSpawn();
+}
 
 void fruitSpawn::checkSpawn() {
     if (DestroyListPos.empty())
@@ -173,8 +181,7 @@ void fruitSpawn::FruitSpawn(PieceTemplate& objSpawn, GridPos posMap) {
     // inside or under anything of its column.
     float highest = -1e9f;
     for (engine::GameObject* child : parent->children())
-        if (const Fruit* f = fruitOf(child);
-            f && f->positionMap.x == static_cast<float>(x))
+        if (const Fruit* f = fruitOf(child); f && f->positionMap.x == static_cast<float>(x))
             highest = std::max(highest, child->transform().localPosition().y);
     objSpawn.positionMap = {static_cast<float>(x), static_cast<float>(n)};
     objSpawn.FruitPower = kPlain;

@@ -44,9 +44,9 @@ public:
 
     static inline engine::Ref<fruitSpawn> instance;  // the board of the running level (driver, tests)
 
-    void Awake() override;    // theme dressing
-    void Start() override;    // board building and special pieces
-    void Update() override;   // checkSpawn
+    void Awake() override;   // theme dressing
+    void Start() override;   // board building and special pieces
+    void Update() override;  // checkSpawn
     void OnDestroy() override;
 
     void checkSpawn();

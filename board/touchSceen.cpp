@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "ads/AdCalls.h"
-
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
@@ -14,11 +13,11 @@
 #include "flow/GameOver.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
 
@@ -52,7 +51,9 @@ bool insideBoard(engine::Vec2 pos) {
 
 }  // namespace
 
-void touchSceen::Awake() { audio_ = gameObject().get<engine::AudioSource>(); }
+void touchSceen::Awake() {
+    audio_ = gameObject().get<engine::AudioSource>();
+}
 
 void touchSceen::Start() {
     const bool on = TraverseScreenScript::isMusic;
@@ -60,7 +61,6 @@ void touchSceen::Start() {
     if (auto* b = soundButton[1].get()) b->setActive(!on);
     if (auto* player = TraverseScreenScript::traverScreen.get()) player->playMusic(1);
 }
-
 
 engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
     if (!insideBoard(pos)) return nullptr;
@@ -181,7 +181,8 @@ void touchSceen::checkTouch(engine::Vec2 pos) {
     }
     if (!ms && !soundedThisFrame_ && TraverseScreenScript::isMusic && !selectItemSoundFiles.empty()) {
         if (auto* source = audio_.get())
-            source->PlayOneShot(selectItemSoundFiles[static_cast<std::size_t>(currItem) % selectItemSoundFiles.size()]);
+            source->PlayOneShot(
+                selectItemSoundFiles[static_cast<std::size_t>(currItem) % selectItemSoundFiles.size()]);
         ms = true;
         soundedThisFrame_ = true;
     }

@@ -73,7 +73,7 @@ private:
     /// Whether the pause control may open the pause screen now: not once the level's end is due.
     static bool mayPause();
     engine::Ref<engine::AudioSource> audio_;
-    engine::Vec2 lastPoint_;        // where the finger was last followed, screen pixels
+    engine::Vec2 lastPoint_;         // where the finger was last followed, screen pixels
     bool soundedThisFrame_ = false;  // one select sound a frame, however many pieces a swipe crosses
 };
 

@@ -1,17 +1,16 @@
 #include "flow/GameOver.h"
 
 #include "ads/AdCalls.h"
-
 #include "board/GlobalValues.h"
 #include "flow/WinUI.h"
 #include "levels/PlayerInfo.h"
-#include "levels/ProgressSaves.h"
 #include "levels/ProductInfo.h"
+#include "levels/ProgressSaves.h"
 #include "menus/TraverseScreenScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/services/Application.h"
 #include "platform/store/Preferences.h"
-#include "platform/core/Time.h"
 
 namespace glimmer {
 namespace {
@@ -20,7 +19,9 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-bool soundOn() { return TraverseScreenScript::isMusic; }
+bool soundOn() {
+    return TraverseScreenScript::isMusic;
+}
 
 }  // namespace
 
@@ -72,9 +73,15 @@ void GameOver::timeCountdown() {
         barColourNow = barColour(static_cast<double>(fill));
         if (timeSliderBar) {
             switch (barColourNow) {
-                case BarColour::Red: timeSliderBar->color = redColor; break;
-                case BarColour::Yellow: timeSliderBar->color = yellowColor; break;
-                case BarColour::Green: timeSliderBar->color = greenColor; break;
+                case BarColour::Red:
+                    timeSliderBar->color = redColor;
+                    break;
+                case BarColour::Yellow:
+                    timeSliderBar->color = yellowColor;
+                    break;
+                case BarColour::Green:
+                    timeSliderBar->color = greenColor;
+                    break;
             }
         }
 
@@ -95,12 +102,15 @@ void GameOver::timeCountdown() {
     // Once the end is scheduled (the target was reached, even in this very step) a time-out changes
     // nothing: the level ends once, as the scheduled win.
     switch (endStep(gameover, GlobalValues::Countdown, currStarCount)) {
-        case EndStep::EndNow: gameOverFunction(); break;
+        case EndStep::EndNow:
+            gameOverFunction();
+            break;
         case EndStep::OfferDecision:
             // An open offer suspends the countdown itself; with none to make the level ends.
             if (!openExtraTimeOffer()) gameOverFunction();
             break;
-        case EndStep::KeepPlaying: break;
+        case EndStep::KeepPlaying:
+            break;
     }
 }
 
@@ -168,9 +178,13 @@ engine::Routine GameOver::showLevelEndInterStitial(float waitTime) {
     }
 }
 
-void GameOver::timeScale7() { engine::Time::setTimeScale(7); }
+void GameOver::timeScale7() {
+    engine::Time::setTimeScale(7);
+}
 
-void GameOver::timeScale1() { engine::Time::setTimeScale(1); }
+void GameOver::timeScale1() {
+    engine::Time::setTimeScale(1);
+}
 
 void GameOver::playAudio() {
     if (soundOn() && buttonAudioSource && buttonAudioSource->clip())
@@ -201,6 +215,8 @@ void GameOver::rateGameFun() {
     PlayerInfo::SaveValues();
 }
 
-std::string GameOver::timeLabelText() const { return timerLabelText ? timerLabelText->text : std::string(); }
+std::string GameOver::timeLabelText() const {
+    return timerLabelText ? timerLabelText->text : std::string();
+}
 
 }  // namespace glimmer

@@ -19,19 +19,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Slider.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace glimmer {
 
 class GameOver : public engine::Component {
 public:
-    static inline engine::Ref<GameOver> instane;   // the controller of the running level
-    static inline int videoTimeMultiplier = 0;     // video extensions granted in this level
+    static inline engine::Ref<GameOver> instane;  // the controller of the running level
+    static inline int videoTimeMultiplier = 0;    // video extensions granted in this level
 
     /// The rewarded video as the offer reaches it: ads/AdCalls.h unless a test or the driver steers it.
     struct VideoCalls {
@@ -48,12 +48,12 @@ public:
     engine::Ref<engine::Text> timerLabelText;
     engine::Sprite emptyStarSprite, fillefStarSprite;
     std::array<engine::Ref<engine::Image>, 3> scoreStars;
-    engine::Prefab scoreParticleTemplate;          // copied onto star k's object when it is granted
+    engine::Prefab scoreParticleTemplate;  // copied onto star k's object when it is granted
     std::array<engine::Ref<engine::GameObject>, 3> starAnimations;
     engine::Ref<engine::Slider> scoreSlider;
     engine::Ref<engine::Image> timeSliderBar;
     engine::Ref<engine::GameObject> GameOverUI, WinUI;
-    engine::Prefab sound;                          // the lose sound
+    engine::Prefab sound;  // the lose sound
     engine::Ref<engine::AudioSource> buttonAudioSource, inGameAudio, timeAudio;
     std::vector<engine::Ref<engine::GameObject>> buttonsUI;
     engine::Ref<engine::GameObject> interactionUI;
@@ -62,7 +62,8 @@ public:
     engine::Color redColor = engine::Color::hex(0xf23a4e);
     engine::Ref<engine::GameObject> tutorialScreen;
     // The extra-time offers.
-    engine::Ref<engine::GameObject> blurImage, extraTimePanel, spinBonusPanel, watchVideoPanel, watchVideoButton;
+    engine::Ref<engine::GameObject> blurImage, extraTimePanel, spinBonusPanel, watchVideoPanel,
+        watchVideoButton;
     engine::Ref<engine::Text> extraTimeText, spinBonusText, videoErrorText, videoTimerText;
     engine::Ref<engine::Image> adSliderImage;
 
@@ -71,14 +72,14 @@ public:
     float maxTime = 0;
     float currTime = 0;
     bool gameover = false;
-    bool ms = false;                 // the lose sound has been played
-    bool isCounterActive = false;    // the ticking routine is running
-    bool isCountdownActive = true;   // cleared while an extra-time offer is open
+    bool ms = false;                // the lose sound has been played
+    bool isCounterActive = false;   // the ticking routine is running
+    bool isCountdownActive = true;  // cleared while an extra-time offer is open
     bool isGameWon = false;
     BarColour barColourNow = BarColour::Green;  // the colour last given to the time bar
-    bool isAdTimerStarted = false;   // the video offer's 10-second timer runs
-    float adTimer = 0;               // seconds left on it
-    bool isVideoRequested = false;   // the watch control was pressed; the video's outcome is awaited
+    bool isAdTimerStarted = false;              // the video offer's 10-second timer runs
+    float adTimer = 0;                          // seconds left on it
+    bool isVideoRequested = false;  // the watch control was pressed; the video's outcome is awaited
 
     void Awake() override;
     void Start() override;   // level start

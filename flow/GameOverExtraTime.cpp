@@ -28,7 +28,9 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 void setText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
@@ -49,7 +51,9 @@ constexpr float kOverlaySeconds = 2.0f;
 
 GameOver::VideoCalls GameOver::videoCalls{&adcalls::isVideoNetworkReady, &adcalls::watchNonSkipableVideoAd};
 
-void GameOver::useAdLayerVideo() { videoCalls = {&adcalls::isVideoNetworkReady, &adcalls::watchNonSkipableVideoAd}; }
+void GameOver::useAdLayerVideo() {
+    videoCalls = {&adcalls::isVideoNetworkReady, &adcalls::watchNonSkipableVideoAd};
+}
 
 bool GameOver::openExtraTimeOffer() {
     if (PlayerInfo::isRewardAvailable == 1) {
@@ -98,7 +102,9 @@ void GameOver::adTimerStep() {
     if (adSliderImage) adSliderImage->fillAmount = adTimer * 0.1f;
 }
 
-bool GameOver::videoOfferOpen() const { return !gameover && shown(watchVideoPanel); }
+bool GameOver::videoOfferOpen() const {
+    return !gameover && shown(watchVideoPanel);
+}
 
 void GameOver::showVideoButton() {
     if (!videoOfferOpen() || isVideoRequested) return;
@@ -141,7 +147,9 @@ void GameOver::addWatchFailed() {
     StartCoroutine(gameOverOnAddFailedToLoad());
 }
 
-void GameOver::videoAdFailedToLoad() { addWatchFailed(); }
+void GameOver::videoAdFailedToLoad() {
+    addWatchFailed();
+}
 
 void GameOver::skipWatchingAd() {
     if (gameover) return;

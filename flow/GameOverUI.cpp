@@ -18,10 +18,16 @@ void GameOverUI::OnDisable() {
     if (camComponent) camComponent->setEnabled(true);
 }
 
-void GameOverUI::restartGameButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "Play")); }
+void GameOverUI::restartGameButton() {
+    StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "Play"));
+}
 
-void GameOverUI::mainMenuButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome")); }
+void GameOverUI::mainMenuButton() {
+    StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome"));
+}
 
-void GameOverUI::shareGameButton() { shareTheGame(buttonClickAudio); }
+void GameOverUI::shareGameButton() {
+    shareTheGame(buttonClickAudio);
+}
 
 }  // namespace glimmer

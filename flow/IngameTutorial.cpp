@@ -29,9 +29,13 @@ void IngameTutorial::Awake() {
     display();
 }
 
-void IngameTutorial::OnEnable() { pauseForTutorial(true); }
+void IngameTutorial::OnEnable() {
+    pauseForTutorial(true);
+}
 
-void IngameTutorial::OnDisable() { pauseForTutorial(false); }
+void IngameTutorial::OnDisable() {
+    pauseForTutorial(false);
+}
 
 void IngameTutorial::display() {
     const int count = pageCountOf(tutorialImages);
@@ -51,7 +55,8 @@ void IngameTutorial::Update() {
     for (const auto& button : {nextButton, prevButton, playButton}) {
         if (!button) continue;
         for (engine::GameObject* child : button->gameObject().children())
-            if (auto* caption = child->get<engine::Text>()) caption->color.a = button->interactable ? 1.0f : 0.45f;
+            if (auto* caption = child->get<engine::Text>())
+                caption->color.a = button->interactable ? 1.0f : 0.45f;
     }
 }
 
@@ -65,6 +70,8 @@ void IngameTutorial::prevButtonFun() {
     display();
 }
 
-void IngameTutorial::playButtonFun() { gameObject().setActive(false); }
+void IngameTutorial::playButtonFun() {
+    gameObject().setActive(false);
+}
 
 }  // namespace glimmer

@@ -4,11 +4,11 @@
 // input-blocking layer; play becomes available on the last page.
 #include <vector>
 
-#include "platform/ui/Button.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace glimmer {

@@ -19,7 +19,9 @@ int starToGrant(float value, int targetScore, int starsSoFar) {
     return -1;
 }
 
-bool isLevelWon(int score, int targetScore) { return score >= starThresholds(targetScore)[0]; }
+bool isLevelWon(int score, int targetScore) {
+    return score >= starThresholds(targetScore)[0];
+}
 
 std::string timeLabel(float secondsLeft) {
     // NaN and huge values would not survive the cast; a label is never worth a crash.
@@ -43,9 +45,12 @@ BarColour barColour(double fill) {
 
 const char* barColourName(BarColour colour) {
     switch (colour) {
-        case BarColour::Red: return "red";
-        case BarColour::Yellow: return "yellow";
-        case BarColour::Green: break;
+        case BarColour::Red:
+            return "red";
+        case BarColour::Yellow:
+            return "yellow";
+        case BarColour::Green:
+            break;
     }
     return "green";
 }
@@ -77,9 +82,13 @@ bool ratePromptDue(int showLikeWindowAgain, int gameOverCounter) {
     return showLikeWindowAgain == 1 && gameOverCounter >= 4;
 }
 
-int nextTutorialPage(int page, int pageCount) { return std::max(0, std::min(page + 1, pageCount - 1)); }
+int nextTutorialPage(int page, int pageCount) {
+    return std::max(0, std::min(page + 1, pageCount - 1));
+}
 
-int previousTutorialPage(int page) { return std::max(page - 1, 0); }
+int previousTutorialPage(int page) {
+    return std::max(page - 1, 0);
+}
 
 TutorialButtons tutorialButtons(int page, int pageCount, TutorialButtons current) {
     TutorialButtons b = current;

@@ -15,14 +15,17 @@ void PauseScrips::Start() {
     if (camComponent) camComponent->setEnabled(false);
 }
 
-void PauseScrips::OnEnable() { resuming_ = false; }
+void PauseScrips::OnEnable() {
+    resuming_ = false;
+}
 
 void PauseScrips::OnDisable() {
     if (camComponent) camComponent->setEnabled(true);
 }
 
 void PauseScrips::Update() {
-    if (engine::Input::backPressed() && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI) resumeGameButton();
+    if (engine::Input::backPressed() && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI)
+        resumeGameButton();
 }
 
 void PauseScrips::resumeGameButton() {
@@ -31,11 +34,17 @@ void PauseScrips::resumeGameButton() {
     StartCoroutine(PlayAudioClipAndResume());
 }
 
-void PauseScrips::restartGameButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "play")); }
+void PauseScrips::restartGameButton() {
+    StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "play"));
+}
 
-void PauseScrips::mainMenuButton() { StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome")); }
+void PauseScrips::mainMenuButton() {
+    StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, "welcome"));
+}
 
-void PauseScrips::moreGamesButton() { engine::Application::OpenURL(ProductInfo::MoreGamesSearchUrl); }
+void PauseScrips::moreGamesButton() {
+    engine::Application::OpenURL(ProductInfo::MoreGamesSearchUrl);
+}
 
 void PauseScrips::PlayAudioClip() {
     if (TraverseScreenScript::isMusic && buttonClickAudio && buttonClickAudio->clip())

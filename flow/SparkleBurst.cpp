@@ -7,7 +7,9 @@
 
 namespace glimmer {
 
-void SparkleBurst::Start() { engine::Destroy(gameObject(), lifetime); }
+void SparkleBurst::Start() {
+    engine::Destroy(gameObject(), lifetime);
+}
 
 void SparkleBurst::Update() {
     age_ += engine::Time::deltaTime();

@@ -5,8 +5,8 @@
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
 namespace glimmer {

@@ -10,8 +10,12 @@ void TutorialText::Awake() {
         if (tutorialText[k]) tutorialText[k]->text = ProductInfo::tutorialText[k];
 }
 
-void TutorialText::OnEnable() { pauseForTutorial(true); }
+void TutorialText::OnEnable() {
+    pauseForTutorial(true);
+}
 
-void TutorialText::OnDisable() { pauseForTutorial(false); }
+void TutorialText::OnDisable() {
+    pauseForTutorial(false);
+}
 
 }  // namespace glimmer

@@ -7,16 +7,16 @@
 #include "levels/ProductInfo.h"
 #include "menus/ClickThenLoad.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/services/Share.h"
+#include "platform/store/DataFolder.h"
 
 namespace glimmer {
 
 void shareTheGame(const engine::Ref<engine::AudioSource>& click) {
     if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
-    engine::shareService().share(
-        {ProductInfo::gameName, "Get rid of anger & stress", ProductInfo::shareGameText + ProductInfo::RateMeUrl});
+    engine::shareService().share({ProductInfo::gameName, "Get rid of anger & stress",
+                                  ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }
 
 void WinUI::Start() {
@@ -46,7 +46,8 @@ engine::Routine WinUI::activeStars() {
     co_await engine::waitSeconds(0.8f);
     if (i >= 0 && i < static_cast<int>(stars.size())) {
         if (stars[i]) stars[i]->setActive(true);
-        if (TraverseScreenScript::isMusic && inGameAudio && starSounds[i]) inGameAudio->PlayOneShot(starSounds[i]);
+        if (TraverseScreenScript::isMusic && inGameAudio && starSounds[i])
+            inGameAudio->PlayOneShot(starSounds[i]);
     }
     i += 1;
     if (i < GlobalValues::Stars) StartCoroutine(activeStars());
@@ -71,7 +72,9 @@ void WinUI::leaveTo(const char* sceneName) {
     StartCoroutine(PlayAudioClipAndLoadLevel(buttonClickAudio, sceneName));
 }
 
-void WinUI::restartGameButton() { leaveTo("Play"); }
+void WinUI::restartGameButton() {
+    leaveTo("Play");
+}
 
 void WinUI::nextLevelGameButton() {
     if (leaving_) return;
@@ -80,8 +83,12 @@ void WinUI::nextLevelGameButton() {
     leaveTo("Play");
 }
 
-void WinUI::mainMenuButton() { leaveTo("welcome"); }
+void WinUI::mainMenuButton() {
+    leaveTo("welcome");
+}
 
-void WinUI::shareGameButton() { shareTheGame(buttonClickAudio); }
+void WinUI::shareGameButton() {
+    shareTheGame(buttonClickAudio);
+}
 
 }  // namespace glimmer

@@ -20,15 +20,15 @@ namespace glimmer {
 class WinUI : public engine::Component {
 public:
     // Configured in the scene.
-    engine::Prefab sound;                                   // the win sound
+    engine::Prefab sound;  // the win sound
     engine::Ref<engine::Text> scoreText, targetText;
-    std::array<engine::Ref<engine::GameObject>, 3> stars;   // the earned stars, shown one by one
-    engine::Ref<engine::Component> camComponent;            // the board's touch input
+    std::array<engine::Ref<engine::GameObject>, 3> stars;  // the earned stars, shown one by one
+    engine::Ref<engine::Component> camComponent;           // the board's touch input
     engine::Ref<engine::AudioSource> inGameAudio;
     std::array<std::shared_ptr<const engine::AudioClip>, 3> starSounds;  // shared with the level controller
 
-    engine::Ref<engine::AudioSource> buttonClickAudio;      // the screen's own, taken when it opens
-    int i = 0;                                              // stars shown so far
+    engine::Ref<engine::AudioSource> buttonClickAudio;  // the screen's own, taken when it opens
+    int i = 0;                                          // stars shown so far
 
     void Start() override;
     void OnDisable() override;

@@ -19,7 +19,9 @@ void ButtonActionController::Awake() {
     }
 }
 
-void ButtonActionController::ClassicScene(int) { engine::Time::setTimeScale(1); }
+void ButtonActionController::ClassicScene(int) {
+    engine::Time::setTimeScale(1);
+}
 
 void ButtonActionController::ArcadeScene(int level) {
     // Started from outside the menu, the level map's list may not have been read yet.

@@ -8,7 +8,9 @@
 
 namespace glimmer {
 
-void CameraMovement::Awake() { mcamera = this; }
+void CameraMovement::Awake() {
+    mcamera = this;
+}
 
 void CameraMovement::OnDestroy() {
     if (mcamera.get() == this) mcamera.reset();

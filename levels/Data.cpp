@@ -6,7 +6,9 @@
 
 namespace glimmer {
 
-void Data::Awake() { temp = colourTable(); }
+void Data::Awake() {
+    temp = colourTable();
+}
 
 void Data::Start() {
     LevelListLoad loaded = dataLoad(engine::dataFolder(), engineRandomRange());

@@ -23,11 +23,11 @@ public:
     std::array<ColourRow, kLevelCount> temp{};
 
     // The level grid (levels/DataGrid.cpp).
-    engine::Prefab buttonTemplate;                  // one grid button, with a MapInf and an Image
+    engine::Prefab buttonTemplate;  // one grid button, with a MapInf and an Image
     engine::Ref<engine::UIRect> buttonParent_Content;
     float no_of_button_in_row = 4;
     int buttonHeight_Y = 0, buttonDistance_Y = 0;
-    std::array<engine::Sprite, 5> MapStar;         // locked, 0, 1, 2 and 3 stars
+    std::array<engine::Sprite, 5> MapStar;  // locked, 0, 1, 2 and 3 stars
 
     void Awake() override;
     /// Loads the level list, then builds the grid.

@@ -1,7 +1,6 @@
 // Data's level grid: one user-interface button per record of the grid's list. Kept apart from the
 // level-list loading in Data.cpp.
 #include "levels/Data.h"
-
 #include "levels/LevelMapRules.h"
 #include "levels/MapInf.h"
 #include "platform/core/GameObject.h"
@@ -13,9 +12,9 @@ void Data::buildGrid() {
     if (!buttonTemplate || !maps) return;
     for (const Map& record : *maps) Show(record);
     if (engine::UIRect* content = buttonParent_Content.get())
-        content->sizeDelta = {0, gridContentHeight(static_cast<int>(maps->size()), no_of_button_in_row,
-                                                   static_cast<float>(buttonHeight_Y),
-                                                   static_cast<float>(buttonDistance_Y))};
+        content->sizeDelta = {
+            0, gridContentHeight(static_cast<int>(maps->size()), no_of_button_in_row,
+                                 static_cast<float>(buttonHeight_Y), static_cast<float>(buttonDistance_Y))};
 }
 
 void Data::Show(const Map& map) {

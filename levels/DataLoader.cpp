@@ -1,13 +1,14 @@
 #include "levels/DataLoader.h"
 
 #include "levels/PlayerInfo.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Random.h"
+#include "platform/store/DataFolder.h"
 
 namespace glimmer {
 
 RandomRange engineRandomRange() {
-    return [](int minInclusive, int maxExclusive) { return engine::Random::range(minInclusive, maxExclusive); };
+    return
+        [](int minInclusive, int maxExclusive) { return engine::Random::range(minInclusive, maxExclusive); };
 }
 
 std::string DataLoader::loadLevelList() {

@@ -21,19 +21,19 @@ public:
     static inline std::shared_ptr<MapList> maps = std::make_shared<MapList>();  // the level map's list
     static inline engine::Ref<DataLoader> Data;                                 // the loader instance
 
-    std::string path;                                // the level file, set when the loader runs
-    std::array<ColourRow, kLevelCount> temp{};       // this loader's copy of the colour table
+    std::string path;                           // the level file, set when the loader runs
+    std::array<ColourRow, kLevelCount> temp{};  // this loader's copy of the colour table
 
     // The level map (levels/DataLoaderMap.cpp): button layout, the buttons and their sprites.
-    engine::Vec2 mapStartPosition;                   // level 1's button
-    engine::Vec2 padding;                            // x: within a row; y: from one row to the next
+    engine::Vec2 mapStartPosition;  // level 1's button
+    engine::Vec2 padding;           // x: within a row; y: from one row to the next
     int itemsInRow = 4;
     std::vector<engine::Vec2> mappos = std::vector<engine::Vec2>(kLevelCount);
-    engine::Prefab map;                              // one level button, with a MapUI
+    engine::Prefab map;  // one level button, with a MapUI
     engine::Ref<engine::GameObject> mapParent;
     std::vector<engine::Ref<engine::GameObject>> listmap;
-    std::array<engine::Sprite, 5> MapSprite;         // locked, open, won, earned star, empty star
-    static inline bool enableclick = false;          // taps on level buttons are accepted
+    std::array<engine::Sprite, 5> MapSprite;  // locked, open, won, earned star, empty star
+    static inline bool enableclick = false;   // taps on level buttons are accepted
 
     /// Sets DataLoader.Data, lays out the map, loads the level list, builds the buttons, enables taps.
     void Awake() override;

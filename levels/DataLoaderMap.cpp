@@ -1,7 +1,6 @@
 // DataLoader's level map: the button layout and the buttons. Kept apart from the level-list loading in
 // DataLoader.cpp, which is about files and formulas; this is about the scene.
 #include "levels/DataLoader.h"
-
 #include "levels/LevelMapRules.h"
 #include "levels/MapLabel.h"
 #include "levels/MapUI.h"
@@ -33,8 +32,10 @@ void DataLoader::instantiateMapItem(engine::Vec3 position, int index) {
     auto* ui = button.get<MapUI>();
     if (!ui) return;
     // A list shorter than the map (a level file that could not be read) leaves the rest locked.
-    if (maps && static_cast<std::size_t>(index) < maps->size()) ui->takeRecord((*maps)[static_cast<std::size_t>(index)]);
-    else ui->Level = index + 1;
+    if (maps && static_cast<std::size_t>(index) < maps->size())
+        ui->takeRecord((*maps)[static_cast<std::size_t>(index)]);
+    else
+        ui->Level = index + 1;
     ui->SetMapInfo();
 }
 

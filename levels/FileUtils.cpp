@@ -12,8 +12,8 @@ namespace glimmer {
 namespace {
 
 struct Session {
-    std::set<std::string> heldBack;      // files left in place at load: never written this run
-    std::optional<FileUtils> pending;    // the last save that failed, to try again
+    std::set<std::string> heldBack;    // files left in place at load: never written this run
+    std::optional<FileUtils> pending;  // the last save that failed, to try again
 };
 
 Session& session() {
@@ -31,7 +31,9 @@ engine::Status write(const FileUtils& file) {
 
 }  // namespace
 
-std::string levelFilePath(const std::string& dataFolder) { return dataFolder + "/DataFile/MapData.dat"; }
+std::string levelFilePath(const std::string& dataFolder) {
+    return dataFolder + "/DataFile/MapData.dat";
+}
 
 engine::Result<MapList> FileUtils::load() const {
     engine::Result<std::vector<std::uint8_t>> file = engine::readWholeFile(path, kMaxLevelFileBytes);
@@ -53,12 +55,13 @@ engine::Result<MapList> FileUtils::load() const {
     engine::Result<std::string> moved = engine::moveAside(path, "unreadable");
     if (!moved.ok()) {
         session().heldBack.insert(path);
-        engine::logWarning("the level file " + path + " is damaged (" + damage.error + ") and could not be moved aside (" +
-                           moved.error() + "); left it in place and will not save over it this time");
+        engine::logWarning("the level file " + path + " is damaged (" + damage.error +
+                           ") and could not be moved aside (" + moved.error() +
+                           "); left it in place and will not save over it this time");
         return engine::Status::unavailable(damage.error + "; " + moved.error());
     }
-    engine::logWarning("the level file " + path + " is damaged (" + damage.error + "); moved it to " + moved.value() +
-                       " so the levels can be made anew");
+    engine::logWarning("the level file " + path + " is damaged (" + damage.error + "); moved it to " +
+                       moved.value() + " so the levels can be made anew");
     return damage;
 }
 
@@ -90,16 +93,24 @@ engine::Status FileUtils::retryPendingSave() {
     return status;
 }
 
-bool FileUtils::hasPendingSave() { return session().pending.has_value(); }
+bool FileUtils::hasPendingSave() {
+    return session().pending.has_value();
+}
 
 const MapList* FileUtils::pendingList(const std::string& path) {
     return session().pending && session().pending->path == path ? &session().pending->Maps : nullptr;
 }
 
-bool FileUtils::heldBack(const std::string& path) { return session().heldBack.count(path) > 0; }
+bool FileUtils::heldBack(const std::string& path) {
+    return session().heldBack.count(path) > 0;
+}
 
-bool FileUtils::anyHeldBack() { return !session().heldBack.empty(); }
+bool FileUtils::anyHeldBack() {
+    return !session().heldBack.empty();
+}
 
-void FileUtils::resetSession() { session() = Session{}; }
+void FileUtils::resetSession() {
+    session() = Session{};
+}
 
 }  // namespace glimmer

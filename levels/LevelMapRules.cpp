@@ -15,7 +15,8 @@ std::vector<engine::Vec2> mapPositions(engine::Vec2 start, engine::Vec2 padding,
         else if (i % static_cast<std::size_t>(itemsInRow) != 0)
             positions[i] = {positions[i - 1].x + padding.x, positions[i - 1].y};
         else
-            positions[i] = {positions[i - static_cast<std::size_t>(itemsInRow)].x, positions[i - 1].y + padding.y};
+            positions[i] = {positions[i - static_cast<std::size_t>(itemsInRow)].x,
+                            positions[i - 1].y + padding.y};
     }
     return positions;
 }
@@ -30,8 +31,12 @@ MapButtonLook mapButtonLook(bool locked, int stars) {
     return look;
 }
 
-std::string popupLevelText(int level) { return "LEVEL " + twoDigits(level); }
-std::string popupScoreText(int highScore) { return "HIGH SCORE " + twoDigits(highScore); }
+std::string popupLevelText(int level) {
+    return "LEVEL " + twoDigits(level);
+}
+std::string popupScoreText(int highScore) {
+    return "HIGH SCORE " + twoDigits(highScore);
+}
 
 int gridStarIndex(bool locked, int stars) {
     if (locked) return 0;

@@ -8,35 +8,54 @@
 
 #include "levels/FileUtils.h"
 #include "levels/MapRepair.h"
-#include "platform/store/AtomicFile.h"
-#include "platform/store/MoveAside.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/MoveAside.h"
 
 namespace glimmer {
 namespace {
 
 // The 17 distinct colour rows, A to Q.
 constexpr std::array<ColourRow, 17> kRows = {{
-    {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {3, 4, 5, 6, 7}, {1, 4, 5, 6, 7}, {1, 2, 3, 6, 7}, {1, 2, 3, 4, 7},
-    {2, 4, 5, 6, 7}, {1, 2, 4, 5, 6}, {1, 2, 3, 5, 7}, {3, 4, 5, 1, 7}, {3, 4, 5, 6, 1}, {1, 2, 5, 4, 7},
-    {1, 2, 6, 4, 5}, {1, 2, 3, 5, 4}, {1, 2, 7, 4, 5}, {1, 5, 3, 4, 7}, {1, 2, 7, 5, 6},
+    {1, 2, 3, 4, 5},
+    {2, 3, 4, 5, 6},
+    {3, 4, 5, 6, 7},
+    {1, 4, 5, 6, 7},
+    {1, 2, 3, 6, 7},
+    {1, 2, 3, 4, 7},
+    {2, 4, 5, 6, 7},
+    {1, 2, 4, 5, 6},
+    {1, 2, 3, 5, 7},
+    {3, 4, 5, 1, 7},
+    {3, 4, 5, 6, 1},
+    {1, 2, 5, 4, 7},
+    {1, 2, 6, 4, 5},
+    {1, 2, 3, 5, 4},
+    {1, 2, 7, 4, 5},
+    {1, 5, 3, 4, 7},
+    {1, 2, 7, 5, 6},
 }};
 
 // Row letter of levels 1 to 84, twelve to a group.
 constexpr std::string_view kCycle =
-    "ABCCDEFABBCG" "GHFAABCCIABC" "CDEFABBCGGHF" "AABCCIABCJDI"
-    "FABBKGGHLFMB" "CCNOBCKDIPAB" "BCGGQFAABKCN";
+    "ABCCDEFABBCG"
+    "GHFAABCCIABC"
+    "CDEFABBCGGHF"
+    "AABCCIABCJDI"
+    "FABBKGGHLFMB"
+    "CCNOBCKDIPAB"
+    "BCGGQFAABKCN";
 static_assert(kCycle.size() == kColourPeriod);
 
 // The numbers in which the two loaders' tables differ.
 struct LevelFormulas {
-    int lastEarlyLevel;           // levels up to this one get drawn Freeze and the early targets
-    int earlyTargetBase;          // TargetScore = base + 100 * (level - 1)
+    int lastEarlyLevel;   // levels up to this one get drawn Freeze and the early targets
+    int earlyTargetBase;  // TargetScore = base + 100 * (level - 1)
     int laterTargetBase;
     int migratedEarlyTargetBase;
     int migratedLaterTargetBase;
-    int firstPoweredLevel;        // from this level on: Power1 1, Power2 3
+    int firstPoweredLevel;  // from this level on: Power1 1, Power2 3
 };
 
 constexpr LevelFormulas formulasOf(LevelLoader loader) {
@@ -100,7 +119,8 @@ void logKeptInMemory(std::size_t count) {
 // Bad records of a full list are mended in memory; the next save of the list writes them.
 void checkRecords(LevelLoader loader, MapList& maps, const RandomRange& random) {
     if (maps.size() != static_cast<std::size_t>(kLevelCount)) return;
-    for (const std::string& line : repairLevelList(maps, generateLevels(loader, random))) engine::logWarning(line);
+    for (const std::string& line : repairLevelList(maps, generateLevels(loader, random)))
+        engine::logWarning(line);
 }
 
 LevelListLoad loadLevelList(LevelLoader loader, const std::string& dataFolder, const RandomRange& random) {
@@ -141,7 +161,8 @@ LevelListLoad loadLevelList(LevelLoader loader, const std::string& dataFolder, c
             out.maps = std::move(migrated);
             return out;
         }
-        engine::log("kept the level file of " + std::to_string(read.value().size()) + " records as " + kept.value());
+        engine::log("kept the level file of " + std::to_string(read.value().size()) + " records as " +
+                    kept.value());
         TableWrite migrated = reInitializeMap(loader, dataFolder, read.value(), random);
         if (!migrated.status.ok()) {
             logKeptInMemory(migrated.maps.size());

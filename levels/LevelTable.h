@@ -52,9 +52,9 @@ TableWrite reInitializeMap(LevelLoader loader, const std::string& dataFolder, co
                            const RandomRange& random);
 
 struct LevelListLoad {
-    MapList maps;                      // the loader's class-wide list; empty only when nothing could be had
-    std::string path;                  // the loader's `path`: the level file it read
-    int totalLevels = kLevelCount;     // for PlayerInfo.totalLevels
+    MapList maps;                   // the loader's class-wide list; empty only when nothing could be had
+    std::string path;               // the loader's `path`: the level file it read
+    int totalLevels = kLevelCount;  // for PlayerInfo.totalLevels
 };
 
 /// The loader step of DataLoader (level map): make the file if missing, read it, migrate a wrong count,

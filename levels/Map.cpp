@@ -5,7 +5,8 @@
 namespace glimmer {
 
 Map* findMap(MapList& maps, std::int32_t level) {
-    const auto it = std::find_if(maps.begin(), maps.end(), [level](const Map& m) { return m.Level == level; });
+    const auto it =
+        std::find_if(maps.begin(), maps.end(), [level](const Map& m) { return m.Level == level; });
     return it == maps.end() ? nullptr : &*it;
 }
 

@@ -26,11 +26,21 @@ constexpr std::size_t kMapMembers = 11;
 constexpr std::size_t kFruitCount = 5;
 
 enum MapMember : std::size_t {
-    kLevel, kTargetScore, kLimitTime, kFruits, kFreeze, kPower1, kPower2, kPower3, kStars, kLocked, kHightScore
+    kLevel,
+    kTargetScore,
+    kLimitTime,
+    kFruits,
+    kFreeze,
+    kPower1,
+    kPower2,
+    kPower3,
+    kStars,
+    kLocked,
+    kHightScore
 };
 constexpr std::array<std::string_view, kMapMembers> kMemberNames = {
-    "Level", "TargetScore", "LimitTime", "Fruits", "Freeze", "Power1",
-    "Power2", "Power3", "Stars", "Locked", "HightScore"};
+    "Level",  "TargetScore", "LimitTime", "Fruits", "Freeze",    "Power1",
+    "Power2", "Power3",      "Stars",     "Locked", "HightScore"};
 
 PrimitiveType primitiveOf(std::size_t member) {
     if (member == kLimitTime) return PrimitiveType::Single;
@@ -50,9 +60,12 @@ std::string listTypeName() {
 // ---- writing ------------------------------------------------------------------------------------------
 
 std::vector<ClassLayout> levelLayouts() {
-    ClassLayout list{listTypeName(), "", {"_items", "_size", "_version"},
-                     {MemberType::ofClass("Map[]", kLevelLibraryName), MemberType::ofPrimitive(PrimitiveType::Int32),
-                      MemberType::ofPrimitive(PrimitiveType::Int32)}};
+    ClassLayout list{
+        listTypeName(),
+        "",
+        {"_items", "_size", "_version"},
+        {MemberType::ofClass("Map[]", kLevelLibraryName), MemberType::ofPrimitive(PrimitiveType::Int32),
+         MemberType::ofPrimitive(PrimitiveType::Int32)}};
     ClassLayout map{kMapClassName, kLevelLibraryName, {}, {}};
     for (std::size_t m = 0; m < kMapMembers; ++m) {
         map.memberNames.emplace_back(kMemberNames[m]);
@@ -97,10 +110,10 @@ Graph levelGraph(const MapList& maps) {
         Object record;
         record.id = 3 + i;
         record.info = 1;
-        record.values = {Value::int32(m.Level),  Value::int32(m.TargetScore), Value::single(m.LimitTime),
-                         Value::reference(3 + n + i), Value::int32(m.Freeze), Value::int32(m.Power1),
-                         Value::int32(m.Power2), Value::int32(m.Power3), Value::int32(m.Stars),
-                         Value::boolean(m.Locked), Value::int32(m.HightScore)};
+        record.values = {Value::int32(m.Level),       Value::int32(m.TargetScore), Value::single(m.LimitTime),
+                         Value::reference(3 + n + i), Value::int32(m.Freeze),      Value::int32(m.Power1),
+                         Value::int32(m.Power2),      Value::int32(m.Power3),      Value::int32(m.Stars),
+                         Value::boolean(m.Locked),    Value::int32(m.HightScore)};
         g.add(std::move(record));
     }
     for (std::int32_t i = 0; i < n; ++i) {
@@ -108,7 +121,8 @@ Graph levelGraph(const MapList& maps) {
         fruits.kind = Object::Kind::PrimitiveArray;
         fruits.id = 3 + n + i;
         fruits.primitive = PrimitiveType::Int32;
-        for (std::int32_t colour : maps[static_cast<std::size_t>(i)].Fruits) fruits.values.push_back(Value::int32(colour));
+        for (std::int32_t colour : maps[static_cast<std::size_t>(i)].Fruits)
+            fruits.values.push_back(Value::int32(colour));
         g.add(std::move(fruits));
     }
     return g;
@@ -118,8 +132,10 @@ Graph levelGraph(const MapList& maps) {
 
 bool isListOfMap(std::string_view typeName) {
     if (typeName.substr(0, kListPrefix.size()) != kListPrefix) return false;
-    if (typeName.size() < kListPrefix.size() + 2 || typeName.substr(typeName.size() - 2) != "]]") return false;
-    const std::string_view argument = typeName.substr(kListPrefix.size(), typeName.size() - kListPrefix.size() - 2);
+    if (typeName.size() < kListPrefix.size() + 2 || typeName.substr(typeName.size() - 2) != "]]")
+        return false;
+    const std::string_view argument =
+        typeName.substr(kListPrefix.size(), typeName.size() - kListPrefix.size() - 2);
     return engine::nrbf::simpleName(argument) == kMapClassName;
 }
 
@@ -172,7 +188,8 @@ public:
                 continue;
             }
             const Object* record = referenced(element);
-            if (!record || record->kind != Object::Kind::Class || g_.layouts[record->info].name != kMapClassName) {
+            if (!record || record->kind != Object::Kind::Class ||
+                g_.layouts[record->info].name != kMapClassName) {
                 return "slot " + std::to_string(slot) + " of _items holds no Map";
             }
             if (!used) continue;
@@ -192,7 +209,8 @@ private:
         const engine::nrbf::ArrayShape& shape = g_.arrays[items.info];
         if (shape.lengths.size() != 1 || !shape.lowerBounds.empty()) return false;
         const MemberType& t = shape.elementType;
-        return t.binary == BinaryType::Object || (t.binary == BinaryType::Class && t.className == kMapClassName);
+        return t.binary == BinaryType::Object ||
+               (t.binary == BinaryType::Class && t.className == kMapClassName);
     }
 
     // Where each of the eleven members sits in a layout, worked out once per layout.
@@ -201,7 +219,8 @@ private:
         auto& slot = indexOf_[layout];
         if (!slot) {
             slot.emplace();
-            for (std::size_t m = 0; m < kMapMembers; ++m) (*slot)[m] = g_.layouts[layout].find(kMemberNames[m]);
+            for (std::size_t m = 0; m < kMapMembers; ++m)
+                (*slot)[m] = g_.layouts[layout].find(kMemberNames[m]);
         }
         return *slot;
     }
@@ -217,7 +236,8 @@ private:
             }
         }
         const Object* fruits = referenced(*v[kFruits]);
-        if (!fruits || fruits->kind != Object::Kind::PrimitiveArray || fruits->primitive != PrimitiveType::Int32) {
+        if (!fruits || fruits->kind != Object::Kind::PrimitiveArray ||
+            fruits->primitive != PrimitiveType::Int32) {
             return "Fruits is not an Int32 array";
         }
         if (fruits->values.size() != kFruitCount) {
@@ -240,7 +260,6 @@ private:
     const Graph& g_;
     std::vector<std::optional<std::array<int, kMapMembers>>> indexOf_;
 };
-
 
 // ---- the direct form ------------------------------------------------------------------------------------
 // Our writer's stream has one shape: the header, the library, the list, the items array, the first record
@@ -293,7 +312,8 @@ struct Shape {
 
 std::vector<std::uint8_t>::const_iterator findBytes(const std::vector<std::uint8_t>& in, std::size_t from,
                                                     std::initializer_list<std::uint8_t> needle) {
-    return std::search(in.begin() + static_cast<std::ptrdiff_t>(from), in.end(), needle.begin(), needle.end());
+    return std::search(in.begin() + static_cast<std::ptrdiff_t>(from), in.end(), needle.begin(),
+                       needle.end());
 }
 
 Shape makeShape() {
@@ -308,10 +328,12 @@ Shape makeShape() {
     const auto arrayAt = sizeAt + 8;
     const auto lengthAt = findBytes(s, static_cast<std::size_t>(arrayAt - s.cbegin()), {4, 0, 0, 0, 0x04});
     shape.arrayHead.assign(arrayAt, lengthAt);
-    const auto refAt = findBytes(s, static_cast<std::size_t>(lengthAt - s.cbegin()), {kMemberReference, 4, 0, 0, 0});
+    const auto refAt =
+        findBytes(s, static_cast<std::size_t>(lengthAt - s.cbegin()), {kMemberReference, 4, 0, 0, 0});
     shape.arrayTail.assign(lengthAt + 4, refAt);
     const auto recordAt = refAt + 5 + 2;  // the reference, then three nulls as one run
-    const auto levelAt = findBytes(s, static_cast<std::size_t>(recordAt - s.cbegin()), {0x7E, 0x7E, 0x7E, 0x7E});
+    const auto levelAt =
+        findBytes(s, static_cast<std::size_t>(recordAt - s.cbegin()), {0x7E, 0x7E, 0x7E, 0x7E});
     shape.firstRecord.assign(recordAt, levelAt);
     return shape;
 }
@@ -325,7 +347,8 @@ class Cursor {
 public:
     explicit Cursor(std::span<const std::uint8_t> in) : in_(in) {}
     bool expect(const std::vector<std::uint8_t>& part) {
-        if (in_.size() - at_ < part.size() || std::memcmp(in_.data() + at_, part.data(), part.size()) != 0) return false;
+        if (in_.size() - at_ < part.size() || std::memcmp(in_.data() + at_, part.data(), part.size()) != 0)
+            return false;
         at_ += part.size();
         return true;
     }
@@ -341,8 +364,9 @@ public:
     bool int32(std::int32_t& v) {
         if (in_.size() - at_ < 4) return false;
         const std::uint8_t* p = in_.data() + at_;
-        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                      static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+        v = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
         at_ += 4;
         return true;
     }
@@ -376,9 +400,11 @@ bool readDirect(std::span<const std::uint8_t> bytes, MapList& out) {
     Cursor c(bytes);
     std::int32_t n = 0, version = 0, capacity = 0;
     if (!c.expect(shape.head) || !c.int32(n) || !c.int32(version) || n < 0 || !c.expect(shape.arrayHead) ||
-        !c.int32(capacity) || capacity != listCapacityFor(static_cast<std::size_t>(n)) || !c.expect(shape.arrayTail))
+        !c.int32(capacity) || capacity != listCapacityFor(static_cast<std::size_t>(n)) ||
+        !c.expect(shape.arrayTail))
         return false;
-    if (static_cast<std::size_t>(n) > bytes.size() / 64) return false;  // more records than the bytes can hold
+    if (static_cast<std::size_t>(n) > bytes.size() / 64)
+        return false;  // more records than the bytes can hold
     for (std::int32_t i = 0; i < n; ++i)
         if (!c.reference(kFirstRecordId + i)) return false;
     if (!c.nullRun(static_cast<std::size_t>(capacity - n))) return false;
@@ -390,8 +416,9 @@ bool readDirect(std::span<const std::uint8_t> bytes, MapList& out) {
             return false;
         std::uint8_t locked = 0;
         if (!c.int32(m.Level) || !c.int32(m.TargetScore) || !c.single(m.LimitTime) ||
-            !c.reference(kFirstRecordId + n + i) || !c.int32(m.Freeze) || !c.int32(m.Power1) || !c.int32(m.Power2) ||
-            !c.int32(m.Power3) || !c.int32(m.Stars) || !c.byte(locked) || locked > 1 || !c.int32(m.HightScore))
+            !c.reference(kFirstRecordId + n + i) || !c.int32(m.Freeze) || !c.int32(m.Power1) ||
+            !c.int32(m.Power2) || !c.int32(m.Power3) || !c.int32(m.Stars) || !c.byte(locked) || locked > 1 ||
+            !c.int32(m.HightScore))
             return false;
         m.Locked = locked == 1;
     }

@@ -14,7 +14,8 @@
 namespace glimmer {
 
 /// Library and type names our writer uses.
-inline constexpr const char* kLevelLibraryName = "GlimmerdropData, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* kLevelLibraryName =
+    "GlimmerdropData, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr const char* kMapClassName = "Map";
 
 /// The list capacity the runtime's List reaches by adding `count` records one at a time: 0 when empty,

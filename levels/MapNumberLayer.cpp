@@ -29,8 +29,9 @@ MapNumberLayer::Slot& MapNumberLayer::slot(std::size_t index) {
 void MapNumberLayer::Update() {
     std::size_t used = 0;
     const DataLoader* loader = DataLoader::Data.get();
-    const std::vector<engine::Ref<engine::GameObject>>* list =
-        !buttons.empty() ? &buttons : loader ? &loader->listmap : nullptr;
+    const std::vector<engine::Ref<engine::GameObject>>* list = !buttons.empty() ? &buttons
+                                                               : loader         ? &loader->listmap
+                                                                                : nullptr;
     engine::Camera* camera = engine::Camera::main();
     const auto* canvas = gameObject().get<engine::Canvas>();
     if (list && camera && canvas) {
@@ -66,7 +67,8 @@ void MapNumberLayer::Update() {
         }
     }
     for (std::size_t i = used; i < slots_.size(); ++i)
-        if (engine::GameObject* o = slots_[i].rect ? &slots_[i].rect->gameObject() : nullptr; o && o->activeSelf())
+        if (engine::GameObject* o = slots_[i].rect ? &slots_[i].rect->gameObject() : nullptr;
+            o && o->activeSelf())
             o->setActive(false);
 }
 

@@ -27,6 +27,8 @@ void MapPressRelay::OnPointerUp() {
     if (engine::GameObject* object = pressed.get()) object->sendPointer(false);
 }
 
-void MapPressRelay::OnDisable() { pressed_.reset(); }
+void MapPressRelay::OnDisable() {
+    pressed_.reset();
+}
 
 }  // namespace glimmer

@@ -13,9 +13,15 @@ namespace {
 constexpr std::int32_t kBoardCells = 49;
 constexpr std::int32_t kMaxStars = 3;
 
-bool soundColour(std::int32_t colour) { return colour >= 1 && colour <= 7; }
-bool soundCount(std::int32_t count) { return count >= 0 && count <= kBoardCells; }
-bool soundTime(float seconds) { return std::isfinite(seconds) && seconds > 0; }
+bool soundColour(std::int32_t colour) {
+    return colour >= 1 && colour <= 7;
+}
+bool soundCount(std::int32_t count) {
+    return count >= 0 && count <= kBoardCells;
+}
+bool soundTime(float seconds) {
+    return std::isfinite(seconds) && seconds > 0;
+}
 
 std::string timeText(float seconds) {
     std::ostringstream out;
@@ -72,9 +78,10 @@ std::string joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 bool recordValuesSound(const Map& m) {
-    return soundTime(m.LimitTime) && m.TargetScore > 0 && std::all_of(m.Fruits.begin(), m.Fruits.end(), soundColour) &&
-           soundCount(m.Freeze) && soundCount(m.Power1) && soundCount(m.Power2) && soundCount(m.Power3) &&
-           m.Stars >= 0 && m.Stars <= kMaxStars && m.HightScore >= 0;
+    return soundTime(m.LimitTime) && m.TargetScore > 0 &&
+           std::all_of(m.Fruits.begin(), m.Fruits.end(), soundColour) && soundCount(m.Freeze) &&
+           soundCount(m.Power1) && soundCount(m.Power2) && soundCount(m.Power3) && m.Stars >= 0 &&
+           m.Stars <= kMaxStars && m.HightScore >= 0;
 }
 
 std::vector<std::string> repairLevelList(MapList& maps, const MapList& formula) {

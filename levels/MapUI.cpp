@@ -34,9 +34,11 @@ void MapUI::SetMapInfo() {
                    ? loader->MapSprite[static_cast<std::size_t>(index)]
                    : engine::Sprite();
     };
-    if (engine::SpriteRenderer* background = childRenderer(gameObject(), 0)) background->sprite = sprite(look.background);
+    if (engine::SpriteRenderer* background = childRenderer(gameObject(), 0))
+        background->sprite = sprite(look.background);
     for (std::size_t k = 0; k < 3; ++k)
-        if (engine::SpriteRenderer* star = childRenderer(gameObject(), 2 + k)) star->sprite = sprite(look.stars[k]);
+        if (engine::SpriteRenderer* star = childRenderer(gameObject(), 2 + k))
+            star->sprite = sprite(look.stars[k]);
     if (auto* collider = gameObject().get<engine::Collider2D>()) collider->setEnabled(look.collider);
 }
 
@@ -51,7 +53,8 @@ void MapUI::OnPointerUp() {
     CameraMovement::setstate = false;
     if (DataLoader::enableclick && !CameraMovement::movement) {
         if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
-        if (CameraMovement* camera = CameraMovement::mcamera.get()) camera->PopUpShow(Stars, Level, HightScore);
+        if (CameraMovement* camera = CameraMovement::mcamera.get())
+            camera->PopUpShow(Stars, Level, HightScore);
     }
     CameraMovement::movement = false;
 }

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/store/Preferences.h"
 #include "platform/services/WallClock.h"
+#include "platform/store/Preferences.h"
 
 namespace glimmer {
 namespace {
 
-std::string themeKey(std::string_view stem, int index) { return std::string(stem) + std::to_string(index); }
+std::string themeKey(std::string_view stem, int index) {
+    return std::string(stem) + std::to_string(index);
+}
 
 // A stored moment, or `now` when the key is absent or its text is not a tick count. A damaged text is
 // mended only in memory; the next SaveValues() writes the replacement.
@@ -20,7 +22,8 @@ std::uint64_t loadTicks(const engine::Preferences& store, const std::string& key
     if (const auto ticks = parseTicks(text)) return *ticks;
     constexpr std::size_t kShown = 40;  // enough to recognise the value, short enough for one log line
     const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
-    engine::logWarning("PlayerInfo: stored " + key + " \"" + shown + "\" is not a tick count; using the current time");
+    engine::logWarning("PlayerInfo: stored " + key + " \"" + shown +
+                       "\" is not a tick count; using the current time");
     return now;
 }
 
@@ -35,7 +38,9 @@ std::optional<std::uint64_t> parseTicks(std::string_view text) {
     return value;
 }
 
-void PlayerInfo::Init() { GetSavedValued(); }
+void PlayerInfo::Init() {
+    GetSavedValued();
+}
 
 void PlayerInfo::GetSavedValued() {
     const engine::Preferences& store = engine::preferences();
@@ -57,7 +62,8 @@ void PlayerInfo::GetSavedValued() {
     for (int i = 0; i < kThemeCount; ++i) {
         themesUnlocked[i] = store.getInt(themeKey("themesUnlocked", i), i == 0 ? 1 : 0);
     }
-    for (int i = 0; i < kThemeCount; ++i) themesLockTime[i] = loadTicks(store, themeKey("themesLockTime", i), now);
+    for (int i = 0; i < kThemeCount; ++i)
+        themesLockTime[i] = loadTicks(store, themeKey("themesLockTime", i), now);
 }
 
 void PlayerInfo::SaveValues() {

@@ -16,7 +16,8 @@ public:
     static inline const std::string gameName = "Glimmerdrop Game";
     /// Body of every share; the store link follows it directly, hence the trailing blank.
     static inline const std::string shareGameText =
-        "Glimmerdrop Game is a fast paced stress release game, get rid of anger & have fun with its beautiful "
+        "Glimmerdrop Game is a fast paced stress release game, get rid of anger & have fun with its "
+        "beautiful "
         "graphics.\n Free Download\n ";
     static inline const std::string rateGameText =
         "Please rate or Glimmerdrop Game on Google Play to give us valuable feedback!";
@@ -60,14 +61,19 @@ public:
     static inline const std::array<std::string, 5> tutorialText{
         "Link Stars of the same color.\n(minimum 3 Stars)",
         "Stars can be linked in vertical, horizontal & diagonal position.",
-        "In each level you're given a target to complete in given time. Link Stars, get points & complete levels.",
+        "In each level you're given a target to complete in given time. Link Stars, get points & complete "
+        "levels.",
         "POWER-UPs\nUse powerups to get quick scores.",
-        ">> If you link 2 Stars of same color you'll get -5 points for each Star, so always link more than two.\n"
+        ">> If you link 2 Stars of same color you'll get -5 points for each Star, so always link more than "
+        "two.\n"
         ">> If you link 3-5 Stars of same color you'll get 10 points for each Star.\n"
         ">> If you link 6 or more Stars of same color then you'll get 20 points for each Star.\n"
-        ">> Time is the bigger factor for each level to complete so use it wisely. Make bigger combinations to get "
-        "quick scores, as bigger the combination' higher the score you'll get. You can always get extra time by "
-        "watching a short video, but remember you can only get it twice in each level. So what are you waiting "
+        ">> Time is the bigger factor for each level to complete so use it wisely. Make bigger combinations "
+        "to get "
+        "quick scores, as bigger the combination' higher the score you'll get. You can always get extra time "
+        "by "
+        "watching a short video, but remember you can only get it twice in each level. So what are you "
+        "waiting "
         "for?\n"
         ">> Get ready to rock & roll.",
     };

@@ -16,9 +16,11 @@ enum class SaveMoment { LevelEnd, SceneChange, Background, Exit };
 bool saveProgress(SaveMoment moment);
 
 /// The toast shown when a level save still fails at a save point.
-inline constexpr const char* kProgressNotSavedText = "Progress not saved: the disk refused it. Trying again soon.";
+inline constexpr const char* kProgressNotSavedText =
+    "Progress not saved: the disk refused it. Trying again soon.";
 /// The toast shown once a run when a save file could not be read and is left alone: nothing of this run
 /// is kept, and the player should know before playing for an hour.
-inline constexpr const char* kProgressNotKeptText = "A save file could not be read: this session will not be saved.";
+inline constexpr const char* kProgressNotKeptText =
+    "A save file could not be read: this session will not be saved.";
 
 }  // namespace glimmer

@@ -31,7 +31,8 @@ void selectMapMove::Update() {
     if (engine::Input::pointerUp()) {
         isHold = false;
         select = false;
-        if (engine::GameObject* under = checkTouch(engine::Input::pointerPosition()); under && under->name() == nameobj)
+        if (engine::GameObject* under = checkTouch(engine::Input::pointerPosition());
+            under && under->name() == nameobj)
             addaction(*under);
     }
     if (!isHold) {
@@ -76,7 +77,8 @@ void selectMapMove::holdeffect(const std::string& name) {
 }
 
 void selectMapMove::unSelect() {
-    if (engine::GameObject* pressed = BackButton[1].get(); pressed && pressed->activeSelf()) pressed->setActive(false);
+    if (engine::GameObject* pressed = BackButton[1].get(); pressed && pressed->activeSelf())
+        pressed->setActive(false);
 }
 
 void selectMapMove::setStick(int page) {

@@ -23,8 +23,8 @@ public:
 
     std::array<engine::Ref<engine::GameObject>, kPages> Group;
     int group = 0;
-    std::vector<engine::Ref<engine::SpriteRenderer>> stick;  // one mark a page
-    std::array<engine::Sprite, 2> stickrsprite;                // [0] a page not shown, [1] the page shown
+    std::vector<engine::Ref<engine::SpriteRenderer>> stick;     // one mark a page
+    std::array<engine::Sprite, 2> stickrsprite;                 // [0] a page not shown, [1] the page shown
     std::array<engine::Ref<engine::GameObject>, 2> BackButton;  // [1] the back button's pressed look
     engine::Ref<engine::AudioSource> buttonClickAudio;
     bool isHold = false;

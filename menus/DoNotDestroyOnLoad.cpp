@@ -4,6 +4,8 @@
 
 namespace glimmer {
 
-void DoNotDestroyOnLoad::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+void DoNotDestroyOnLoad::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+}
 
 }  // namespace glimmer

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
 #include "platform/render/GUI.h"
 #include "platform/render/Screen.h"
-#include "platform/core/Time.h"
 
 namespace glimmer {
 
@@ -28,6 +28,8 @@ float Fading::BeginFade(int direction) {
     return fadeSpeed;
 }
 
-void Fading::OnSceneLoaded() { fadeDir = -1; }
+void Fading::OnSceneLoaded() {
+    fadeDir = -1;
+}
 
 }  // namespace glimmer

@@ -22,8 +22,9 @@ void ListLayout::apply() {
         rect->setAnchors({0.5f, 1}, {0.5f, 1});
         rect->pivot = {0.5f, 0.5f};
         rect->sizeDelta = cell;
-        rect->anchoredPosition = {-rowWidth / 2 + cell.x / 2 + static_cast<float>(column) * (cell.x + spacing.x),
-                                  -top - cell.y / 2 - static_cast<float>(row) * (cell.y + spacing.y)};
+        rect->anchoredPosition = {
+            -rowWidth / 2 + cell.x / 2 + static_cast<float>(column) * (cell.x + spacing.x),
+            -top - cell.y / 2 - static_cast<float>(row) * (cell.y + spacing.y)};
         ++index;
     }
     placed_ = gameObject().children().size();

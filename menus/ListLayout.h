@@ -14,7 +14,7 @@ public:
     int columns = 1;
     engine::Vec2 cell{200, 200};  // reference units
     engine::Vec2 spacing{0, 0};
-    float top = 0;                // space above the first row
+    float top = 0;  // space above the first row
 
     void Update() override;
     /// Places every child now.

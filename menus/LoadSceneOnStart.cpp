@@ -4,6 +4,8 @@
 
 namespace glimmer {
 
-void LoadSceneOnStart::Start() { engine::SceneManager::LoadScene(buildIndex); }
+void LoadSceneOnStart::Start() {
+    engine::SceneManager::LoadScene(buildIndex);
+}
 
 }  // namespace glimmer

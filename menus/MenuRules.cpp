@@ -21,6 +21,8 @@ float loadingBarStep(float fill, float scaledSeconds) {
     return fill;
 }
 
-std::string loadingPercentText(float fill) { return twoDigits(static_cast<double>(fill) * 100.0) + "%"; }
+std::string loadingPercentText(float fill) {
+    return twoDigits(static_cast<double>(fill) * 100.0) + "%";
+}
 
 }  // namespace glimmer

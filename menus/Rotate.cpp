@@ -7,7 +7,9 @@
 
 namespace glimmer {
 
-void Rotate::Start() { angle = transform().localEulerAngles(); }
+void Rotate::Start() {
+    angle = transform().localEulerAngles();
+}
 
 void Rotate::Update() {
     angle.y = std::fmod(angle.y + engine::Time::deltaTime() * 100, 360.0f);

@@ -10,9 +10,11 @@
 namespace glimmer {
 
 void ScaleScreenScript::scaleBGFitScreen() {
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     const float aspect = h > 0 ? w / h : 1;
-    engine::log("Screen: " + std::to_string(static_cast<int>(w)) + " x " + std::to_string(static_cast<int>(h)));
+    engine::log("Screen: " + std::to_string(static_cast<int>(w)) + " x " +
+                std::to_string(static_cast<int>(h)));
     engine::log("Screen Aspect: " + std::to_string(aspect));
     engine::Camera* cam = mainCam.get();
     engine::GameObject* background = backgroundImage.get();
@@ -22,8 +24,9 @@ void ScaleScreenScript::scaleBGFitScreen() {
     if (!renderer || !renderer->sprite) return;
     // The sprite's rectangle in pixels at 100 pixels per world unit, whatever its own import size.
     const float toHundred = 100 / renderer->sprite.pixelsPerUnit();
-    background->transform().setLocalScale(backgroundFitScale(
-        {w, h}, cam->orthographicSize, {renderer->sprite.width() * toHundred, renderer->sprite.height() * toHundred}));
+    background->transform().setLocalScale(
+        backgroundFitScale({w, h}, cam->orthographicSize,
+                           {renderer->sprite.width() * toHundred, renderer->sprite.height() * toHundred}));
 }
 
 }  // namespace glimmer

@@ -10,7 +10,8 @@
 namespace glimmer {
 
 void Screenresuluton::Start() {
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     if (w > 0) engine::log("s is " + std::to_string(std::fabs(h / w - 1.77f)));
     const std::optional<float> d = ratioFitCorrection(w, h);
     if (!d) return;

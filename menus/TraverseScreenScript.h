@@ -15,10 +15,10 @@ namespace glimmer {
 class TraverseScreenScript : public engine::Component {
 public:
     static inline engine::Ref<TraverseScreenScript> traverScreen;  // the one kept player
-    static inline bool isMusic = true;                            // the game-wide sound-on flag
+    static inline bool isMusic = true;                             // the game-wide sound-on flag
 
-    engine::Ref<engine::AudioSource> audioSrc;                            // taken from the own object
-    std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;     // [0] menu, [1] level
+    engine::Ref<engine::AudioSource> audioSrc;                         // taken from the own object
+    std::vector<std::shared_ptr<const engine::AudioClip>> musicClips;  // [0] menu, [1] level
 
     void Awake() override;
     void OnDestroy() override;

@@ -23,7 +23,9 @@ void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
 }
 
-bool shownNow(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+bool shownNow(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
 
 }  // namespace
 
@@ -134,8 +136,8 @@ void WelcomeUI::closeQuitWindow() {
     show(windowPreClose, false);
     // Back where the player was: the menu, unless the window was opened over the way to a level, whose
     // panels would otherwise end up under the menu (the level map would vanish behind it).
-    const bool onTheWay = shownNow(themePreLoadingScreen) || shownNow(themeSelectionScreen) ||
-                          shownNow(levelSelectionScreen);
+    const bool onTheWay =
+        shownNow(themePreLoadingScreen) || shownNow(themeSelectionScreen) || shownNow(levelSelectionScreen);
     if (!onTheWay) show(mainMenuScreen, true);
 }
 
@@ -156,7 +158,9 @@ void WelcomeUI::buttonNo() {
     closeQuitWindow();
 }
 
-void WelcomeUI::buttonYes() { StartCoroutine(PlayAudioClipAndQuit()); }
+void WelcomeUI::buttonYes() {
+    StartCoroutine(PlayAudioClipAndQuit());
+}
 
 engine::Routine WelcomeUI::PlayAudioClipAndQuit() {
     return PlayClickThen(buttonClickAudio, [] { engine::Application::Quit(); });
@@ -174,8 +178,8 @@ void WelcomeUI::moreGamesButton() {
 
 void WelcomeUI::shareGameButton() {
     PlayAudioClip();
-    engine::shareService().share(
-        {ProductInfo::gameName, "Get rid of anger & stress", ProductInfo::shareGameText + ProductInfo::RateMeUrl});
+    engine::shareService().share({ProductInfo::gameName, "Get rid of anger & stress",
+                                  ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }
 
 void WelcomeUI::SoundOnButton() {

@@ -34,7 +34,7 @@ public:
     engine::Ref<SpinWheel> spinWheel;  // the gift panel's wheel: while the menu shows, it sets the gift badge
     engine::Ref<engine::GameObject> windowPreClose;
     std::array<engine::Ref<engine::GameObject>, 2> soundButton;  // [0] shown while sound is on, [1] while off
-    engine::Ref<engine::AudioSource> buttonClickAudio;            // taken from the own object at start
+    engine::Ref<engine::AudioSource> buttonClickAudio;           // taken from the own object at start
 
     bool winPreCloseActive = false;
     bool startLoadingCheck = false;

@@ -6,7 +6,9 @@
 
 namespace glimmer {
 
-void loadingwait::Start() { StartCoroutine(LoadLevelByFade()); }
+void loadingwait::Start() {
+    StartCoroutine(LoadLevelByFade());
+}
 
 engine::Routine loadingwait::LoadLevelByFade() {
     co_await engine::waitSeconds(splashSeconds);

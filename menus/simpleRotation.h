@@ -19,8 +19,8 @@ public:
     engine::Ref<engine::GameObject> disableScreenObject;  // hidden when the wait ends; optional
     engine::Ref<engine::GameObject> mapsObject;           // the level map's parent, for LevelsLoading
     loadingType screenType = loadingType::LevelsLoading;
-    engine::Ref<engine::GameObject> _mainIcon;            // the turning icon
-    float _oneStepAngle = -6;                             // degrees a frame
+    engine::Ref<engine::GameObject> _mainIcon;  // the turning icon
+    float _oneStepAngle = -6;                   // degrees a frame
     float waitTime = 2;
     bool isLoaderActive = false;
 

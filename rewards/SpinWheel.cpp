@@ -25,7 +25,9 @@ engine::Text* firstText(const engine::Ref<engine::GameObject>& object) {
     return object ? object->getInChildren<engine::Text>(true) : nullptr;
 }
 
-bool spunBefore() { return engine::preferences().getInt("ReawrdedFirstTime", 0) != 0; }
+bool spunBefore() {
+    return engine::preferences().getInt("ReawrdedFirstTime", 0) != 0;
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void SpinWheel::Awake() {
     }
     if (engine::Text* t = firstText(dailyBonusCollectTextPanel)) status_ = *t;
     if (spinWheelRewards.size() != kSpinSlices)
-        engine::logWarning("SpinWheel: " + std::to_string(spinWheelRewards.size()) + " slices configured, not 8");
+        engine::logWarning("SpinWheel: " + std::to_string(spinWheelRewards.size()) +
+                           " slices configured, not 8");
 }
 
 void SpinWheel::Start() {
@@ -51,7 +54,8 @@ void SpinWheel::Start() {
         store.setInt("PushRewardNotify", 1);
         sendNotifications(static_cast<int>(msToWait), 8, PlayerInfo::spinNotificationIncrementId);
         // save() logs its own failure; the series is then offered again at the next start, harmlessly.
-        if (!store.save().ok()) engine::logWarning("SpinWheel: the first notification series is not stored yet");
+        if (!store.save().ok())
+            engine::logWarning("SpinWheel: the first notification series is not stored yet");
     }
 }
 
@@ -160,7 +164,8 @@ engine::Routine SpinWheel::WheelRoutine() {
 }
 
 void SpinWheel::finishSpin() {
-    const int seconds = target < static_cast<int>(spinWheelRewards.size()) ? spinWheelRewards[target].seconds() : 0;
+    const int seconds =
+        target < static_cast<int>(spinWheelRewards.size()) ? spinWheelRewards[target].seconds() : 0;
     if (engine::Text* t = firstText(winnerRewardPanel)) t->text = spinResultText(seconds);
     setActive(winnerRewardPanel, true);
     // The prize sound plays whatever the sound setting: the win is the point of the screen.
@@ -168,7 +173,8 @@ void SpinWheel::finishSpin() {
     PlayerInfo::rewardValue = seconds;
     PlayerInfo::SaveValues();
     // The prize is stored at once: a crash or a killed game must not hand out a second free spin.
-    if (!engine::preferences().save().ok()) engine::logWarning("SpinWheel: the prize is not written to disk yet");
+    if (!engine::preferences().save().ok())
+        engine::logWarning("SpinWheel: the prize is not written to disk yet");
     setActive(dailyBonusCollectTextPanel, true);
     setActive(closeScreenButton, true);
     spinning_ = false;
@@ -190,7 +196,8 @@ void SpinWheel::sendNotifications(int waitDuration, int repeatIndex, int notifIn
         }
     }
     if (failed > 0)
-        engine::logWarning("SpinWheel: " + std::to_string(failed) + " free-spin notifications not scheduled: " + why);
+        engine::logWarning("SpinWheel: " + std::to_string(failed) +
+                           " free-spin notifications not scheduled: " + why);
 }
 
 void SpinWheel::cancelNotifications(int repeatIndex, int notifIncrementId) {
@@ -201,9 +208,13 @@ void SpinWheel::cancelNotifications(int repeatIndex, int notifIncrementId) {
     if (!why.empty()) engine::logWarning("SpinWheel: free-spin notifications not cancelled: " + why);
 }
 
-std::string SpinWheel::statusText() const { return status_ ? status_->text : std::string(); }
+std::string SpinWheel::statusText() const {
+    return status_ ? status_->text : std::string();
+}
 
-float SpinWheel::wheelAngle() const { return wheel ? normalizedAngle(wheel->transform().localEulerAngles().z) : 0.0f; }
+float SpinWheel::wheelAngle() const {
+    return wheel ? normalizedAngle(wheel->transform().localEulerAngles().z) : 0.0f;
+}
 
 void SpinWheel::setWheelAngle(float z) {
     if (wheel) wheel->transform().setLocalEulerAngles({0, 0, normalizedAngle(z)});

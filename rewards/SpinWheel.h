@@ -32,15 +32,15 @@ public:
     engine::Ref<WheelPointer> cursor;
     std::string cursorClipName = "PointerLean";
     std::vector<SpinWheelReward> spinWheelRewards;
-    engine::Ref<engine::GameObject> notifyImage;              // badge: a spin is ready
-    engine::Ref<engine::GameObject> dailyBonusCollectButton;  // the spin control
-    engine::Ref<engine::GameObject> winnerRewardPanel;        // the result, with a text
+    engine::Ref<engine::GameObject> notifyImage;                 // badge: a spin is ready
+    engine::Ref<engine::GameObject> dailyBonusCollectButton;     // the spin control
+    engine::Ref<engine::GameObject> winnerRewardPanel;           // the result, with a text
     engine::Ref<engine::GameObject> dailyBonusCollectTextPanel;  // holds the status text
     engine::Ref<engine::GameObject> closeScreenButton;
     std::shared_ptr<const engine::AudioClip> spinRewardAudioClip;
     std::shared_ptr<const engine::AudioClip> pointerTickClip;  // one tick per slice passing the pointer
-    float msToWait = 21'600'000;  // six hours
-    engine::Ref<engine::AudioSource> spinRewardAudioSource;  // the wheel's own source, taken at creation
+    float msToWait = 21'600'000;                               // six hours
+    engine::Ref<engine::AudioSource> spinRewardAudioSource;    // the wheel's own source, taken at creation
 
     // Spin state.
     float speed = 45;

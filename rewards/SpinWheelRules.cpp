@@ -34,9 +34,13 @@ int sliceForRoll(std::span<const int> weights, int r) {
     return count - 1;
 }
 
-float spinTargetAngle(int target) { return static_cast<float>(target) * kSliceDegrees - 360.0f - 1440.0f; }
+float spinTargetAngle(int target) {
+    return static_cast<float>(target) * kSliceDegrees - 360.0f - 1440.0f;
+}
 
-float spinIntrigue(float u) { return u > 0.5f ? 12.5f : -32.5f; }
+float spinIntrigue(float u) {
+    return u > 0.5f ? 12.5f : -32.5f;
+}
 
 float moveTowards(float current, float goal, float maxDelta) {
     if (std::fabs(goal - current) <= maxDelta) return goal;
@@ -54,11 +58,14 @@ int sliceUnderPointer(float z) {
     return k % kSpinSlices;
 }
 
-float pointerClipTime(float z) { return std::fmod(normalizedAngle(z), kSliceDegrees) / -kSliceDegrees + 1.0f; }
+float pointerClipTime(float z) {
+    return std::fmod(normalizedAngle(z), kSliceDegrees) / -kSliceDegrees + 1.0f;
+}
 
 bool spinDownStep(SpinMotion& m, float dt) {
     if (m.intrigue == 0 && m.currentAngle == m.targetAngle) return true;
-    const float wanted = std::min(kSpinTopSpeed, std::fabs(m.currentAngle - m.intrigue - m.targetAngle) / 3 + 2);
+    const float wanted =
+        std::min(kSpinTopSpeed, std::fabs(m.currentAngle - m.intrigue - m.targetAngle) / 3 + 2);
     m.speed = moveTowards(m.speed, wanted, 2 * dt * (std::fabs(m.speed) + 5));
     m.currentAngle = moveTowards(m.currentAngle, m.targetAngle + m.intrigue, m.speed * dt * 2);
     if (m.currentAngle == m.targetAngle + m.intrigue) m.intrigue = 0;
@@ -70,7 +77,9 @@ double spinSecondsLeft(std::uint64_t nowTicks, std::uint64_t lastTicks, double m
     return (msToWait - static_cast<double>(elapsedMs)) / 1000.0;
 }
 
-bool spinReady(double secondsLeft) { return secondsLeft < 0; }
+bool spinReady(double secondsLeft) {
+    return secondsLeft < 0;
+}
 
 std::string spinCountdown(double secondsLeft) {
     double left = std::max(secondsLeft, 0.0);
@@ -79,7 +88,8 @@ std::string spinCountdown(double secondsLeft) {
     const long long m = static_cast<long long>(left) / 60;
     const double s = std::fmod(left, 60.0);
     char text[64];
-    std::snprintf(text, sizeof text, "%lldh %lldm %02llds", h, m, static_cast<long long>(std::floor(s + 0.5)));
+    std::snprintf(text, sizeof text, "%lldh %lldm %02llds", h, m,
+                  static_cast<long long>(std::floor(s + 0.5)));
     return text;
 }
 
@@ -93,7 +103,9 @@ std::string spinResultText(int seconds) {
            " seconds extra time to play in any level.";
 }
 
-int bonusSecondsFromStore(int stored) { return std::clamp(stored, 0, kMaxBonusSeconds); }
+int bonusSecondsFromStore(int stored) {
+    return std::clamp(stored, 0, kMaxBonusSeconds);
+}
 
 std::vector<SeriesNote> notificationSeries(int waitMs, int repeat, int baseId) {
     std::vector<SeriesNote> series;

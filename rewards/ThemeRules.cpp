@@ -20,7 +20,9 @@ long long whole(float v) {
 
 }  // namespace
 
-float themeWaitMilliseconds(float days) { return days * 24 * 60 * 60 * 1000; }
+float themeWaitMilliseconds(float days) {
+    return days * 24 * 60 * 60 * 1000;
+}
 
 float themeSecondsLeft(float msToWait, std::uint64_t lockTicks, std::uint64_t nowTicks) {
     const std::uint64_t elapsedMs = (nowTicks - lockTicks) / 10'000;
@@ -38,7 +40,8 @@ std::string themeCountdownText(float remaining) {
     // for the last half second of every minute.
     const long long total = std::llround(remaining);
     const long long h = total / 3600, m = total % 3600 / 60, s = total % 60;
-    return kWaitHeading + std::to_string(h) + "h " + std::to_string(m) + "m " + twoDigits(static_cast<double>(s)) + "s";
+    return kWaitHeading + std::to_string(h) + "h " + std::to_string(m) + "m " +
+           twoDigits(static_cast<double>(s)) + "s";
 }
 
 }  // namespace glimmer

@@ -15,7 +15,9 @@ float themeWaitMilliseconds(float days);
 float themeSecondsLeft(float msToWait, std::uint64_t lockTicks, std::uint64_t nowTicks);
 
 /// Ready once less than nothing is left.
-inline bool themeReady(float secondsLeft) { return secondsLeft < 0; }
+inline bool themeReady(float secondsLeft) {
+    return secondsLeft < 0;
+}
 
 /// The countdown text: "Theme Is Available!" when ready; above one day "Theme Will Be Available In:\n"
 /// with whole days and hours ("2d 5h "); otherwise hours, minutes and seconds of the time rounded to

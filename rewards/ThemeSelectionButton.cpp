@@ -18,7 +18,9 @@ void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
 }
 
-bool validTheme(int id) { return id >= 0 && id < PlayerInfo::kThemeCount; }
+bool validTheme(int id) {
+    return id >= 0 && id < PlayerInfo::kThemeCount;
+}
 
 }  // namespace
 
@@ -47,11 +49,14 @@ void ThemeSelectionButton::Update() {
 }
 
 float ThemeSelectionButton::secondsLeft() const {
-    const std::uint64_t start = validTheme(themeId) ? PlayerInfo::themesLockTime[static_cast<std::size_t>(themeId)] : 0;
+    const std::uint64_t start =
+        validTheme(themeId) ? PlayerInfo::themesLockTime[static_cast<std::size_t>(themeId)] : 0;
     return themeSecondsLeft(msToWait, start, engine::wallClock().localTicksNow());
 }
 
-bool ThemeSelectionButton::boolIsRewardReady() { return themeReady(secondsLeft()); }
+bool ThemeSelectionButton::boolIsRewardReady() {
+    return themeReady(secondsLeft());
+}
 
 void ThemeSelectionButton::CheckDailyTimer() {
     const float left = secondsLeft();
@@ -98,8 +103,8 @@ void ThemeSelectionButton::rateGameButton() {
 }
 
 void ThemeSelectionButton::shareGameButton() {
-    engine::shareService().share(
-        {ProductInfo::gameName, "Get rid of anger & stress", ProductInfo::shareGameText + ProductInfo::RateMeUrl});
+    engine::shareService().share({ProductInfo::gameName, "Get rid of anger & stress",
+                                  ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }
 
 void ThemeSelectionButton::playSound() {

@@ -6,16 +6,18 @@
 #include "ads/promo/KorrantAdvertisementBanner.h"
 #include "levels/PlayerInfo.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Text.h"
 #include "platform/services/WallClock.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Text.h"
 #include "rewards/AddSelectionButton.h"
 #include "rewards/ThemeRules.h"
 #include "rewards/ThemeSelectionButton.h"
 
 namespace glimmer {
 
-void ThemeSelectionScript::Awake() { instance = this; }
+void ThemeSelectionScript::Awake() {
+    instance = this;
+}
 
 void ThemeSelectionScript::OnDestroy() {
     if (instance.get() == this) instance.reset();
@@ -24,7 +26,8 @@ void ThemeSelectionScript::OnDestroy() {
 void ThemeSelectionScript::sizeContent() {
     totalAdButtons = static_cast<float>(std::max(0, promotedGameCount ? promotedGameCount() : 0));
     if (engine::UIRect* content = buttonParent_Content.get()) {
-        const float rows = no_of_button_in_row > 0 ? (totalButtons + totalAdButtons) / no_of_button_in_row : 0;
+        const float rows =
+            no_of_button_in_row > 0 ? (totalButtons + totalAdButtons) / no_of_button_in_row : 0;
         content->sizeDelta = {0, rows * (buttonHeight_Y + buttonDistance_Y)};
     }
 }
@@ -34,7 +37,8 @@ void ThemeSelectionScript::Start() {
     if (!buttonTemplate) return;
     engine::GameObject* parent = buttonParent_Content ? &buttonParent_Content->gameObject() : nullptr;
     const std::size_t themes = std::min<std::size_t>(themeImages.size(), PlayerInfo::kThemeCount);
-    if (themeImages.size() > themes) engine::logWarning("theme list: more pictures than themes; extra ones left out");
+    if (themeImages.size() > themes)
+        engine::logWarning("theme list: more pictures than themes; extra ones left out");
     for (std::size_t i = 0; i < themes; ++i) {
         engine::GameObject& copy = engine::Instantiate(buttonTemplate, parent);
         copy.setName("Theme" + std::to_string(i));

@@ -21,15 +21,15 @@ class ThemeSelectionScript : public engine::Component {
 public:
     static inline engine::Ref<ThemeSelectionScript> instance;
 
-    engine::Prefab buttonTemplate;                  // one theme button (with a ThemeSelectionButton)
+    engine::Prefab buttonTemplate;  // one theme button (with a ThemeSelectionButton)
     engine::Ref<engine::UIRect> buttonParent_Content;
     float no_of_button_in_row = 1;
-    float totalButtons = 5;                         // theme buttons counted for the content size
-    std::vector<engine::Sprite> themeImages;        // one per theme; at most PlayerInfo::kThemeCount
-    std::vector<std::string> themeNames;           // optional: written on each button's "ThemeName" text
-    std::vector<engine::Sprite> themeImages2D;      // handed to the notification call, which does nothing
+    float totalButtons = 5;                     // theme buttons counted for the content size
+    std::vector<engine::Sprite> themeImages;    // one per theme; at most PlayerInfo::kThemeCount
+    std::vector<std::string> themeNames;        // optional: written on each button's "ThemeName" text
+    std::vector<engine::Sprite> themeImages2D;  // handed to the notification call, which does nothing
     float buttonHeight_Y = 0, buttonDistance_Y = 0;
-    engine::Prefab adsButtonTemplate;               // a promotion tile
+    engine::Prefab adsButtonTemplate;  // a promotion tile
     float totalAdButtons = 0;
     bool adInstantiated = false;
 
@@ -46,7 +46,8 @@ public:
     /// button opens it, so a feed that arrives later still gets its tiles.
     void playButton();
 
-    void sendNotifications(float waitDuration, int repeatIndex, int notifIncrementId, const engine::Sprite& picture) {}
+    void sendNotifications(float waitDuration, int repeatIndex, int notifIncrementId,
+                           const engine::Sprite& picture) {}
     void cancelNotifications(int repeatIndex, int notifIncrementId) {}
 
 private:

@@ -91,8 +91,8 @@ std::function<GameObject&(engine::Scene&)> themePromoTemplate(Vec2 size) {
         GameObject& frame = scene.create("ThemePromoFrame");
         frame.add<engine::UIRect>().place({0.5f, 1}, {0, 0}, size);
         kit::fullImage(frame, "ThemePromoFrameArt", "ui/ad-frame.svg").preserveAspect = false;
-        KorrantAdvertisementBanner& tile = makePromotionBanner(frame, "ThemePromo", adType::Themes,
-                                                               {0, -size.y * 0.02f}, {size.x * 0.84f, size.y * 0.78f});
+        KorrantAdvertisementBanner& tile = makePromotionBanner(
+            frame, "ThemePromo", adType::Themes, {0, -size.y * 0.02f}, {size.x * 0.84f, size.y * 0.78f});
         tile.changeBannerOnDisable = false;
         return frame;
     };

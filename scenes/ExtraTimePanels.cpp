@@ -45,15 +45,16 @@ void buildVideoOffer(GameObject& canvas, GameOver& controller) {
     controller.adSliderImage = ring;
     kit::image(timer, "adTimerBadge", "rewards/video-badge.svg", {0.5f, 0.5f}, {0, 0}, {200, 200});
     controller.videoTimerText = inkLabel(w, "videoTimerText", "", {0, -30}, {780, 170}, 48);
-    engine::Text& error = inkLabel(w, "videoErrorText", "Sorry, no video could be played right now.", {0, -215},
-                                   {780, 110}, 44, kWarning);
+    engine::Text& error = inkLabel(w, "videoErrorText", "Sorry, no video could be played right now.",
+                                   {0, -215}, {780, 110}, 44, kWarning);
     error.gameObject().setActive(false);
     controller.videoErrorText = error;
-    engine::Button& watch =
-        wideButton(w, "showVideoButton", "green", "Watch Video", {0, -215}, call(ref, &GameOver::showVideoButton), 540);
+    engine::Button& watch = wideButton(w, "showVideoButton", "green", "Watch Video", {0, -215},
+                                       call(ref, &GameOver::showVideoButton), 540);
     controller.watchVideoButton = watch.gameObject();
     // A way out that is always there, also while the video is awaited.
-    wideButton(w, "skipWatchingAd", "blue", "No Thanks", {0, -380}, call(ref, &GameOver::skipWatchingAd), 420);
+    wideButton(w, "skipWatchingAd", "blue", "No Thanks", {0, -380}, call(ref, &GameOver::skipWatchingAd),
+               420);
     w.setActive(false);
     controller.watchVideoPanel = w;
 }

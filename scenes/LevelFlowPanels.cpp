@@ -13,11 +13,11 @@
 #include "flow/SparkleBurst.h"
 #include "flow/WinUI.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "scenes/AdPrefabs.h"
@@ -34,7 +34,7 @@ using engine::Vec2;
 
 // Layout in reference units (1080 x 1920, y up). The board fills the middle of the screen, about
 // 460 to 1460 from the bottom; the score bar sits under the top HUD labels, the time bar under the board.
-constexpr float kScoreBarFromTop = 465;  // between the HUD plates and the board frame
+constexpr float kScoreBarFromTop = 465;    // between the HUD plates and the board frame
 constexpr float kTimeBarFromBottom = 290;  // clear of the board frame on 9:16 screens
 // The shared look of the flow's windows and buttons lives in FlowPanelKit.
 using namespace panelkit;
@@ -97,7 +97,8 @@ void buildHud(GameObject& canvas, GameOver& controller) {
         image.preserveAspect = true;
         image.raycastTarget = false;
         controller.scoreStars[k] = image;
-        engine::Image& pop = kit::image(star, "ScoreStarPop" + n, "ui/star-filled.svg", {0.5f, 0.5f}, {0, 0}, {84, 84});
+        engine::Image& pop =
+            kit::image(star, "ScoreStarPop" + n, "ui/star-filled.svg", {0.5f, 0.5f}, {0, 0}, {84, 84});
         auto& anim = pop.gameObject().add<PopIn>();
         anim.duration = 0.45f;
         anim.spinDegrees = 144;
@@ -134,8 +135,8 @@ void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHoo
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
         kit::image(w, "WinStarSlot" + n, "ui/star-empty.svg", {0.5f, 0.5f}, slot[k], {size[k], size[k]});
-        engine::Image& star = kit::image(w, "WinStar" + n, "ui/star-filled.svg", {0.5f, 0.5f}, slot[k],
-                                         {size[k], size[k]});
+        engine::Image& star =
+            kit::image(w, "WinStar" + n, "ui/star-filled.svg", {0.5f, 0.5f}, slot[k], {size[k], size[k]});
         auto& pop = star.gameObject().add<PopIn>();
         pop.duration = 0.4f;
         pop.spinDegrees = -72;
@@ -146,7 +147,8 @@ void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHoo
 
     GameObject& buttons = node(w, "WinButtons", {0.5f, 0.5f}, {0, -300}, {800, 360});
     buttons.add<PopIn>().duration = 0.3f;
-    wideButton(buttons, "WinNext", "green", "Next Level", {0, 70}, call(ref, &WinUI::nextLevelGameButton), 560);
+    wideButton(buttons, "WinNext", "green", "Next Level", {0, 70}, call(ref, &WinUI::nextLevelGameButton),
+               560);
     iconButton(buttons, "WinMenu", "home", {-210, -110}, 150, call(ref, &WinUI::mainMenuButton));
     iconButton(buttons, "WinRestart", "restart", {0, -110}, 150, call(ref, &WinUI::restartGameButton));
     iconButton(buttons, "WinShare", "share", {210, -110}, 150, call(ref, &WinUI::shareGameButton));
@@ -180,8 +182,8 @@ void buildLoseScreen(GameObject& canvas, GameOver& controller, const LevelFlowHo
 
     GameObject& buttons = node(w, "LoseButtons", {0.5f, 0.5f}, {0, -300}, {800, 360});
     buttons.add<PopIn>().duration = 0.3f;
-    wideButton(buttons, "LoseRestart", "orange", "Try Again", {0, 70}, call(ref, &GameOverUI::restartGameButton),
-               560);
+    wideButton(buttons, "LoseRestart", "orange", "Try Again", {0, 70},
+               call(ref, &GameOverUI::restartGameButton), 560);
     iconButton(buttons, "LoseMenu", "home", {-120, -110}, 150, call(ref, &GameOverUI::mainMenuButton));
     iconButton(buttons, "LoseShare", "share", {120, -110}, 150, call(ref, &GameOverUI::shareGameButton));
     buttons.setActive(false);
@@ -207,9 +209,11 @@ GameObject& buildPauseScreen(GameObject& canvas, const LevelFlowHooks& hooks) {
     engine::Ref<PauseScrips> ref = pause;
     GameObject& w = window(*screen, "PauseWindow", "Paused", {900, 1100}, 20);
     wideButton(w, "PauseResume", "green", "Resume", {0, 250}, call(ref, &PauseScrips::resumeGameButton), 580);
-    wideButton(w, "PauseRestart", "orange", "Restart", {0, 60}, call(ref, &PauseScrips::restartGameButton), 580);
+    wideButton(w, "PauseRestart", "orange", "Restart", {0, 60}, call(ref, &PauseScrips::restartGameButton),
+               580);
     wideButton(w, "PauseMenu", "blue", "Main Menu", {0, -130}, call(ref, &PauseScrips::mainMenuButton), 580);
-    wideButton(w, "PauseMoreGames", "blue", "More Games", {0, -320}, call(ref, &PauseScrips::moreGamesButton), 580);
+    wideButton(w, "PauseMoreGames", "blue", "More Games", {0, -320}, call(ref, &PauseScrips::moreGamesButton),
+               580);
     screen->setActive(false);
     return *screen;
 }
@@ -222,13 +226,16 @@ GameObject& buildTutorial(GameObject& canvas) {
     GameObject& w = window(screen, "TutorialWindow", "How to Play", {940, 1240}, 20);
     for (int k = 1; k <= 4; ++k)
         tutorial.tutorialImages.push_back(engine::Sprite::load("ui/tutorial-" + std::to_string(k) + ".svg"));
-    engine::Image& picture = kit::image(w, "TutorialPicture", "ui/tutorial-1.svg", {0.5f, 0.5f}, {0, 200},
-                                        {800, 571});
+    engine::Image& picture =
+        kit::image(w, "TutorialPicture", "ui/tutorial-1.svg", {0.5f, 0.5f}, {0, 200}, {800, 571});
     tutorial.tutorialImage = picture;
     tutorial.tutorialText = inkLabel(w, "TutorialText", "", {0, -220}, {800, 190}, 48);
-    tutorial.prevButton = iconButton(w, "TutorialPrev", "back", {-320, -430}, 150, call(ref, &IngameTutorial::prevButtonFun));
-    tutorial.nextButton = iconButton(w, "TutorialNext", "next", {320, -430}, 150, call(ref, &IngameTutorial::nextButtonFun));
-    tutorial.playButton = wideButton(w, "TutorialPlay", "green", "Play!", {0, -430}, call(ref, &IngameTutorial::playButtonFun), 380);
+    tutorial.prevButton =
+        iconButton(w, "TutorialPrev", "back", {-320, -430}, 150, call(ref, &IngameTutorial::prevButtonFun));
+    tutorial.nextButton =
+        iconButton(w, "TutorialNext", "next", {320, -430}, 150, call(ref, &IngameTutorial::nextButtonFun));
+    tutorial.playButton = wideButton(w, "TutorialPlay", "green", "Play!", {0, -430},
+                                     call(ref, &IngameTutorial::playButtonFun), 380);
     // Until the last page Play! stands dimmed and greyed, plainly not yet to be pressed.
     tutorial.playButton->colors.disabled = {0.62f, 0.62f, 0.62f, 0.55f};
     screen.setActive(false);
@@ -245,7 +252,8 @@ GameObject& buildRatePrompt(GameObject& canvas, GameOver& controller) {
     GameObject& like = stretched(w, "LikeGame");
     kit::image(like, "LikeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 200}, {340, 340});
     inkLabel(like, "LikeQuestion", "Do you like playing\nGlimmerdrop Game?", {0, -50}, {760, 150}, 54);
-    wideButton(like, "RateYes", "green", "Yes, I love it!", {0, -225}, call(ref, &GameOver::likeGameYes), 560);
+    wideButton(like, "RateYes", "green", "Yes, I love it!", {0, -225}, call(ref, &GameOver::likeGameYes),
+               560);
     wideButton(like, "RateNo", "blue", "Not really", {0, -385}, call(ref, &GameOver::likeGameNo), 460);
 
     GameObject& rate = stretched(w, "RateGame");

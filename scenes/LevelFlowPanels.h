@@ -27,7 +27,7 @@ struct LevelFlowHooks {
 /// What was built, for the board's builder and for tests.
 struct LevelFlowPanels {
     engine::Ref<GameOver> controller;
-    engine::Ref<engine::GameObject> hud;            // time bar, label, score slider
+    engine::Ref<engine::GameObject> hud;  // time bar, label, score slider
     engine::Ref<engine::GameObject> winScreen;
     engine::Ref<engine::GameObject> loseScreen;
     engine::Ref<engine::GameObject> pauseScreen;

@@ -41,8 +41,8 @@ engine::Sprite worldSprite(const std::string& path, float worldWidth, float pixe
     return engine::Sprite::load(path, def);
 }
 
-GameObject& worldButton(engine::Scene& scene, std::string name, GameObject* parent, const engine::Sprite& sprite,
-                        Vec2 at, float size) {
+GameObject& worldButton(engine::Scene& scene, std::string name, GameObject* parent,
+                        const engine::Sprite& sprite, Vec2 at, float size) {
     GameObject& object = scene.create(std::move(name), parent);
     object.transform().setLocalPosition({at.x, at.y, 0});
     object.add<engine::SpriteRenderer>(sprite).sortingOrder = 2;
@@ -52,8 +52,9 @@ GameObject& worldButton(engine::Scene& scene, std::string name, GameObject* pare
 
 ButtonActionController& sceneButtons(engine::Scene& scene) {
     ButtonActionController& controller = scene.create("ButtonActionController").add<ButtonActionController>();
-    controller.ButtonSprite = {engine::Sprite::load("ui/icon-music-on.svg"), engine::Sprite::load("ui/icon-music-off.svg"),
-                               engine::Sprite::load("ui/icon-sound-off.svg"), engine::Sprite::load("ui/icon-sound-on.svg")};
+    controller.ButtonSprite = {
+        engine::Sprite::load("ui/icon-music-on.svg"), engine::Sprite::load("ui/icon-music-off.svg"),
+        engine::Sprite::load("ui/icon-sound-off.svg"), engine::Sprite::load("ui/icon-sound-on.svg")};
     return controller;
 }
 
@@ -69,8 +70,9 @@ void buildMapScene(engine::Scene& scene) {
     background.transform().setLocalPosition({0, 0, 10});
     background.add<engine::SpriteRenderer>().sortingOrder = -10;
     Backgrounds& skies = background.add<Backgrounds>();
-    for (int k = 0; k < 4; ++k) skies.backgroundSprites[static_cast<std::size_t>(k)] =
-        engine::Sprite::load("themes/" + std::to_string(k) + "/background.svg");
+    for (int k = 0; k < 4; ++k)
+        skies.backgroundSprites[static_cast<std::size_t>(k)] =
+            engine::Sprite::load("themes/" + std::to_string(k) + "/background.svg");
     auto& fitter = cam.gameObject().add<ScaleScreenScript>();
     fitter.backgroundImage = background;
     fitter.mainCam = cam;
@@ -89,9 +91,10 @@ void buildMapScene(engine::Scene& scene) {
     GameObject& mover = scene.create("MapMove");
     panelkit::clickSource(mover);
     selectMapMove& pages = mover.add<selectMapMove>();
-    const std::array<engine::Sprite, 5> tiles = {worldSprite("ui/grid-locked.svg", kTile, 256), worldSprite("ui/grid-0.svg", kTile, 256),
-                                                 worldSprite("ui/grid-1.svg", kTile, 256), worldSprite("ui/grid-2.svg", kTile, 256),
-                                                 worldSprite("ui/grid-3.svg", kTile, 256)};
+    const std::array<engine::Sprite, 5> tiles = {
+        worldSprite("ui/grid-locked.svg", kTile, 256), worldSprite("ui/grid-0.svg", kTile, 256),
+        worldSprite("ui/grid-1.svg", kTile, 256), worldSprite("ui/grid-2.svg", kTile, 256),
+        worldSprite("ui/grid-3.svg", kTile, 256)};
     std::vector<engine::Ref<GameObject>> numbered;
     for (int page = 0; page < selectMapMove::kPages; ++page) {
         GameObject& group = scene.create("Page" + std::to_string(page));
@@ -100,11 +103,13 @@ void buildMapScene(engine::Scene& scene) {
             const Map* record = findMap(*Data::maps, level);
             const bool locked = !record || record->Locked;
             const int look = gridStarIndex(locked, record ? std::clamp(record->Stars, 0, 3) : 0);
-            const Vec2 at{-3.2f + 1.6f * static_cast<float>(k % kColumns), 5.6f - 1.3f * static_cast<float>(k / kColumns)};
+            const Vec2 at{-3.2f + 1.6f * static_cast<float>(k % kColumns),
+                          5.6f - 1.3f * static_cast<float>(k / kColumns)};
             GameObject& button = scene.create("xing" + std::to_string(level), &group);
             button.transform().setLocalPosition({at.x, at.y, 0});
             button.add<engine::BoxCollider2D>(Vec2{kTile * 0.9f, kTile * 0.9f});
-            scene.create("Face", &button).add<engine::SpriteRenderer>(tiles[static_cast<std::size_t>(std::max(0, look))]);
+            scene.create("Face", &button)
+                .add<engine::SpriteRenderer>(tiles[static_cast<std::size_t>(std::max(0, look))]);
             scene.create("Number", &button).add<MapLabel>().text = std::to_string(level);
             MapInf& info = button.add<MapInf>();
             info.Level = level;
@@ -116,8 +121,11 @@ void buildMapScene(engine::Scene& scene) {
     }
     const engine::Sprite next = worldSprite("ui/icon-next.svg", 1.7f, 256);
     worldButton(scene, "ButtonNext", nullptr, next, {3.0f, -7.75f}, 1.7f);
-    worldButton(scene, "ButtonReview", nullptr, next, {-3.0f, -7.75f}, 1.7f).get<engine::SpriteRenderer>()->flipX = true;
-    GameObject& back = worldButton(scene, "back", nullptr, worldSprite("ui/icon-home.svg", 1.7f, 256), {0, -7.75f}, 1.7f);
+    worldButton(scene, "ButtonReview", nullptr, next, {-3.0f, -7.75f}, 1.7f)
+        .get<engine::SpriteRenderer>()
+        ->flipX = true;
+    GameObject& back =
+        worldButton(scene, "back", nullptr, worldSprite("ui/icon-home.svg", 1.7f, 256), {0, -7.75f}, 1.7f);
     GameObject& pressed = scene.create("backPressed", &back);
     auto& pressedLook = pressed.add<engine::SpriteRenderer>(worldSprite("ui/icon-home.svg", 1.7f, 256));
     pressedLook.color = {0.72f, 0.72f, 0.8f, 1};
@@ -126,7 +134,8 @@ void buildMapScene(engine::Scene& scene) {
     pressed.transform().setLocalScale({0.94f, 0.94f, 1});
     pressed.setActive(false);
     pages.BackButton = {back, pressed};
-    pages.stickrsprite = {worldSprite("ui/star-empty.svg", 0.62f, 256), worldSprite("ui/star-filled.svg", 0.62f, 256)};
+    pages.stickrsprite = {worldSprite("ui/star-empty.svg", 0.62f, 256),
+                          worldSprite("ui/star-filled.svg", 0.62f, 256)};
     for (int k = 0; k < selectMapMove::kPages; ++k) {
         GameObject& mark = scene.create("Stick" + std::to_string(k));
         mark.transform().setLocalPosition({-2.25f + 0.9f * static_cast<float>(k), 6.95f, 0});
@@ -155,27 +164,37 @@ void buildHomeScene(engine::Scene& scene) {
     kit::fullImage(canvas, "HomeBackground", "ui/title-background.svg");
     kit::image(canvas, "HomeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 470}, {440, 440});
     brightLabel(canvas, "HomeTitle", "Glimmerdrop", {0.5f, 0.5f}, {0, 190}, {1000, 160}, 120);
-    wideButton(canvas, "HomeMap", "green", "Classic Map", {0, -60}, [ref] {
-        if (ButtonActionController* c = ref.get()) c->SelectMap(1);
-    }, 600);
-    wideButton(canvas, "HomeQuickPlay", "orange", "Quick Play", {0, -270}, [ref] {
-        if (ButtonActionController* c = ref.get()) c->ArcadeScene(1);
-    }, 600);
+    wideButton(
+        canvas, "HomeMap", "green", "Classic Map", {0, -60},
+        [ref] {
+            if (ButtonActionController* c = ref.get()) c->SelectMap(1);
+        },
+        600);
+    wideButton(
+        canvas, "HomeQuickPlay", "orange", "Quick Play", {0, -270},
+        [ref] {
+            if (ButtonActionController* c = ref.get()) c->ArcadeScene(1);
+        },
+        600);
     GameObject& menuObject = node(canvas, "HomeMenu", {0.5f, 0.5f}, {0, -480}, {600, 200});
     clickSource(menuObject);
     struct Leave : engine::Component {};
     Leave& leave = menuObject.add<Leave>();
     engine::Ref<Leave> leaveRef = leave;
-    wideButton(menuObject, "HomeMainMenu", "blue", "Main Menu", {0, 0}, [leaveRef] {
-        if (Leave* l = leaveRef.get()) l->StartCoroutine(LoadLevelWithoutClick("welcome"));
-    }, 600);
+    wideButton(
+        menuObject, "HomeMainMenu", "blue", "Main Menu", {0, 0},
+        [leaveRef] {
+            if (Leave* l = leaveRef.get()) l->StartCoroutine(LoadLevelWithoutClick("welcome"));
+        },
+        600);
     engine::Button& music = iconButton(canvas, "BMusic", "music-on", {-110, -700}, 160, [] {});
     engine::Ref<GameObject> musicObject = music.gameObject();
     music.addListener([ref, musicObject] {
         if (ButtonActionController* c = ref.get()) c->BMusic(musicObject);
     });
-    engine::Button& sound = iconButton(canvas, "BSound", engine::preferences().getInt("SOUND", 0) == 1 ? "sound-on" : "sound-off",
-                                       {110, -700}, 160, [] {});
+    engine::Button& sound =
+        iconButton(canvas, "BSound", engine::preferences().getInt("SOUND", 0) == 1 ? "sound-on" : "sound-off",
+                   {110, -700}, 160, [] {});
     engine::Ref<engine::Image> soundImage = sound.gameObject().get<engine::Image>();
     sound.addListener([ref, soundImage] {
         if (ButtonActionController* c = ref.get()) c->BSound(soundImage);

@@ -42,7 +42,8 @@ engine::Image& blocker(GameObject& parent, std::string name, float dim) {
 
 engine::Text& inkLabel(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
                        float fontSize, Color colour) {
-    engine::Text& t = kit::label(parent, std::move(name), std::move(text), {0.5f, 0.5f}, position, size, fontSize);
+    engine::Text& t =
+        kit::label(parent, std::move(name), std::move(text), {0.5f, 0.5f}, position, size, fontSize);
     t.color = colour;
     return t;
 }
@@ -64,8 +65,8 @@ GameObject& window(GameObject& parent, std::string name, std::string title, Vec2
     return root;
 }
 
-engine::Button& wideButton(GameObject& parent, std::string name, std::string colour, std::string text, Vec2 position,
-                           std::function<void()> onClick, float width) {
+engine::Button& wideButton(GameObject& parent, std::string name, std::string colour, std::string text,
+                           Vec2 position, std::function<void()> onClick, float width) {
     const Vec2 size{width, width / 3};
     GameObject& object = node(parent, name, {0.5f, 0.5f}, position, size);
     engine::Image& face = object.add<engine::Image>(engine::Sprite::load("ui/button-" + colour + ".svg"));
@@ -73,8 +74,8 @@ engine::Button& wideButton(GameObject& parent, std::string name, std::string col
     button.targetGraphic = face;
     button.addListener(std::move(onClick));
     // The label sits on the centre of the face, a little above the middle of the art (its depth is below).
-    engine::Text& label = kit::label(object, name + "Label", std::move(text), {0.5f, 0.5f}, {0, size.y * 8 / 160},
-                                     {size.x * 0.86f, size.y * 0.6f}, width * 0.11f);
+    engine::Text& label = kit::label(object, name + "Label", std::move(text), {0.5f, 0.5f},
+                                     {0, size.y * 8 / 160}, {size.x * 0.86f, size.y * 0.6f}, width * 0.11f);
     label.outlineWidth = 4;
     label.outlineColor = buttonOutline(colour);
     return button;

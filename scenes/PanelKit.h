@@ -25,8 +25,8 @@ inline constexpr engine::Color kTitleOutline = engine::Color::hex(0x3a1670);
 engine::Color buttonOutline(std::string_view colour);
 
 /// An empty UI node of `size` whose centre sits at `position` from `anchor`.
-engine::GameObject& node(engine::GameObject& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
-                         engine::Vec2 size);
+engine::GameObject& node(engine::GameObject& parent, std::string name, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size);
 /// An empty UI node filling its parent.
 engine::GameObject& stretched(engine::GameObject& parent, std::string name);
 /// A full-screen dimming layer of opacity `dim` that also takes every press, so nothing under a panel
@@ -43,8 +43,9 @@ engine::GameObject& window(engine::GameObject& parent, std::string name, std::st
 engine::Button& wideButton(engine::GameObject& parent, std::string name, std::string colour, std::string text,
                            engine::Vec2 position, std::function<void()> onClick, float width = 540);
 /// A round icon button showing ui/icon-ICON.svg, its centre at `position` from `anchor`.
-engine::Button& iconButton(engine::GameObject& parent, std::string name, std::string icon, engine::Vec2 position,
-                           float size, std::function<void()> onClick, engine::Vec2 anchor = {0.5f, 0.5f});
+engine::Button& iconButton(engine::GameObject& parent, std::string name, std::string icon,
+                           engine::Vec2 position, float size, std::function<void()> onClick,
+                           engine::Vec2 anchor = {0.5f, 0.5f});
 /// A white label with the title outline and a shadow, for art backgrounds.
 engine::Text& brightLabel(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 anchor,
                           engine::Vec2 position, engine::Vec2 size, float fontSize);

@@ -5,11 +5,11 @@
 #include "board/FxAnimation.h"
 #include "board/PopupLabel.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "platform/core/Scene.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -75,21 +75,23 @@ SceneTemplate marker(const char* file, int order) {
 }
 
 SceneTemplate thawBurst() {
-    return made([art = fx("thaw-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& b = scene.create("thaw");
-        sprite(b, art, kBurstOrder);
-        burstAnimation(b, 0.9f, 1.6f, 0.5f);
-        return b;
-    });
+    return made(
+        [art = fx("thaw-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
+            engine::GameObject& b = scene.create("thaw");
+            sprite(b, art, kBurstOrder);
+            burstAnimation(b, 0.9f, 1.6f, 0.5f);
+            return b;
+        });
 }
 
 SceneTemplate starBurst() {
-    return made([art = fx("star-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& b = scene.create("starburst");
-        sprite(b, art, kBurstOrder);
-        burstAnimation(b, 0.5f, 1.5f, 0.45f);
-        return b;
-    });
+    return made(
+        [art = fx("star-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
+            engine::GameObject& b = scene.create("starburst");
+            sprite(b, art, kBurstOrder);
+            burstAnimation(b, 0.5f, 1.5f, 0.45f);
+            return b;
+        });
 }
 
 // A score popup: a halo in the piece's colour (the template's colour), the badge and the number,
@@ -134,15 +136,17 @@ SceneTemplate scorePopup(const char* badge, std::string text) {
 
 PieceTemplate piece() {
     PieceTemplate t;
-    t.build = [glowArt = fx("select-glow.svg", kPiecePixelsPerUnit),
-               frozenSelectedArt = fx("frozen-selected.svg", kPiecePixelsPerUnit),
-               iceArt = fx("frozen.svg", kPiecePixelsPerUnit), markers = std::array{
-                   marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
-                   marker("power-cross.svg", kMarkerOrder), thawBurst()},
-               popups = std::vector{scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
-                                    scorePopup("score-positive.svg", "+20"), starBurst()},
-               sounds = std::array{soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")}](
-                  engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
+    t.build =
+        [glowArt = fx("select-glow.svg", kPiecePixelsPerUnit),
+         frozenSelectedArt = fx("frozen-selected.svg", kPiecePixelsPerUnit),
+         iceArt = fx("frozen.svg", kPiecePixelsPerUnit),
+         markers = std::array{marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
+                              marker("power-cross.svg", kMarkerOrder), thawBurst()},
+         popups = std::vector{scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
+                              scorePopup("score-positive.svg", "+20"), starBurst()},
+         sounds =
+             std::array{soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")}](
+            engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
         engine::GameObject& p = scene.create("fruit");
         sprite(p, dressing.sprite, kPieceOrder);
         engine::BodyDef def;
@@ -179,8 +183,9 @@ PieceTemplate piece() {
         fruit.type = dressing.type;
         fruit.FruitPower = dressing.FruitPower;
         fruit.sweepSpeed = 3;
-        fruit.scoreColors = {engine::Color::hex(0xf23a4e), engine::Color::hex(0xff8c1a), engine::Color::hex(0xe0a800),
-                             engine::Color::hex(0x4ccc34), engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),
+        fruit.scoreColors = {engine::Color::hex(0xf23a4e), engine::Color::hex(0xff8c1a),
+                             engine::Color::hex(0xe0a800), engine::Color::hex(0x4ccc34),
+                             engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),
                              engine::Color::hex(0xa64ae6)};
         fruit.FruitPowerEffect = {ice, select, frozenSelect};
         fruit.FruitPowerTemplates = markers;

@@ -7,16 +7,16 @@
 #include "board/fruitSpawn.h"
 #include "board/touchSceen.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/ui/Button.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Screen.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "scenes/LevelFlowPanels.h"
 #include "scenes/PlayPrefabs.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SceneKit.h"
-#include "scenes/LevelFlowPanels.h"
 
 namespace glimmer {
 
@@ -46,7 +46,8 @@ std::vector<fruitSpawn::themes> themeArt() {
         const std::string dir = "themes/" + std::to_string(t) + "/";
         fruitSpawn::themes theme;
         for (int c = 1; c <= 7; ++c) {
-            theme.themeSpriteShadow.push_back(engine::Sprite::load(dir + "piece-" + std::to_string(c) + ".svg", piece));
+            theme.themeSpriteShadow.push_back(
+                engine::Sprite::load(dir + "piece-" + std::to_string(c) + ".svg", piece));
             // Theme 3 ships a single neutral outline, so the board falls back to its piece sprites.
             const int outlines = t == 3 ? 1 : 7;
             if (c <= outlines)
@@ -61,9 +62,10 @@ std::vector<fruitSpawn::themes> themeArt() {
 }
 
 engine::Text& hudLabel(engine::GameObject& canvas, std::string name, engine::Vec2 position, float width) {
-    kit::image(canvas, name + "Plate", "ui/toast.svg", {0.5f, 1}, position, {width, 190}).preserveAspect = false;
-    engine::Text& t = kit::label(canvas, std::move(name), "", {0.5f, 1}, position + engine::Vec2{0, 4}, {width, 170},
-                                 50);
+    kit::image(canvas, name + "Plate", "ui/toast.svg", {0.5f, 1}, position, {width, 190}).preserveAspect =
+        false;
+    engine::Text& t =
+        kit::label(canvas, std::move(name), "", {0.5f, 1}, position + engine::Vec2{0, 4}, {width, 170}, 50);
     t.color = engine::Color::hex(0xfff6d8);
     t.outlineWidth = 3;
     t.outlineColor = engine::Color::hex(0x3a1670);
@@ -71,8 +73,8 @@ engine::Text& hudLabel(engine::GameObject& canvas, std::string name, engine::Vec
     return t;
 }
 
-engine::Button& iconButton(engine::GameObject& canvas, std::string name, const char* sprite, engine::Vec2 anchor,
-                           engine::Vec2 position) {
+engine::Button& iconButton(engine::GameObject& canvas, std::string name, const char* sprite,
+                           engine::Vec2 anchor, engine::Vec2 position) {
     engine::Image& img = kit::image(canvas, std::move(name), sprite, anchor, position, {150, 150});
     img.raycastTarget = true;
     return img.gameObject().add<engine::Button>();
@@ -134,11 +136,13 @@ void buildPlayScene(engine::Scene& scene) {
     // 150 across, so it matches the sound button on every screen shape.
     const float screenW = static_cast<float>(engine::Screen::width());
     const float screenH = static_cast<float>(engine::Screen::height());
-    const float canvasScale = engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1);
+    const float canvasScale =
+        engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1);
     const float refToWorld = canvasScale / (screenH / (2 * kit::kCameraSize));
     const float columnHalf = std::min(screenW / canvasScale, kColumnWidth) / 2;  // reference units
     engine::GameObject& pause = scene.create("pause");
-    pause.transform().setLocalPosition({(-columnHalf + 105) * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
+    pause.transform().setLocalPosition(
+        {(-columnHalf + 105) * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
     engine::SpriteDef iconDef;
     iconDef.pixelsPerUnit = 256.0f / (150 * refToWorld * 256.0f / 236.0f);
     pause.add<engine::SpriteRenderer>(engine::Sprite::load("ui/icon-pause.svg", iconDef)).sortingOrder = 30;
@@ -157,7 +161,8 @@ void buildPlayScene(engine::Scene& scene) {
     engine::GameObject& input = scene.create("touchSceen");
     auto& touch = input.add<touchSceen>();
     input.add<engine::AudioSource>().setVolume(0.8f);
-    for (int i = 1; i <= 6; ++i) touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
+    for (int i = 1; i <= 6; ++i)
+        touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
     for (int i = 2; i <= 7; ++i) touch.clearItemSoundFiles.push_back(bank.clip("chain-" + std::to_string(i)));
     touch.lines = prefabs::line(0.67f * s);
     // Neighbouring pieces stand at least 0.64 apart; a quarter of a unit is well under half of that.
@@ -171,8 +176,14 @@ void buildPlayScene(engine::Scene& scene) {
     const engine::Vec2 soundAt{columnHalf - 105, -100};
     engine::Button& soundOn = iconButton(hud, "SoundOn", "ui/icon-sound-on.svg", {0.5f, 1}, soundAt);
     engine::Button& soundOff = iconButton(hud, "SoundOff", "ui/icon-sound-off.svg", {0.5f, 1}, soundAt);
-    soundOn.addListener([&touch] { touch.playButtonAudio(); touch.SoundOnButton(); });
-    soundOff.addListener([&touch] { touch.SoundOffButton(); touch.playButtonAudio(); });
+    soundOn.addListener([&touch] {
+        touch.playButtonAudio();
+        touch.SoundOnButton();
+    });
+    soundOff.addListener([&touch] {
+        touch.SoundOffButton();
+        touch.playButtonAudio();
+    });
     touch.soundButton = {soundOn.gameObject(), soundOff.gameObject()};
 
     // Last: the level controller starts after the play state has been reset.

@@ -2,8 +2,8 @@
 
 #include "menus/TraverseScreenScript.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Scene.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Scene.h"
 
 namespace glimmer::prefabs {
 

@@ -30,8 +30,8 @@ engine::Image& fullImage(engine::GameObject& parent, std::string name, std::stri
     return img;
 }
 
-engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite, engine::Vec2 anchor,
-                     engine::Vec2 position, engine::Vec2 size) {
+engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite,
+                     engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject& object = parent.scene().create(std::move(name), &parent);
     object.add<engine::UIRect>().place(anchor, position, size);
     engine::Image& img = object.add<engine::Image>(engine::Sprite::load(sprite));

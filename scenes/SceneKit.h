@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
@@ -23,8 +23,8 @@ engine::Canvas& canvas(engine::Scene& scene, std::string name, int sortingOrder 
 /// An image filling its parent.
 engine::Image& fullImage(engine::GameObject& parent, std::string name, std::string_view sprite);
 /// An image of `size` reference units whose centre sits at `position` from the anchor point `anchor`.
-engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite, engine::Vec2 anchor,
-                     engine::Vec2 position, engine::Vec2 size);
+engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite,
+                     engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 /// A label in a box of `size` centred at `position` from `anchor`.
 engine::Text& label(engine::GameObject& parent, std::string name, std::string text, engine::Vec2 anchor,
                     engine::Vec2 position, engine::Vec2 size, float fontSize, bool bold = true);

@@ -21,8 +21,8 @@ constexpr engine::Color kNight = engine::Color::hex(0x120a2a);
 void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
     kit::fullImage(root, "Background", "ui/title-background.svg");
     kit::image(root, "Emblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, emblemY}, {emblemSize, emblemSize});
-    engine::Text& title = kit::label(root, "Title", "Glimmerdrop", {0.5f, 0.5f}, {0, emblemY - emblemSize * 0.62f},
-                                     {1000, 180}, 132);
+    engine::Text& title = kit::label(root, "Title", "Glimmerdrop", {0.5f, 0.5f},
+                                     {0, emblemY - emblemSize * 0.62f}, {1000, 180}, 132);
     title.outlineWidth = 6;
     title.outlineColor = engine::Color::hex(0x3a1670);
     title.shadow = true;
@@ -37,7 +37,8 @@ void buildSplashScene(engine::Scene& scene) {
     prefabs::makePromotionFeeds(scene);
     engine::GameObject& canvas = kit::canvas(scene, "SplashCanvas").gameObject();
     titleArt(canvas, 260, 560);
-    engine::Text& tagline = kit::label(canvas, "Tagline", "Link the Stars", {0.5f, 0.5f}, {0, -240}, {900, 90}, 56);
+    engine::Text& tagline =
+        kit::label(canvas, "Tagline", "Link the Stars", {0.5f, 0.5f}, {0, -240}, {900, 90}, 56);
     tagline.outlineWidth = 4;
     tagline.outlineColor = engine::Color::hex(0x3a1670);
     engine::GameObject& screen = scene.create("ScaleScreen");

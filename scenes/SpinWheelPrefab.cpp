@@ -25,11 +25,11 @@ using engine::GameObject;
 using engine::Vec2;
 using namespace panelkit;
 
-constexpr float kWheelSize = 860;   // reference units across
-constexpr float kWheelY = 170;      // the wheel's centre above the screen's middle
-constexpr float kArtSize = 800;     // ui/wheel.svg is drawn 800 across
-constexpr float kIconRadius = 196;  // art units from the centre, on each slice's middle
-constexpr float kLabelRadius = 292; // the prize's seconds, between the icon and the rim
+constexpr float kWheelSize = 860;    // reference units across
+constexpr float kWheelY = 170;       // the wheel's centre above the screen's middle
+constexpr float kArtSize = 800;      // ui/wheel.svg is drawn 800 across
+constexpr float kIconRadius = 196;   // art units from the centre, on each slice's middle
+constexpr float kLabelRadius = 292;  // the prize's seconds, between the icon and the rim
 
 struct SliceArt {
     int seconds;
@@ -48,7 +48,8 @@ constexpr SliceArt kSlices[kSpinSlices] = {
 GameObject& wheelArt(GameObject& parent, SpinWheel& wheel) {
     const float s = kWheelSize / kArtSize;
     GameObject& holder = node(parent, "wheelHolder", {0.5f, 0.5f}, {0, kWheelY}, {kWheelSize, kWheelSize});
-    kit::image(holder, "wheelGlow", "rewards/prize-rays.svg", {0.5f, 0.5f}, {0, 0}, {kWheelSize * 1.35f, kWheelSize * 1.35f});
+    kit::image(holder, "wheelGlow", "rewards/prize-rays.svg", {0.5f, 0.5f}, {0, 0},
+               {kWheelSize * 1.35f, kWheelSize * 1.35f});
     GameObject& turning = node(holder, "wheel", {0.5f, 0.5f}, {0, 0}, {kWheelSize, kWheelSize});
     kit::fullImage(turning, "wheelFace", "ui/wheel.svg");
     for (int k = 0; k < kSpinSlices; ++k) {
@@ -102,9 +103,12 @@ GameObject& resultPanel(GameObject& parent) {
     title.shadow = true;
     w.add<PopIn>().duration = 0.3f;
     engine::Ref<GameObject> ref = panel;
-    wideButton(w, "winnerRewardOk", "green", "Great!", {0, -350}, [ref] {
-        if (GameObject* p = ref.get()) p->setActive(false);
-    }, 420);
+    wideButton(
+        w, "winnerRewardOk", "green", "Great!", {0, -350},
+        [ref] {
+            if (GameObject* p = ref.get()) p->setActive(false);
+        },
+        420);
     panel.setActive(false);
     return panel;
 }
@@ -135,7 +139,8 @@ SpinWheel& buildSpinWheel(engine::Scene& scene, GameObject& panel, const SpinWhe
 
     GameObject& title = node(panel, "spinTitle", {0.5f, 1.0f}, {0, -230}, {860, 210});
     kit::fullImage(title, "spinTitleRibbon", "ui/ribbon.svg");
-    engine::Text& titleText = kit::label(title, "spinTitleText", "Daily Spin", {0.5f, 0.5f}, {0, 14}, {600, 110}, 66);
+    engine::Text& titleText =
+        kit::label(title, "spinTitleText", "Daily Spin", {0.5f, 0.5f}, {0, 14}, {600, 110}, 66);
     titleText.outlineWidth = 5;
     titleText.outlineColor = Color::hex(0x5a0e3a);
     titleText.shadow = true;
@@ -144,7 +149,8 @@ SpinWheel& buildSpinWheel(engine::Scene& scene, GameObject& panel, const SpinWhe
 
     GameObject& statusPanel = node(panel, "dailyBonusCollectTextPanel", {0.5f, 0.5f}, {0, -430}, {820, 200});
     kit::fullImage(statusPanel, "dailyBonusStatusBack", "ui/toast.svg").preserveAspect = false;
-    engine::Text& status = kit::label(statusPanel, "dailyBonusStatusText", "", {0.5f, 0.5f}, {0, 4}, {780, 180}, 50);
+    engine::Text& status =
+        kit::label(statusPanel, "dailyBonusStatusText", "", {0.5f, 0.5f}, {0, 4}, {780, 180}, 50);
     status.outlineWidth = 3;
     status.outlineColor = Color::hex(0x1e1434);
     wheel.dailyBonusCollectTextPanel = statusPanel;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/GDPR_Settings.h"
+#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "levels/ButtonActionController.h"
 #include "levels/CameraMovement.h"
 #include "levels/Data.h"
@@ -18,15 +20,13 @@
 #include "menus/WelcomeUI.h"
 #include "menus/simpleRotation.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Screen.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScrollRect.h"
 #include "rewards/SpinWheel.h"
 #include "rewards/ThemeSelectionButton.h"
 #include "rewards/ThemeSelectionScript.h"
-#include "ads/GDPR_Settings.h"
-#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "scenes/AdPrefabs.h"
 #include "scenes/GiftPanel.h"
 #include "scenes/PanelKit.h"
@@ -48,7 +48,8 @@ constexpr float kMapScrollRange = 84 * 200;
 constexpr float kNodeSize = 0.86f;  // world size of a button's face
 constexpr float kStarSize = 0.3f;
 
-const char* const kThemeNames[] = {"Candy Glow", "Frosty Night", "Jungle Fun", "Ocean Bubbles", "Sunset Gold"};
+const char* const kThemeNames[] = {"Candy Glow", "Frosty Night", "Jungle Fun", "Ocean Bubbles",
+                                   "Sunset Gold"};
 
 engine::Sprite worldSprite(const std::string& path, float worldWidth, float pixelWidth) {
     engine::SpriteDef def;
@@ -59,8 +60,8 @@ engine::Sprite worldSprite(const std::string& path, float worldWidth, float pixe
 // The title art of the menu and the loading panel.
 void titleArt(GameObject& root, float emblemY, float emblemSize) {
     kit::fullImage(root, root.name() + "Background", "ui/title-background.svg");
-    engine::Image& emblem =
-        kit::image(root, root.name() + "Emblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, emblemY}, {emblemSize, emblemSize});
+    engine::Image& emblem = kit::image(root, root.name() + "Emblem", "ui/emblem.svg", {0.5f, 0.5f},
+                                       {0, emblemY}, {emblemSize, emblemSize});
     (void)emblem;
     brightLabel(root, root.name() + "Title", "Glimmerdrop", {0.5f, 0.5f}, {0, emblemY - emblemSize * 0.62f},
                 {1000, 180}, 132);
@@ -118,30 +119,36 @@ GameObject& themeButton(engine::Scene& scene) {
     engine::Ref<ThemeSelectionButton> ref = theme;
     button.addListener(call(ref, &ThemeSelectionButton::loadSelectedTheme));
 
-    theme.themeImage = kit::image(root, "ThemePicture", "themes/0/background.svg", {0, 0.5f}, {200, 0}, {268, 420});
+    theme.themeImage =
+        kit::image(root, "ThemePicture", "themes/0/background.svg", {0, 0.5f}, {200, 0}, {268, 420});
     theme.themeImage->preserveAspect = false;
-    engine::Image& frame = kit::image(root, "ThemeFrame", "ui/theme-card.svg", {0, 0.5f}, {200, 0}, {310, 465});
+    engine::Image& frame =
+        kit::image(root, "ThemeFrame", "ui/theme-card.svg", {0, 0.5f}, {200, 0}, {310, 465});
     frame.preserveAspect = false;
     theme.themeSelectedImage = frame;
     inkLabel(root, "ThemeName", "", {170, 150}, {560, 90}, 56);
 
     GameObject& open = node(root, "ThemeOpenBadge", {0.5f, 0.5f}, {170, -30}, {560, 240});
-    wideButton(open, "ThemePlay", "green", "Play", {0, -20}, call(ref, &ThemeSelectionButton::loadSelectedTheme), 420);
+    wideButton(open, "ThemePlay", "green", "Play", {0, -20},
+               call(ref, &ThemeSelectionButton::loadSelectedTheme), 420);
     theme.themeOpenBadge = open;
 
     GameObject& locked = node(root, "ThemeLocked", {0.5f, 0.5f}, {170, -40}, {600, 300});
     kit::image(locked, "ThemeLock", "ui/lock.svg", {0.5f, 0.5f}, {-230, 10}, {120, 120});
-    theme.themeUnlockTimerText = inkLabel(locked, "themeUnlockTimerText", "", {70, 10}, {500, 200}, 36, kInkSoft);
+    theme.themeUnlockTimerText =
+        inkLabel(locked, "themeUnlockTimerText", "", {70, 10}, {500, 200}, 36, kInkSoft);
     theme.themeLockedPanel = locked;
 
     GameObject& rate = node(root, "ThemeRatePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
-    inkLabel(rate, "ThemeRateText", "Theme Is Available!\nRate us to unlock it", {0, 70}, {580, 120}, 36, kInkSoft);
+    inkLabel(rate, "ThemeRateText", "Theme Is Available!\nRate us to unlock it", {0, 70}, {580, 120}, 36,
+             kInkSoft);
     wideButton(rate, "unlockThemeButton", "orange", "Rate & Unlock", {0, -60},
                call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
     theme.themeUnlockedRatePanel = rate;
 
     GameObject& share = node(root, "ThemeSharePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
-    inkLabel(share, "ThemeShareText", "Theme Is Available!\nShare to unlock it", {0, 70}, {580, 120}, 36, kInkSoft);
+    inkLabel(share, "ThemeShareText", "Theme Is Available!\nShare to unlock it", {0, 70}, {580, 120}, 36,
+             kInkSoft);
     wideButton(share, "unlockThemeButton", "blue", "Share & Unlock", {0, -60},
                call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
     theme.themeUnlockedSharePanel = share;
@@ -165,8 +172,8 @@ void buildLoadingScreen(GameObject& canvas, WelcomeUI& menu) {
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillAmount = 0;
     menu.loadingBarSlider = fill;
-    menu.loadingPercentageText = brightLabel(screen, "loadingPercentageText", "0%", {0.5f, 0.5f}, {0, -430},
-                                             {400, 100}, 64);
+    menu.loadingPercentageText =
+        brightLabel(screen, "loadingPercentageText", "0%", {0.5f, 0.5f}, {0, -430}, {400, 100}, 64);
     brightLabel(screen, "LoadingNote", "Polishing the Stars...", {0.5f, 0.5f}, {0, -230}, {900, 80}, 48);
     menu.loadingScreen = screen;
 }
@@ -175,25 +182,32 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     engine::Ref<WelcomeUI> ref = menu;
     GameObject& screen = stretched(canvas, "mainMenuScreen");
     titleArt(screen, 420, 560);
-    wideButton(screen, "playGameButton", "green", "Play", {0, -170}, [ref] {
-        // A themes feed that arrived since the list was built gets its tiles now, before the spinner
-        // looks whether the list has any.
-        if (ThemeSelectionScript* list = ThemeSelectionScript::instance.get()) list->playButton();
-        if (WelcomeUI* m = ref.get()) m->playGameButton();
-    }, 640);
+    wideButton(
+        screen, "playGameButton", "green", "Play", {0, -170},
+        [ref] {
+            // A themes feed that arrived since the list was built gets its tiles now, before the spinner
+            // looks whether the list has any.
+            if (ThemeSelectionScript* list = ThemeSelectionScript::instance.get()) list->playButton();
+            if (WelcomeUI* m = ref.get()) m->playGameButton();
+        },
+        640);
     // From the bottom up: the ad network's banner strip (320 x 50 across the width: 170 units high on
     // a phone, up to 225 on a 3:4 tablet), the classic map entry, the row of small buttons, then the
     // maker's promotion banner in the gap between that row and the play button, covering no control.
     GameObject& row = node(screen, "MenuButtons", {0.5f, 0}, {0, 420}, {1000, 200});
     const float x0 = -360, step = 180;
-    engine::Button& soundOn = iconButton(row, "SoundOnButton", "sound-on", {x0, 0}, 160, call(ref, &WelcomeUI::SoundOnButton));
+    engine::Button& soundOn =
+        iconButton(row, "SoundOnButton", "sound-on", {x0, 0}, 160, call(ref, &WelcomeUI::SoundOnButton));
     engine::Button& soundOff =
         iconButton(row, "SoundOffButton", "sound-off", {x0, 0}, 160, call(ref, &WelcomeUI::SoundOffButton));
     menu.soundButton = {soundOn.gameObject(), soundOff.gameObject()};
     iconButton(row, "buttonRate", "rate", {x0 + step, 0}, 160, call(ref, &WelcomeUI::buttonRate));
-    iconButton(row, "shareGameButton", "share", {x0 + 2 * step, 0}, 160, call(ref, &WelcomeUI::shareGameButton));
-    iconButton(row, "moreGamesButton", "more", {x0 + 3 * step, 0}, 160, call(ref, &WelcomeUI::moreGamesButton));
-    iconButton(row, "quitGameButton", "close", {x0 + 4 * step, 0}, 160, call(ref, &WelcomeUI::quitGameButton));
+    iconButton(row, "shareGameButton", "share", {x0 + 2 * step, 0}, 160,
+               call(ref, &WelcomeUI::shareGameButton));
+    iconButton(row, "moreGamesButton", "more", {x0 + 3 * step, 0}, 160,
+               call(ref, &WelcomeUI::moreGamesButton));
+    iconButton(row, "quitGameButton", "close", {x0 + 4 * step, 0}, 160,
+               call(ref, &WelcomeUI::quitGameButton));
     // A discreet way to the classic paged map.
     GameObject& classic = node(screen, "ClassicMapEntry", {0.5f, 0}, {0, 282}, {420, 84});
     auto& pill = classic.add<engine::Image>(engine::Sprite::load("ui/toast.svg"));
@@ -207,7 +221,8 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     engine::Button& gift = iconButton(screen, "giftMenuFun", "gift", {-110, -110}, 170,
                                       call(ref, &WelcomeUI::giftMenuFun), {1, 1});
     kit::image(gift.gameObject(), "notifyImage", "ui/badge-dot.svg", {0.5f, 0.5f}, {56, 56}, {50, 50})
-        .gameObject().setActive(false);  // the spin wheel shows it while a spin is ready
+        .gameObject()
+        .setActive(false);  // the spin wheel shows it while a spin is ready
     prefabs::makeIASBanner(screen, "IASBanner", {0, -380}, {560, 140});
     // The ad privacy entry, for players whose country asked for consent (GDPR_Settings hides it for
     // everyone else), in the corner opposite the gift.
@@ -265,7 +280,8 @@ void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
     GameObject& bar = node(screen, "ThemeTopBar", {0.5f, 1}, {0, -150}, {1080, 300});
     kit::image(bar, "ThemeRibbon", "ui/ribbon.svg", {0.5f, 0.5f}, {0, 0}, {800, 196});
     brightLabel(bar, "ThemeHeading", "Choose a Theme", {0.5f, 0.5f}, {0, 14}, {600, 100}, 56).wrap = false;
-    iconButton(bar, "themeSelectionBackButton", "back", {-440, 0}, 150, call(ref, &WelcomeUI::themeSelectionBackButton));
+    iconButton(bar, "themeSelectionBackButton", "back", {-440, 0}, 150,
+               call(ref, &WelcomeUI::themeSelectionBackButton));
     screen.setActive(false);
     menu.themeSelectionScreen = screen;
 }
@@ -296,8 +312,8 @@ void buildPopup(GameObject& canvas, CameraMovement& camera) {
     const Vec2 slot[3] = {{-210, 190}, {0, 230}, {210, 190}};
     const float size[3] = {180, 220, 180};
     for (int k = 0; k < 3; ++k) {
-        engine::Image& star = kit::image(w, "PopUpStar" + std::to_string(k + 1), "ui/star-empty.svg", {0.5f, 0.5f},
-                                         slot[k], {size[k], size[k]});
+        engine::Image& star = kit::image(w, "PopUpStar" + std::to_string(k + 1), "ui/star-empty.svg",
+                                         {0.5f, 0.5f}, slot[k], {size[k], size[k]});
         camera.popUpStarImages[static_cast<std::size_t>(k)] = star;
     }
     camera.star = {engine::Sprite::load("ui/star-filled.svg"), engine::Sprite::load("ui/star-empty.svg")};
@@ -358,7 +374,8 @@ void buildLevelSelection(GameObject& canvas, WelcomeUI& menu, GameObject& mapPar
     bar.get<engine::UIRect>()->sizeDelta = {0, 300};
     kit::image(bar, "LevelRibbon", "ui/ribbon.svg", {0.5f, 0.5f}, {0, 0}, {760, 186});
     brightLabel(bar, "LevelHeading", "Choose a Level", {0.5f, 0.5f}, {0, 14}, {540, 100}, 60);
-    iconButton(bar, "levelSelectionBackButton", "back", {-440, 0}, 150, call(ref, &WelcomeUI::levelSelectionBackButton));
+    iconButton(bar, "levelSelectionBackButton", "back", {-440, 0}, 150,
+               call(ref, &WelcomeUI::levelSelectionBackButton));
     iconButton(bar, "GridToggle", "more", {440, 0}, 150, [gridRef, ref] {
         if (WelcomeUI* m = ref.get()) m->PlayAudioClip();
         if (GameObject* g = gridRef.get()) g->setActive(!g->activeSelf());
@@ -381,8 +398,11 @@ void buildQuitWindow(GameObject& canvas, WelcomeUI& menu) {
     // the ad network's banner strip at the bottom.
     GameObject& w = window(screen, "QuitWindow", "Leaving?", {860, 860}, 190);
     kit::image(w, "QuitStar", "ui/star-empty.svg", {0.5f, 0.5f}, {0, 170}, {200, 200})
-        .gameObject().transform().setLocalEulerAngles({0, 0, 10});
-    inkLabel(w, "QuitQuestion", "Do you really want to quit?\nThe Stars will miss you!", {0, -20}, {760, 150}, 46);
+        .gameObject()
+        .transform()
+        .setLocalEulerAngles({0, 0, 10});
+    inkLabel(w, "QuitQuestion", "Do you really want to quit?\nThe Stars will miss you!", {0, -20}, {760, 150},
+             46);
     wideButton(w, "buttonYes", "red", "Quit", {-190, -240}, call(ref, &WelcomeUI::buttonYes), 340);
     wideButton(w, "buttonNo", "green", "Stay", {190, -240}, call(ref, &WelcomeUI::buttonNo), 340);
     prefabs::makeQuitBanner(screen, {0, -450}).gameObject().get<engine::UIRect>()->sizeDelta = {700, 350};
@@ -399,7 +419,8 @@ GameObject& buildLevelMap(engine::Scene& scene, WelcomeUI& menu, CameraMovement&
     for (int k = 0; k < kMapSegments; ++k) {
         GameObject& segment = scene.create("MapScenery" + std::to_string(k), &mapParent);
         segment.transform().setLocalPosition({0, -9.6f * static_cast<float>(k), 0});
-        segment.transform().setLocalScale({1, 1.004f, 1});  // a hair of overlap, so no seam shows between them
+        segment.transform().setLocalScale(
+            {1, 1.004f, 1});  // a hair of overlap, so no seam shows between them
         auto& renderer = segment.add<engine::SpriteRenderer>(
             worldSprite("map/segment-" + std::to_string(k) + ".svg", 8, 1600));
         renderer.sortingOrder = -10;
@@ -453,7 +474,8 @@ GameObject& buildLevelMap(engine::Scene& scene, WelcomeUI& menu, CameraMovement&
 void buildWelcomeScene(engine::Scene& scene) {
     engine::Camera& cam = kit::camera(scene, kSky);
     // Tall phones get a taller view, so that the four buttons of a row and their stars keep their margin.
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
+    const float aspect = static_cast<float>(engine::Screen::width()) /
+                         static_cast<float>(std::max(1, engine::Screen::height()));
     cam.orthographicSize = std::max(kMapCameraSize, kMapMinViewWidth / 2 / std::max(aspect, 0.1f));
     CameraMovement& camera = cam.gameObject().add<CameraMovement>();
     // The sky behind the map travels with the camera; the fitter stretches it over the view.
@@ -465,7 +487,7 @@ void buildWelcomeScene(engine::Scene& scene) {
     fitter.mainCam = cam;
     sky.setActive(false);
 
-    prefabs::musicPlayer(scene);  // a second player: it removes itself, the splash's one plays on
+    prefabs::musicPlayer(scene);         // a second player: it removes itself, the splash's one plays on
     prefabs::makePromotionFeeds(scene);  // a no-op after the splash made them
 
     scene.create("ButtonActionController").add<ButtonActionController>();  // the way to the paged map

@@ -123,7 +123,8 @@ void Audio::startReadyVoices() {
         Channel& channel = channels_[i];
         if (!channel.waiting || !playable(*channel.clip)) continue;
         channel.waiting = false;
-        if (busy(channel, t)) startOnMixer(i);  // a short sound whose time ran out while it was made stays silent
+        if (busy(channel, t))
+            startOnMixer(i);  // a short sound whose time ran out while it was made stays silent
     }
 }
 
@@ -175,7 +176,9 @@ Mix_Chunk* Audio::convertedChunk(const AudioClip& clip) const {
     return found != chunks_.end() && !found->second.clip.expired() ? found->second.chunk : nullptr;
 }
 
-bool Audio::playable(const AudioClip& clip) const { return clip.ready() || convertedChunk(clip); }
+bool Audio::playable(const AudioClip& clip) const {
+    return clip.ready() || convertedChunk(clip);
+}
 
 Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (Mix_Chunk* converted = convertedChunk(*clip)) return converted;
@@ -193,7 +196,8 @@ Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
     DeviceChunk entry;
     entry.clip = clip;
     const std::vector<float>& samples = clip->samples();
-    const std::size_t frameBytes = static_cast<std::size_t>(deviceChannels_) * SDL_AUDIO_BITSIZE(deviceFormat_) / 8;
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(deviceChannels_) * SDL_AUDIO_BITSIZE(deviceFormat_) / 8;
     const double frames = static_cast<double>(samples.size()) * deviceFrequency_ / AudioClip::kSampleRate;
     entry.pcm.reserve((static_cast<std::size_t>(frames * 1.01) + 1024) * frameBytes);
     auto drain = [&] {

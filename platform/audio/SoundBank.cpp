@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/core/AppIdentity.h"
-#include "platform/core/Log.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/AppIdentity.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 

@@ -12,8 +12,12 @@ AppIdentity& current() {
 
 }  // namespace
 
-void setAppIdentity(AppIdentity identity) { current() = std::move(identity); }
+void setAppIdentity(AppIdentity identity) {
+    current() = std::move(identity);
+}
 
-const AppIdentity& appIdentity() { return current(); }
+const AppIdentity& appIdentity() {
+    return current();
+}
 
 }  // namespace engine

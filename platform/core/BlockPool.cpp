@@ -86,7 +86,7 @@ void BlockPool::refill(int sizeClass) {
     const std::size_t size = classSize(sizeClass);
     const std::size_t count = size >= kChunkBytes ? 1 : kChunkBytes / size;
     // ::operator new, not malloc: whoever counts the program's allocations sees the pool grow.
-    auto* chunk = static_cast<std::byte*>(::operator new(size * count));
+    auto* chunk = static_cast<std::byte*>(::operator new(size* count));
     chunks_.push_back({chunk, size * count});
     reserved_ += size * count;
     SizeClass& list = classes_[sizeClass];

@@ -16,17 +16,20 @@ namespace engine {
 namespace {
 
 // Indexed by Component::Hook; invoke checks that the two stay the same length.
-constexpr const char* kHookNames[] = {"Awake",   "OnEnable",  "Start",     "FixedUpdate",
-                                      "Update",  "OnGUI",     "OnDisable", "OnDestroy",
-                                      "OnCollisionEnter2D", "OnPointerDown", "OnPointerUp", "OnSceneLoaded",
-                                      "OnTriggerEnter2D"};
+constexpr const char* kHookNames[] = {
+    "Awake",       "OnEnable",      "Start",           "FixedUpdate",        "Update",
+    "OnGUI",       "OnDisable",     "OnDestroy",       "OnCollisionEnter2D", "OnPointerDown",
+    "OnPointerUp", "OnSceneLoaded", "OnTriggerEnter2D"};
 
-const char* hookName(int hook) { return kHookNames[hook]; }
+const char* hookName(int hook) {
+    return kHookNames[hook];
+}
 
 }  // namespace
 
-Transform& Component::transform() const { return owner_->transform(); }
-
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
@@ -42,19 +45,45 @@ void Component::invoke(Hook hook, const Collision2D* collision, Collider2D* othe
     static_assert(std::size(kHookNames) == static_cast<std::size_t>(Hook::Trigger) + 1, "one name per hook");
     try {
         switch (hook) {
-            case Hook::Awake: Awake(); break;
-            case Hook::OnEnable: OnEnable(); break;
-            case Hook::Start: Start(); break;
-            case Hook::FixedUpdate: FixedUpdate(); break;
-            case Hook::Update: Update(); break;
-            case Hook::OnGUI: OnGUI(); break;
-            case Hook::OnDisable: OnDisable(); break;
-            case Hook::OnDestroy: OnDestroy(); break;
-            case Hook::Collision: OnCollisionEnter2D(*collision); break;
-            case Hook::PointerDown: OnPointerDown(); break;
-            case Hook::PointerUp: OnPointerUp(); break;
-            case Hook::SceneLoaded: OnSceneLoaded(); break;
-            case Hook::Trigger: OnTriggerEnter2D(*other); break;
+            case Hook::Awake:
+                Awake();
+                break;
+            case Hook::OnEnable:
+                OnEnable();
+                break;
+            case Hook::Start:
+                Start();
+                break;
+            case Hook::FixedUpdate:
+                FixedUpdate();
+                break;
+            case Hook::Update:
+                Update();
+                break;
+            case Hook::OnGUI:
+                OnGUI();
+                break;
+            case Hook::OnDisable:
+                OnDisable();
+                break;
+            case Hook::OnDestroy:
+                OnDestroy();
+                break;
+            case Hook::Collision:
+                OnCollisionEnter2D(*collision);
+                break;
+            case Hook::PointerDown:
+                OnPointerDown();
+                break;
+            case Hook::PointerUp:
+                OnPointerUp();
+                break;
+            case Hook::SceneLoaded:
+                OnSceneLoaded();
+                break;
+            case Hook::Trigger:
+                OnTriggerEnter2D(*other);
+                break;
         }
     } catch (const std::exception& e) {
         logError(typeName() + "." + hookName(static_cast<int>(hook)) + " on \"" + owner_->name() +
@@ -106,12 +135,15 @@ void Component::setEnabled(bool enabled) {
 
 void Component::StartCoroutine(Routine routine) {
     if (destroyed_ || !owner_->activeInHierarchy()) {
-        logWarning(typeName() + " on \"" + owner_->name() + "\": a routine cannot start on an inactive object");
+        logWarning(typeName() + " on \"" + owner_->name() +
+                   "\": a routine cannot start on an inactive object");
         return;
     }
     Engine::current().routines().start(*this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { Engine::current().routines().stopAll(*this); }
+void Component::StopAllCoroutines() {
+    Engine::current().routines().stopAll(*this);
+}
 
 }  // namespace engine

@@ -85,8 +85,21 @@ private:
     friend class Scene;
     friend class Engine;
 
-    enum class Hook { Awake, OnEnable, Start, FixedUpdate, Update, OnGUI, OnDisable, OnDestroy, Collision,
-                      PointerDown, PointerUp, SceneLoaded, Trigger };
+    enum class Hook {
+        Awake,
+        OnEnable,
+        Start,
+        FixedUpdate,
+        Update,
+        OnGUI,
+        OnDisable,
+        OnDestroy,
+        Collision,
+        PointerDown,
+        PointerUp,
+        SceneLoaded,
+        Trigger
+    };
     void invoke(Hook hook, const Collision2D* collision = nullptr, Collider2D* other = nullptr);
     void awakeAndEnable();
     void enableNow();
@@ -98,14 +111,14 @@ private:
     bool awaitingStart_ = false;  // listed in the scene's pending starts
     bool joined_ = false;         // takes part in frames (after the frame it was made in)
     static constexpr std::uint8_t kUpdateList = 1, kFixedList = 2, kGuiList = 4;
-    std::uint8_t hookLists_ = 0;  // the scene's hook lists that hold it
+    std::uint8_t hookLists_ = 0;   // the scene's hook lists that hold it
     std::uint64_t joinFrame_ = 0;  // the frame from which it takes part in Start/Update
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran without its OnDisable yet
     bool started_ = false;
-    bool destroyed_ = false;     // removal scheduled for the end of this frame
-    bool skipUpdate_ = false;    // the base hooks set these, so empty hooks cost nothing after one call
+    bool destroyed_ = false;   // removal scheduled for the end of this frame
+    bool skipUpdate_ = false;  // the base hooks set these, so empty hooks cost nothing after one call
     bool skipFixedUpdate_ = false;
     bool skipGUI_ = false;
 };

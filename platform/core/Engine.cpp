@@ -15,7 +15,8 @@ Engine* currentEngine = nullptr;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -46,7 +47,9 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
 
 void Engine::installModule(std::unique_ptr<EngineModule> module) {
     assert(module);
@@ -71,7 +74,8 @@ bool Engine::loadScene(std::string_view name) {
 
 bool Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        logError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: no such scene");
+        logError("Scene with build index " + std::to_string(buildIndex) +
+                 " couldn't be loaded: no such scene");
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -85,7 +89,8 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 std::string Engine::sceneName(int buildIndex) const {
-    return buildIndex >= 0 && buildIndex < static_cast<int>(sceneList_.size()) ? sceneList_[buildIndex].name : "";
+    return buildIndex >= 0 && buildIndex < static_cast<int>(sceneList_.size()) ? sceneList_[buildIndex].name
+                                                                               : "";
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {
@@ -104,7 +109,9 @@ GameObject* Engine::find(std::string_view name) {
     return persistent_->find(name);
 }
 
-void Engine::injectPointer(bool down, bool up, Vec2 position) { injected_.push_back({down, up, position}); }
+void Engine::injectPointer(bool down, bool up, Vec2 position) {
+    injected_.push_back({down, up, position});
+}
 
 void Engine::readInput() {
     input_.beginFrame();
@@ -122,7 +129,8 @@ void Engine::readInput() {
     injectedBack_ = false;
     const float w = static_cast<float>(screenWidth());
     const float h = static_cast<float>(screenHeight());
-    input_.inside = input_.position.x >= 0 && input_.position.y >= 0 && input_.position.x < w && input_.position.y < h;
+    input_.inside =
+        input_.position.x >= 0 && input_.position.y >= 0 && input_.position.x < w && input_.position.y < h;
 }
 
 void Engine::runFixedSteps() {
@@ -139,7 +147,8 @@ void Engine::runFixedSteps() {
 
 void Engine::frame(double seconds) {
     if (seconds < 0) seconds = surface_ ? surface_->frameSeconds() : config_.headlessFrameSeconds;
-    const float dt = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(TimeState::kMaxDeltaTime)));
+    const float dt =
+        static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(TimeState::kMaxDeltaTime)));
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
@@ -211,7 +220,9 @@ void Destroy(Component& component, float delay) {
     component.gameObject().scene().scheduleDestroy(component, delay, Engine::current().time().time);
 }
 
-void DontDestroyOnLoad(GameObject& object) { Engine::current().dontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::current().dontDestroyOnLoad(object);
+}
 
 GameObject& Instantiate(const Prefab& prefab, GameObject* parent) {
     Scene& scene = parent ? parent->scene() : Engine::current().activeScene();

@@ -33,14 +33,14 @@ enum class Backend { Sdl, Headless };
 
 struct EngineConfig {
     Backend backend = Backend::Headless;
-    int width = 540;   // window or off-screen surface size in pixels
+    int width = 540;  // window or off-screen surface size in pixels
     int height = 960;
     std::uint64_t seed = 0;
-    bool seeded = false;               // false: seed from the system's entropy
+    bool seeded = false;  // false: seed from the system's entropy
     float headlessFrameSeconds = 1.0f / 60.0f;
-    std::string title;                 // the window's; empty: the application's name (AppIdentity.h)
-    bool display = true;               // false: no renderer at all (unit tests, benchmarks)
-    bool audio = true;                 // the headless backend never opens an audio device
+    std::string title;    // the window's; empty: the application's name (AppIdentity.h)
+    bool display = true;  // false: no renderer at all (unit tests, benchmarks)
+    bool audio = true;    // the headless backend never opens an audio device
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

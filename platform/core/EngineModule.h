@@ -16,7 +16,6 @@ namespace engine {
 
 class Engine;
 
-
 class EngineModule {
 public:
     virtual ~EngineModule() = default;

@@ -14,7 +14,9 @@ namespace {
 
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
 };
 
 // Names repeat (a cascade makes dozens of "fruit", "select" and "glow" a second) and there are few of
@@ -32,7 +34,9 @@ const std::string& sharedName(std::string_view name) {
 GameObject::GameObject(Scene& scene, std::string_view name)
     : scene_(&scene), name_(&sharedName(name)), transform_(*this) {}
 
-void GameObject::setName(std::string_view name) { name_ = &sharedName(name); }
+void GameObject::setName(std::string_view name) {
+    name_ = &sharedName(name);
+}
 
 GameObject::~GameObject() = default;
 
@@ -92,7 +96,8 @@ void GameObject::detachFromParent() {
 void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_) return;
     assert(!parent || &parent->scene() == scene_);
-    for (GameObject* p = parent; p; p = p->parent_) assert(p != this && "an object cannot be its own ancestor");
+    for (GameObject* p = parent; p; p = p->parent_)
+        assert(p != this && "an object cannot be its own ancestor");
     const Vec3 world = transform_.position();
     const float worldAngle = transform_.rotationZ();
     detachFromParent();

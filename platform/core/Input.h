@@ -18,20 +18,27 @@ struct PointerSample {
 };
 
 struct InputState {
-    bool down = false;      // went down during this frame
-    bool up = false;        // went up during this frame
-    bool held = false;      // is down at the end of this frame's events
-    bool back = false;      // back key (Escape on the desktop) pressed this frame
-    Vec2 position;          // last known position
-    bool inside = true;     // the last position lies in the window
+    bool down = false;                   // went down during this frame
+    bool up = false;                     // went up during this frame
+    bool held = false;                   // is down at the end of this frame's events
+    bool back = false;                   // back key (Escape on the desktop) pressed this frame
+    Vec2 position;                       // last known position
+    bool inside = true;                  // the last position lies in the window
     std::vector<PointerSample> samples;  // this frame's pointer events, oldest first
 
     void beginFrame() {
         down = up = back = false;
         samples.clear();  // keeps its capacity: no allocation per frame in steady state
     }
-    void pointerDown(Vec2 p) { down = held = true; record(PointerSample::Phase::Down, p); }
-    void pointerUp(Vec2 p) { up = true; held = false; record(PointerSample::Phase::Up, p); }
+    void pointerDown(Vec2 p) {
+        down = held = true;
+        record(PointerSample::Phase::Down, p);
+    }
+    void pointerUp(Vec2 p) {
+        up = true;
+        held = false;
+        record(PointerSample::Phase::Up, p);
+    }
     void moveTo(Vec2 p) { record(PointerSample::Phase::Move, p); }
 
 private:

@@ -26,12 +26,16 @@ void log(std::string_view line, LogLevel level) {
     r.lines[r.next % kRingSize].assign(line);
     ++r.next;
     if (r.echo) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
     }
 }
 
-std::uint64_t logNextSequence() { return ring().next; }
+std::uint64_t logNextSequence() {
+    return ring().next;
+}
 
 std::vector<std::string> logLinesSince(std::uint64_t& from) {
     Ring& r = ring();
@@ -43,6 +47,8 @@ std::vector<std::string> logLinesSince(std::uint64_t& from) {
     return out;
 }
 
-void setLogEcho(bool echo) { ring().echo = echo; }
+void setLogEcho(bool echo) {
+    ring().echo = echo;
+}
 
 }  // namespace engine

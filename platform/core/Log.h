@@ -12,8 +12,12 @@ enum class LogLevel { Info, Warning, Error };
 
 /// Appends one line to the log. Main thread only. A line holding newlines stays one entry.
 void log(std::string_view line, LogLevel level = LogLevel::Info);
-inline void logWarning(std::string_view line) { log(line, LogLevel::Warning); }
-inline void logError(std::string_view line) { log(line, LogLevel::Error); }
+inline void logWarning(std::string_view line) {
+    log(line, LogLevel::Warning);
+}
+inline void logError(std::string_view line) {
+    log(line, LogLevel::Error);
+}
 
 /// Sequence number that the next logged line will carry; lines are numbered from 0.
 std::uint64_t logNextSequence();

@@ -54,6 +54,8 @@ struct Rect {
 
 inline constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+inline float clamp01(float v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "platform/core/Object.h"
 
-#include "platform/core/BlockPool.h"
-
 #include <vector>
+
+#include "platform/core/BlockPool.h"
 
 namespace engine {
 namespace {
@@ -57,10 +57,16 @@ Object* Object::resolve(Handle h) {
     return slot.generation == h.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::liveCount() { return table().live; }
+std::size_t Object::liveCount() {
+    return table().live;
+}
 
-void* Object::operator new(std::size_t bytes) { return BlockPool::shared().allocate(bytes); }
+void* Object::operator new(std::size_t bytes) {
+    return BlockPool::shared().allocate(bytes);
+}
 
-void Object::operator delete(void* object, std::size_t bytes) noexcept { BlockPool::shared().deallocate(object, bytes); }
+void Object::operator delete(void* object, std::size_t bytes) noexcept {
+    BlockPool::shared().deallocate(object, bytes);
+}
 
 }  // namespace engine

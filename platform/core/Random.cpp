@@ -20,8 +20,12 @@ float Random::range(float minInclusive, float maxInclusive) {
     return std::min(d(Engine::current().rng()), maxInclusive);
 }
 
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+    return range(0.0f, 1.0f);
+}
 
-void Random::seed(std::uint64_t seed) { Engine::current().rng().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    Engine::current().rng().seed(seed);
+}
 
 }  // namespace engine

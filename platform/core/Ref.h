@@ -17,8 +17,7 @@ public:
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
     Ref(T& object) : handle_(static_cast<const Object&>(object).handle()) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
     /// The object, or nullptr when it was never set or is gone.
     T* get() const { return static_cast<T*>(Object::resolve(handle_)); }

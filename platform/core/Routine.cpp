@@ -22,15 +22,21 @@ WaitAwaitable waitRealSeconds(float seconds) {
     return {Wait{WaitKind::RealTime, Engine::current().time().realTime + seconds, 0, {}}};
 }
 
-WaitAwaitable nextFrame() { return {Wait{WaitKind::NextFrame, 0, 0, {}}}; }
+WaitAwaitable nextFrame() {
+    return {Wait{WaitKind::NextFrame, 0, 0, {}}};
+}
 
-WaitAwaitable endOfFrame() { return {Wait{WaitKind::EndOfFrame, 0, 0, {}}}; }
+WaitAwaitable endOfFrame() {
+    return {Wait{WaitKind::EndOfFrame, 0, 0, {}}};
+}
 
 WaitAwaitable waitUntil(std::function<bool()> condition) {
     return {Wait{WaitKind::Condition, 0, 0, std::move(condition)}};
 }
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.release();
@@ -73,11 +79,16 @@ bool RoutineScheduler::due(const Wait& wait, bool endOfFrame, double scaledTime,
     if ((wait.kind == WaitKind::EndOfFrame) != endOfFrame) return false;
     if (wait.kind != WaitKind::EndOfFrame && frame <= wait.afterFrame) return false;
     switch (wait.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::EndOfFrame: return true;
-        case WaitKind::ScaledTime: return scaledTime >= wait.until;
-        case WaitKind::RealTime: return realTime >= wait.until;
-        case WaitKind::Condition: return !wait.condition || wait.condition();
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::EndOfFrame:
+            return true;
+        case WaitKind::ScaledTime:
+            return scaledTime >= wait.until;
+        case WaitKind::RealTime:
+            return realTime >= wait.until;
+        case WaitKind::Condition:
+            return !wait.condition || wait.condition();
     }
     return false;
 }

@@ -26,8 +26,8 @@ enum class WaitKind { NextFrame, ScaledTime, RealTime, EndOfFrame, Condition };
 
 struct Wait {
     WaitKind kind = WaitKind::NextFrame;
-    double until = 0;             // ScaledTime / RealTime: the time from which it may resume
-    std::uint64_t afterFrame = 0; // never resumes in the frame in which it began waiting
+    double until = 0;              // ScaledTime / RealTime: the time from which it may resume
+    std::uint64_t afterFrame = 0;  // never resumes in the frame in which it began waiting
     std::function<bool()> condition;
 };
 

@@ -35,11 +35,12 @@ private:
         bool stopped = false;
     };
     bool step(Entry& entry);  // resumes once; false when it has ended
-    bool due(const Wait& wait, bool endOfFrame, double scaledTime, double realTime, std::uint64_t frame) const;
+    bool due(const Wait& wait, bool endOfFrame, double scaledTime, double realTime,
+             std::uint64_t frame) const;
     void compact();
 
     PooledVector<Entry> entries_;  // pooled: routines start and end all through a cascade
-    int resumeDepth_ = 0;  // > 0 while a routine runs: ended handles are destroyed afterwards
+    int resumeDepth_ = 0;          // > 0 while a routine runs: ended handles are destroyed afterwards
 };
 
 }  // namespace engine

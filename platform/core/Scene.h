@@ -121,7 +121,7 @@ private:
     // Pooled (BlockPool.h): the lists grow and shrink with every cascade, and a new scene's lists
     // reuse the storage of the last one's.
     PooledVector<std::unique_ptr<GameObject>> objects_;
-    PooledVector<Component*> components_;    // taking part in this frame, creation order
+    PooledVector<Component*> components_;  // taking part in this frame, creation order
     // Those whose hook may do something; a component leaves a list once its base hook has run.
     PooledVector<Component*> updaters_, fixedUpdaters_, guiUsers_;
     PooledVector<Component*> joining_;       // created this frame

@@ -65,7 +65,9 @@ template <class T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts, as a return statement wants
-    Result(Status failure) : status_(std::move(failure)) { assert(!status_.ok() && "a Result without a value needs a failure"); }
+    Result(Status failure) : status_(std::move(failure)) {
+        assert(!status_.ok() && "a Result without a value needs a failure");
+    }
 
     bool ok() const { return value_.has_value(); }
     const Status& status() const { return status_; }

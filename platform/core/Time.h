@@ -6,11 +6,11 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;             // scaled seconds since the engine started
-    double unscaledTime = 0;     // seconds of frame time since start, time scale ignored
-    double realTime = 0;         // wall seconds since start (the headless backend advances it per frame)
-    float deltaTime = 0;         // scaled seconds of this frame
-    float unscaledDeltaTime = 0; // this frame's seconds, clamped to kMaxDeltaTime
+    double time = 0;              // scaled seconds since the engine started
+    double unscaledTime = 0;      // seconds of frame time since start, time scale ignored
+    double realTime = 0;          // wall seconds since start (the headless backend advances it per frame)
+    float deltaTime = 0;          // scaled seconds of this frame
+    float unscaledDeltaTime = 0;  // this frame's seconds, clamped to kMaxDeltaTime
     float timeScale = 1;
     std::uint64_t frameCount = 0;
     float fixedDeltaTime = 1.0f / 60.0f;

@@ -134,11 +134,21 @@ std::string JsonWriter::escape(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buffer[8];
@@ -149,7 +159,8 @@ std::string JsonWriter::escape(std::string_view text) {
                     i += length;
                     continue;
                 } else {
-                    out += "\\ufffd";  // a byte that is no UTF-8: the replacement character, so the dump stays JSON
+                    out += "\\ufffd";  // a byte that is no UTF-8: the replacement character, so the dump
+                                       // stays JSON
                 }
         }
         ++i;

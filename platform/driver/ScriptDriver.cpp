@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/render/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Display.h"
 
 namespace engine {
 namespace {
@@ -38,11 +38,15 @@ constexpr double kMaxSeconds = 60.0 * 60.0;
 // Screen positions far outside any window are typos too; the bound keeps the float conversion defined.
 constexpr double kMaxCoordinate = 1e5;
 
-bool looksNegative(std::string_view text) { return !text.empty() && text.front() == '-'; }
+bool looksNegative(std::string_view text) {
+    return !text.empty() && text.front() == '-';
+}
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) { addBuiltIns(); }
+ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    addBuiltIns();
+}
 
 void ScriptDriver::addCommand(std::string name, Command command) {
     for (auto& c : commands_) {
@@ -89,7 +93,8 @@ double ScriptDriver::numberArg(const Args& args, std::size_t index, std::string_
     return value;
 }
 
-double ScriptDriver::numberArg(const Args& args, std::size_t index, std::string_view what, double min, double max) {
+double ScriptDriver::numberArg(const Args& args, std::size_t index, std::string_view what, double min,
+                               double max) {
     const double value = numberArg(args, index, what);
     // -0 counts as negative where negatives are refused: "-0 seconds" is a typo, not a request.
     if (value < min || value > max || (min >= 0 && std::signbit(value))) {
@@ -106,7 +111,8 @@ int ScriptDriver::countArg(const Args& args, std::size_t index, std::string_view
         throw ScriptError(std::string(what) + " must not be negative, not '" + args[index] + "'");
     const int value = intArg(args, index, what);
     if (value > max) {
-        throw ScriptError(std::string(what) + " must be at most " + std::to_string(max) + ", not '" + args[index] + "'");
+        throw ScriptError(std::string(what) + " must be at most " + std::to_string(max) + ", not '" +
+                          args[index] + "'");
     }
     return value;
 }
@@ -126,7 +132,8 @@ void ScriptDriver::addBuiltIns() {
         const double seconds = numberArg(a, 0, "seconds", 0, kMaxSeconds);
         const double step = engine_.config().headlessFrameSeconds;
         const double frames = std::ceil(seconds / step - 1e-9);
-        if (!(frames <= kMaxFrames)) throw ScriptError("seconds S must come to at most " + std::to_string(kMaxFrames) + " frames");
+        if (!(frames <= kMaxFrames))
+            throw ScriptError("seconds S must come to at most " + std::to_string(kMaxFrames) + " frames");
         runFrames(static_cast<int>(std::max(0.0, frames)));
     });
     addCommand("load", [this](const Args& a) {

@@ -54,7 +54,8 @@ public:
     static int intArg(const Args& args, std::size_t index, std::string_view what);
     static double numberArg(const Args& args, std::size_t index, std::string_view what);
     /// A finite number from `min` to `max`; where `min` is 0 or more, "-0" is refused as negative too.
-    static double numberArg(const Args& args, std::size_t index, std::string_view what, double min, double max);
+    static double numberArg(const Args& args, std::size_t index, std::string_view what, double min,
+                            double max);
     /// A whole number from 0 to `max` ("-0" refused).
     static int countArg(const Args& args, std::size_t index, std::string_view what, int max);
     static void expectArgs(const Args& args, std::size_t count, std::string_view usage);

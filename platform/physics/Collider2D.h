@@ -96,7 +96,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // static body when there is no Rigidbody2D
     Vec3 builtScale_;
-    Vec2 ownPosition_;  // Transform pose the own body was last placed at
+    Vec2 ownPosition_;             // Transform pose the own body was last placed at
     std::uint64_t seenStamp_ = 0;  // Transform::chainStamp when scale and pose were last compared
     float ownAngle_ = 0;
     std::uint64_t order_ = 0;  // creation order, breaks ties in queries

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {
@@ -38,7 +38,8 @@ float reach(const b2Fixture& fixture) {
         case b2Shape::e_polygon: {
             const auto* polygon = static_cast<const b2PolygonShape*>(shape);
             float farthest = 0;
-            for (int i = 0; i < polygon->m_count; ++i) farthest = std::max(farthest, polygon->m_vertices[i].Length());
+            for (int i = 0; i < polygon->m_count; ++i)
+                farthest = std::max(farthest, polygon->m_vertices[i].Length());
             return farthest + polygon->m_radius;
         }
         default:
@@ -101,9 +102,13 @@ private:
     std::vector<ContactEvent>& events_;
 };
 
-PhysicsWorld& PhysicsWorld::of(Scene& scene) { return scene.extension<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    return scene.extension<PhysicsWorld>();
+}
 
-PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.findExtension<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
+    return scene.findExtension<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
@@ -162,7 +162,8 @@ void Rigidbody2D::rebuildColumnJoint() {
     // The world leaves out pairs of distant columns; a body that changed column is paired anew.
     const bool inColumn = columnJoint_ != nullptr;
     if (body_ && (inColumn != wasInColumn || (inColumn && columnX_ != oldColumnX)))
-        for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixture->Refilter();
+        for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->Refilter();
 }
 
 void Rigidbody2D::recordTransformPose() {

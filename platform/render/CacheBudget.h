@@ -11,7 +11,8 @@ namespace engine {
 /// the entries `idle` picks, until the `bytes` of those left take no more than `budget`. `release` is
 /// called on each entry before it goes.
 template <class Map, class Idle, class LastUsed, class Bytes, class Release>
-void trimToBudget(Map& entries, std::size_t budget, Idle idle, LastUsed lastUsed, Bytes bytes, Release release) {
+void trimToBudget(Map& entries, std::size_t budget, Idle idle, LastUsed lastUsed, Bytes bytes,
+                  Release release) {
     std::vector<typename Map::iterator> candidates;
     std::size_t total = 0;
     for (auto it = entries.begin(); it != entries.end(); ++it) {

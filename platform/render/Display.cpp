@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
@@ -34,7 +34,8 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 // The OpenGL driver behind an OpenGL renderer: empty for other renderers.
 std::string glDriverName(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
         return {};
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned kGlRenderer = 0x1F01;
@@ -52,7 +53,8 @@ bool softwareGl(const std::string& driver) {
 // Processor seconds (all threads: a software OpenGL draws on several) for one frame of a full-window
 // picture copied and presented, the least of a few (the others carry the machine's noise).
 double frameCost(SDL_Renderer* renderer, int width, int height) {
-    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!picture) return 1e9;
     std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height, 0xFF3050A0u);
     SDL_UpdateTexture(picture, nullptr, pixels.data(), width * 4);
@@ -72,12 +74,14 @@ double frameCost(SDL_Renderer* renderer, int width, int height) {
 
 // The trial repaints the whole window; in play the software renderer repaints only what changed, so it
 // keeps the window unless the accelerated one is clearly cheaper.
-bool softwareWins(double software, double accelerated) { return software <= accelerated * 1.25; }
+bool softwareWins(double software, double accelerated) {
+    return software <= accelerated * 1.25;
+}
 
 std::string trialFigures(double software, double accelerated) {
     char figures[160];
-    std::snprintf(figures, sizeof figures, "%.2f ms a full frame against %.2f ms", 1000 * std::min(software, accelerated),
-                  1000 * std::max(software, accelerated));
+    std::snprintf(figures, sizeof figures, "%.2f ms a full frame against %.2f ms",
+                  1000 * std::min(software, accelerated), 1000 * std::max(software, accelerated));
     return figures;
 }
 
@@ -104,8 +108,9 @@ public:
         // A window's art is kept rasterised on disk, so a later start shows its first frame sooner.
         if (const std::string cache = cacheFolder(); !cache.empty()) setRasterDiskFolder(cache + "/rasters");
         const std::string title = config.title.empty() ? appIdentity().name : config.title;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                             config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
@@ -116,7 +121,8 @@ public:
         if (plan == TrialPlan::UseKept && kept->software &&
             (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
             choice_ = "software, as an earlier trial on this display found (" + kept->note + ")";
-        if (plan == TrialPlan::InChild && (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
+        if (plan == TrialPlan::InChild &&
+            (renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)))
             planChildTrial(config);
         if (!renderer_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -147,9 +153,15 @@ public:
         const float scale = pixelScale();
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: engine.requestQuit(); break;
-                case SDL_APP_WILLENTERBACKGROUND: engine.notify(Engine::Moment::WillEnterBackground); break;
-                case SDL_APP_TERMINATING: engine.notify(Engine::Moment::Terminating); break;
+                case SDL_QUIT:
+                    engine.requestQuit();
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    engine.notify(Engine::Moment::WillEnterBackground);
+                    break;
+                case SDL_APP_TERMINATING:
+                    engine.notify(Engine::Moment::Terminating);
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
                         engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});
@@ -162,16 +174,20 @@ public:
                     engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                         redraw_ = true;
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                         engine.injectBack();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -183,7 +199,8 @@ public:
         SDL_RenderPresent(renderer_);
         if (!shownOnce_) {
             shownOnce_ = true;
-            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - programStart;
+            const std::chrono::duration<double, std::milli> since =
+                std::chrono::steady_clock::now() - programStart;
             log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
             if (!trialSize_.empty()) startTrial();
         }
@@ -200,7 +217,8 @@ public:
 
     double frameSeconds() override {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double seconds =
+            static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
         return seconds;
     }
@@ -242,16 +260,19 @@ private:
     }
     void startTrial() {
         std::string why;
-        trial_ = TrialChild::start({"/proc/self/exe", kTrialOption, std::exchange(trialSize_, {})}, kTrialSeconds, why);
+        trial_ = TrialChild::start({"/proc/self/exe", kTrialOption, std::exchange(trialSize_, {})},
+                                   kTrialSeconds, why);
         if (!trial_) log("renderer trial not run: " + why);
     }
     void takeTrial() {
-        if (const std::optional<RendererTrial>& found = trial_->result(); found && found->display == display_) {
+        if (const std::optional<RendererTrial>& found = trial_->result();
+            found && found->display == display_) {
             keepTrial(*found);
-            log(std::string("renderer trial for the next start: ") + (found->software ? "software" : "accelerated") +
-                " (" + found->note + ")");
+            log(std::string("renderer trial for the next start: ") +
+                (found->software ? "software" : "accelerated") + " (" + found->note + ")");
         } else {
-            log("renderer trial: " + (found ? "it tried " + found->display + ", not " + display_ : trial_->failure()));
+            log("renderer trial: " +
+                (found ? "it tried " + found->display + ", not " + display_ : trial_->failure()));
         }
         trial_.reset();
     }
@@ -277,9 +298,11 @@ public:
         width_ = config.width;
         height_ = config.height;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_) throw DisplayError(std::string("cannot create the off-screen surface: ") + SDL_GetError());
+        if (!surface_)
+            throw DisplayError(std::string("cannot create the off-screen surface: ") + SDL_GetError());
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_) throw DisplayError(std::string("cannot create the software renderer: ") + SDL_GetError());
+        if (!renderer_)
+            throw DisplayError(std::string("cannot create the software renderer: ") + SDL_GetError());
         keepsFrame_ = true;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
@@ -302,8 +325,8 @@ Display::~Display() = default;
 int Display::runRendererTrial(const std::string& size) {
     int width = 0, height = 0;
     char end = 0;
-    if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 16384 ||
-        height > 16384)
+    if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 ||
+        width > 16384 || height > 16384)
         return 2;
     // Its own limits too, should the game be gone: it ends with the game and after the time limit.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -314,7 +337,8 @@ int Display::runRendererTrial(const std::string& size) {
     SDL_Window* window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
     if (!window || driver == "offscreen" || driver == "dummy") return 1;
     RendererTrial trial{displayKey(driver, width, height), true, "no accelerated renderer"};
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer) {
         const std::string gl = glDriverName(renderer);
         if (!softwareGl(gl)) {
@@ -326,18 +350,22 @@ int Display::runRendererTrial(const std::string& size) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             const double software = renderer ? frameCost(renderer, width, height) : 1e9;
             trial.software = renderer && softwareWins(software, accelerated);
-            trial.note = gl + ": " + trialFigures(software, accelerated) + (trial.software ? " for opengl" : " for software");
+            trial.note = gl + ": " + trialFigures(software, accelerated) +
+                         (trial.software ? " for opengl" : " for software");
         }
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     std::cout << formatTrial(trial, now.count()) << std::flush;
     return std::cout ? 0 : 1;
 }
 
-Display* Display::of(const Engine& engine) { return dynamic_cast<Display*>(engine.surface()); }
+Display* Display::of(const Engine& engine) {
+    return dynamic_cast<Display*>(engine.surface());
+}
 
 std::unique_ptr<Display> Display::create(const EngineConfig& config) {
     if (config.backend == Backend::Headless) return std::make_unique<HeadlessDisplay>(config);
@@ -355,7 +383,8 @@ Status Display::saveScreenshot(const std::string& path) {
         shot = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ABGR8888, 0);
     } else {
         shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) != 0) {
+        if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                         shot->pitch) != 0) {
             SDL_FreeSurface(shot);
             shot = nullptr;
         }

@@ -24,7 +24,8 @@ std::string join(const std::vector<std::string_view>& words, std::size_t from, s
     return line;
 }
 
-void breakParagraph(std::string_view paragraph, int width, const MeasureText& measure, std::vector<std::string>& out) {
+void breakParagraph(std::string_view paragraph, int width, const MeasureText& measure,
+                    std::vector<std::string>& out) {
     const std::vector<std::string_view> words = wordsOf(paragraph);
     if (words.empty()) {
         out.emplace_back();
@@ -51,8 +52,9 @@ std::vector<std::string> breakLines(std::string_view text, int width, const Meas
     std::size_t from = 0;
     for (;;) {
         const std::size_t newline = text.find('\n', from);
-        breakParagraph(text.substr(from, newline == std::string_view::npos ? std::string_view::npos : newline - from),
-                       width, measure, lines);
+        breakParagraph(
+            text.substr(from, newline == std::string_view::npos ? std::string_view::npos : newline - from),
+            width, measure, lines);
         if (newline == std::string_view::npos) break;
         from = newline + 1;
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -41,8 +40,9 @@ std::uint64_t fnv1a(std::string_view bytes) {
 std::string fileFor(std::uint64_t hash, int width, int height, int mode) {
     const SDL_version* image = IMG_Linked_Version();
     char name[96];
-    std::snprintf(name, sizeof name, "/%016llx-%dx%d-%d-img%d.%d.%d.raw", static_cast<unsigned long long>(hash),
-                  width, height, mode, image->major, image->minor, image->patch);
+    std::snprintf(name, sizeof name, "/%016llx-%dx%d-%d-img%d.%d.%d.raw",
+                  static_cast<unsigned long long>(hash), width, height, mode, image->major, image->minor,
+                  image->patch);
     return folder() + name;
 }
 
@@ -79,7 +79,9 @@ void pruneRasterFolder(const std::string& dir, std::uintmax_t limit) {
         if (fs::remove(k.path, error)) total -= k.bytes;
     }
 }
-const std::string& rasterDiskFolder() { return folder(); }
+const std::string& rasterDiskFolder() {
+    return folder();
+}
 
 SDL_Surface* cachedRaster(std::string_view svg, int width, int height, int mode) {
     if (folder().empty() || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
@@ -88,7 +90,8 @@ SDL_Surface* cachedRaster(std::string_view svg, int width, int height, int mode)
     if (!in) return nullptr;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-        h.hash != hash || h.svgBytes != svg.size() || h.width != width || h.height != height || h.mode != mode)
+        h.hash != hash || h.svgBytes != svg.size() || h.width != width || h.height != height ||
+        h.mode != mode)
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
-#include "platform/core/Engine.h"
 #include "platform/render/GUI.h"
-#include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -43,10 +43,11 @@ bool pixelRect(const Vec2 (&c)[3], int tw, int th, SDL_Rect& out) {
     const Vec2 ax = c[1] - c[0], ay = c[2] - c[0];
     if (std::fabs(ax.y) > 1e-3f || std::fabs(ay.x) > 1e-3f) return false;
     const float w = std::fabs(ax.x), h = std::fabs(ay.y);
-    if (std::fabs(w - static_cast<float>(tw)) >= 1 || std::fabs(h - static_cast<float>(th)) >= 1) return false;
+    if (std::fabs(w - static_cast<float>(tw)) >= 1 || std::fabs(h - static_cast<float>(th)) >= 1)
+        return false;
     const Vec2 centre = c[0] + ax * 0.5f + ay * 0.5f;
-    out = {static_cast<int>(std::floor(centre.x - w / 2 + 1e-3f)), static_cast<int>(std::floor(centre.y - h / 2 + 1e-3f)),
-           tw, th};
+    out = {static_cast<int>(std::floor(centre.x - w / 2 + 1e-3f)),
+           static_cast<int>(std::floor(centre.y - h / 2 + 1e-3f)), tw, th};
     return true;
 }
 
@@ -103,8 +104,12 @@ Renderer::Renderer(Display& display)
 Renderer::~Renderer() = default;
 
 Renderer::Stats Renderer::stats() const {
-    return {caches_->textures.created() + caches_->texts.created(), caches_->textures.size(),
-            caches_->texts.size(), drawCalls_, framesPainted_, lastPaintedArea_};
+    return {caches_->textures.created() + caches_->texts.created(),
+            caches_->textures.size(),
+            caches_->texts.size(),
+            drawCalls_,
+            framesPainted_,
+            lastPaintedArea_};
 }
 
 void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3],
@@ -189,8 +194,8 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     SDL_Rect whole;
     const bool exact = pixelRect(corners, src.w, src.h, whole);
     // An opaque picture over the whole frame (a menu's backdrop over the world) hides all drawn so far.
-    if (exact && cover && !clipped_ && whole.x <= 0 && whole.y <= 0 && whole.x + whole.w >= display_.width() &&
-        whole.y + whole.h >= display_.height()) {
+    if (exact && cover && !clipped_ && whole.x <= 0 && whole.y <= 0 &&
+        whole.x + whole.w >= display_.width() && whole.y + whole.h >= display_.height()) {
         caches_->ops.clear();
         drawCalls_ = 1;
         clearPending_ = false;
@@ -198,7 +203,8 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     clearUnlessCovered(exact && cover && !clipped_ ? &whole : nullptr);
     // The plain copy has the fastest software path.
     const bool plain = flip == 0 && std::fabs(angle) < 1e-3;
-    DrawOp op = newOp(plain ? (exact ? DrawOp::Copy : DrawOp::CopyF) : (exact ? DrawOp::CopyEx : DrawOp::CopyExF));
+    DrawOp op =
+        newOp(plain ? (exact ? DrawOp::Copy : DrawOp::CopyF) : (exact ? DrawOp::CopyEx : DrawOp::CopyExF));
     op.r = color.r8(), op.g = color.g8(), op.b = color.b8(), op.a = color.a8();
     op.blendNone = cover;
     op.flip = static_cast<std::uint8_t>(flip);
@@ -234,7 +240,8 @@ void Renderer::setClip(const Rect& clip) {
 void Renderer::clearUnlessCovered(const SDL_Rect* opaqueCopy) {
     if (!clearPending_) return;
     clearPending_ = false;
-    if (opaqueCopy && opaqueCopy->x <= 0 && opaqueCopy->y <= 0 && opaqueCopy->x + opaqueCopy->w >= display_.width() &&
+    if (opaqueCopy && opaqueCopy->x <= 0 && opaqueCopy->y <= 0 &&
+        opaqueCopy->x + opaqueCopy->w >= display_.width() &&
         opaqueCopy->y + opaqueCopy->h >= display_.height())
         return;
     DrawOp op = newOp(DrawOp::Clear);
@@ -260,12 +267,14 @@ SDL_Rect enclosing(float x0, float y0, float x1, float y1) {
 // The pixels an op may touch, with a pixel to spare for filtering; a turned copy by its turning circle.
 SDL_Rect opBounds(const DrawOp& op, const std::vector<SDL_Vertex>& vertices) {
     switch (op.kind) {
-        case DrawOp::Fill: return enclosing(op.frect.x, op.frect.y, op.frect.x + op.frect.w, op.frect.y + op.frect.h);
+        case DrawOp::Fill:
+            return enclosing(op.frect.x, op.frect.y, op.frect.x + op.frect.w, op.frect.y + op.frect.h);
         case DrawOp::Geometry: {
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (int i = 0; i < op.vertexCount; ++i) {
                 const SDL_FPoint p = vertices[static_cast<std::size_t>(op.firstVertex + i)].position;
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
             }
             return op.vertexCount > 0 ? enclosing(x0, y0, x1, y1) : SDL_Rect{0, 0, 0, 0};
         }
@@ -282,13 +291,16 @@ SDL_Rect opBounds(const DrawOp& op, const std::vector<SDL_Vertex>& vertices) {
             const float cx = x + w / 2, cy = y + h / 2, radius = std::sqrt(w * w + h * h) / 2;
             return enclosing(cx - radius, cy - radius, cx + radius, cy + radius);
         }
-        default: return {0, 0, 0, 0};
+        default:
+            return {0, 0, 0, 0};
     }
 }
 
 }  // namespace
 
-void Renderer::invalidate() { caches_->shown = false; }
+void Renderer::invalidate() {
+    caches_->shown = false;
+}
 
 bool Renderer::finishFrame(bool force, bool visible) {
     Caches& c = *caches_;
@@ -306,10 +318,11 @@ bool Renderer::finishFrame(bool force, bool visible) {
         const DrawOp& was = c.shownOps[i];
         bool differs = std::memcmp(&now, &was, sizeof(DrawOp)) != 0;
         if (!differs && now.kind == DrawOp::Geometry) {
-            differs = std::memcmp(c.vertices.data() + now.firstVertex, c.shownVertices.data() + was.firstVertex,
-                                  static_cast<std::size_t>(now.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
-                      std::memcmp(c.indices.data() + now.firstIndex, c.shownIndices.data() + was.firstIndex,
-                                  static_cast<std::size_t>(now.indexCount) * sizeof(int)) != 0;
+            differs =
+                std::memcmp(c.vertices.data() + now.firstVertex, c.shownVertices.data() + was.firstVertex,
+                            static_cast<std::size_t>(now.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
+                std::memcmp(c.indices.data() + now.firstIndex, c.shownIndices.data() + was.firstIndex,
+                            static_cast<std::size_t>(now.indexCount) * sizeof(int)) != 0;
         }
         if (!differs) continue;
         changed = true;
@@ -418,10 +431,16 @@ void Renderer::execute(const SDL_Rect* part) {
     SDL_RenderSetClipRect(r, nullptr);
 }
 
-Renderer* Renderer::of(const Engine& engine) { return engine.module<Renderer>(); }
+Renderer* Renderer::of(const Engine& engine) {
+    return engine.module<Renderer>();
+}
 
-void Renderer::beginRasterBatch() { caches_->textures.beginBatch(); }
-void Renderer::endRasterBatch() { caches_->textures.endBatch(); }
+void Renderer::beginRasterBatch() {
+    caches_->textures.beginBatch();
+}
+void Renderer::endRasterBatch() {
+    caches_->textures.endBatch();
+}
 
 const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {
     return caches_->textures.get(sprite, width, height, frame_);
@@ -509,8 +528,8 @@ void Renderer::drawWorld() {
         } else {
             setClip({0, 0, w, h});
         }
-        drawQuad(d.raster->texture, d.corners, {0, 0}, {1, 1}, d.sprite->color, d.sprite->flipX, d.sprite->flipY,
-                 d.raster->opaque);
+        drawQuad(d.raster->texture, d.corners, {0, 0}, {1, 1}, d.sprite->color, d.sprite->flipX,
+                 d.sprite->flipY, d.raster->opaque);
     }
     setClip({0, 0, w, h});
 }

@@ -110,7 +110,7 @@ private:
     bool clipped_ = false;
     bool clearPending_ = false;
     bool drewLastFrame_ = true;
-    std::uint64_t textsTrimmedAt_ = 0;  // the text cache's created() when last trimmed
+    std::uint64_t textsTrimmedAt_ = 0;    // the text cache's created() when last trimmed
     std::uint64_t rastersTrimmedAt_ = 0;  // and the texture cache's
     Color clearColor_;
     Rect clip_;

@@ -30,7 +30,8 @@ std::string variable(const std::string& name) {
 }
 
 long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -57,16 +58,19 @@ std::string cacheFolder() {
 
 std::string formatTrial(const RendererTrial& trial, long long now) {
     std::ostringstream out;
-    out << kMagic << '\n' << now << '\n' << trial.display << '\n' << (trial.software ? "software" : "accelerated")
-        << '\n' << trial.note << '\n';
+    out << kMagic << '\n'
+        << now << '\n'
+        << trial.display << '\n'
+        << (trial.software ? "software" : "accelerated") << '\n'
+        << trial.note << '\n';
     return out.str();
 }
 
 std::optional<RendererTrial> parseTrial(const std::string& text, long long now, long long maxAgeSeconds) {
     std::istringstream in(text);
     std::string magic, when, display, choice, note;
-    if (!std::getline(in, magic) || magic != kMagic || !std::getline(in, when) || !std::getline(in, display) ||
-        !std::getline(in, choice) || display.empty())
+    if (!std::getline(in, magic) || magic != kMagic || !std::getline(in, when) ||
+        !std::getline(in, display) || !std::getline(in, choice) || display.empty())
         return std::nullopt;
     std::getline(in, note);
     long long at = 0;
@@ -122,15 +126,16 @@ TrialPlan planTrial(bool driverAsked, bool haveKept, bool gpu) {
 
 bool gpuPresent() {
     std::error_code error;
-    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
+         it.increment(error))
         if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
     return false;
 }
 
 std::string displayKey(const std::string& videoDriver, int width, int height) {
     const std::string wayland = variable("WAYLAND_DISPLAY");
-    return videoDriver + " " + (wayland.empty() ? variable("DISPLAY") : wayland) + " " + std::to_string(width) +
-           "x" + std::to_string(height);
+    return videoDriver + " " + (wayland.empty() ? variable("DISPLAY") : wayland) + " " +
+           std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::unique_ptr<TrialChild> TrialChild::start(const std::vector<std::string>& argv, double limitSeconds,

@@ -15,7 +15,7 @@ namespace engine {
 struct RendererTrial {
     std::string display;  // what the outcome holds for: video driver, display name and window size
     bool software = false;
-    std::string note;     // the figures the choice was made on, for the log
+    std::string note;  // the figures the choice was made on, for the log
 };
 
 /// $XDG_CACHE_HOME/<data folder name>, or ~/.cache/<data folder name>; <prefix>CACHE_DIR replaces it.

@@ -23,6 +23,8 @@ void Screen::neverSleep() {
     SDL_DisableScreenSaver();  // harmless before the video subsystem starts: SDL keeps the wish
 }
 
-bool Screen::sleepDisabled() { return neverSleepAsked; }
+bool Screen::sleepDisabled() {
+    return neverSleepAsked;
+}
 
 }  // namespace engine

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
@@ -326,12 +326,12 @@ SDL_Surface* Sprite::surface() const {
 // record), decoded on any thread (SDL_image's SVG rasteriser keeps no shared state).
 struct Sprite::RasterWork {
     const Data* data = nullptr;
-    std::string sized;   // the document rewritten to the exact size; empty: the source as it is
-    int width = 0;       // asked of the rasteriser
+    std::string sized;     // the document rewritten to the exact size; empty: the source as it is
+    int width = 0;         // asked of the rasteriser
     int decodeHeight = 0;  // 0: the height follows the proportions
-    int height = 0;      // the raster's height
-    int mode = 0;        // 0 proportional, 1 exact: part of the disk cache's key
-    bool decode = false; // false: done already (from the cache) or nothing to do
+    int height = 0;        // the raster's height
+    int mode = 0;          // 0 proportional, 1 exact: part of the disk cache's key
+    bool decode = false;   // false: done already (from the cache) or nothing to do
     SDL_Surface* surface = nullptr;
 };
 
@@ -396,8 +396,8 @@ void Sprite::rasteriseAll(std::span<RasterRequest> requests) {
     }
     // Each picture is independent: spread them over the processor's cores, this thread taking its share.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min<std::size_t>({toDecode.size() > 0 ? toDecode.size() - 1 : 0,
-                                                       cores - 1, kMaxRasterHelpers});
+    const std::size_t helpers =
+        std::min<std::size_t>({toDecode.size() > 0 ? toDecode.size() - 1 : 0, cores - 1, kMaxRasterHelpers});
     std::atomic<std::size_t> next{0};
     auto take = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < toDecode.size();) decodeRaster(work[toDecode[i]]);

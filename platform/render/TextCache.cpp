@@ -117,7 +117,8 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
         text = broken;
         drawn.wrapWidth = 0;  // the lines are set; the font library only honours them
     }
-    if (fillFont) entry->fill = render(renderer, fillFont, text, drawn, entry->width, entry->height, entry->fillPixels);
+    if (fillFont)
+        entry->fill = render(renderer, fillFont, text, drawn, entry->width, entry->height, entry->fillPixels);
     if (style.outline > 0 && entry->fill) {
         int w = 0, h = 0;
         TextStyle grown = drawn;
@@ -133,8 +134,8 @@ void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
     trimToBudget(
         entries_, unusedBytes,
         [frame](const auto& item) { return item.second.use_count() == 1 && item.second->lastUsed < frame; },
-        [](const auto& item) { return item.second->lastUsed; }, [](const auto& item) { return item.second->bytes(); },
-        [](const auto&) {});
+        [](const auto& item) { return item.second->lastUsed; },
+        [](const auto& item) { return item.second->bytes(); }, [](const auto&) {});
 }
 
 void TextCache::sweep(std::uint64_t olderThan) {

@@ -28,12 +28,12 @@ struct TextStyle {
 struct TextTexture {
     std::string text;
     TextStyle style;
-    SDL_Texture* fill = nullptr;     // white glyphs
-    SDL_Texture* outline = nullptr;  // white glyphs grown by the outline width, or nullptr
-    SDL_Surface* fillPixels = nullptr;     // the white glyphs' pixels, for tinted copies
+    SDL_Texture* fill = nullptr;        // white glyphs
+    SDL_Texture* outline = nullptr;     // white glyphs grown by the outline width, or nullptr
+    SDL_Surface* fillPixels = nullptr;  // the white glyphs' pixels, for tinted copies
     SDL_Surface* outlinePixels = nullptr;
     TintedCopies fillTints, outlineTints;  // the glyphs in the colours they are shown in
-    int width = 0, height = 0;       // of the fill picture
+    int width = 0, height = 0;             // of the fill picture
     std::uint64_t lastUsed = 0;
     ~TextTexture();
     bool matches(std::string_view s, const TextStyle& st) const { return style == st && text == s; }

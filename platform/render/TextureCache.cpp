@@ -131,7 +131,9 @@ void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
             return item.second.raster.texture && item.second.lastUsed < frame && item.first.width != 0;
         },
         [](const auto& item) { return item.second.lastUsed; },
-        [](const auto& item) { return static_cast<std::size_t>(item.second.raster.width) * item.second.raster.height * 4; },
+        [](const auto& item) {
+            return static_cast<std::size_t>(item.second.raster.width) * item.second.raster.height * 4;
+        },
         [this](const auto& item) { release(item.first.sprite, item.second); });
 }
 

@@ -50,20 +50,21 @@ public:
 private:
     struct Key {
         std::uint64_t sprite;
-        int width;   // exact raster size; a bucket raster has its width and height -1; 0 x 0 a decoded picture
+        int width;  // exact raster size; a bucket raster has its width and height -1; 0 x 0 a decoded picture
         int height;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<std::uint64_t>()((k.sprite * 8191u + static_cast<std::uint64_t>(k.width)) * 8191u +
+            return std::hash<std::uint64_t>()((k.sprite * 8191u + static_cast<std::uint64_t>(k.width)) *
+                                                  8191u +
                                               static_cast<std::uint64_t>(k.height));
         }
     };
     struct Entry {
         Raster raster;
         std::uint64_t lastUsed = 0;
-        bool made = false;  // false: only a size seen once, not rasterised yet
+        bool made = false;    // false: only a size seen once, not rasterised yet
         bool queued = false;  // made in the batch under way
     };
     struct Queued {

@@ -10,7 +10,9 @@ void dropTexture(SDL_Texture* texture) {
     ++dropped;
 }
 
-std::uint64_t droppedTextures() { return dropped; }
+std::uint64_t droppedTextures() {
+    return dropped;
+}
 
 bool TintedCopies::identity(Color color) {
     return color.r8() == 255 && color.g8() == 255 && color.b8() == 255 && color.a8() == 255;
@@ -23,16 +25,18 @@ void TintedCopies::clear() {
 }
 
 SDL_Surface* TintedCopies::tint(const SDL_Surface* source, Color color) {
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(source), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* out =
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(source), SDL_PIXELFORMAT_ARGB8888, 0);
     if (!out) return nullptr;
     const Uint32 mr = color.r8(), mg = color.g8(), mb = color.b8(), ma = color.a8();
     for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < out->w; ++x) {
             const Uint32 p = row[x];
             // The same integer rounding as SDL's modulating blitters, so the pixels come out the same.
-            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
-                         b = (p & 0xFF) * mb / 255;
+            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255,
+                         g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
             row[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }

@@ -48,7 +48,8 @@ private:
 };
 
 template <class PixelSource>
-SDL_Texture* TintedCopies::get(SDL_Renderer* renderer, Color color, std::uint64_t frame, PixelSource&& pixels) {
+SDL_Texture* TintedCopies::get(SDL_Renderer* renderer, Color color, std::uint64_t frame,
+                               PixelSource&& pixels) {
     const std::uint32_t rgba = static_cast<std::uint32_t>(color.r8()) << 24 |
                                static_cast<std::uint32_t>(color.g8()) << 16 |
                                static_cast<std::uint32_t>(color.b8()) << 8 | color.a8();

@@ -1,9 +1,9 @@
 #include "platform/runtime/ColliderPointer.h"
 
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
 
 namespace engine {
@@ -22,7 +22,8 @@ void ColliderPointer::route(Engine& engine) {
     const InputState& input = engine.input();
     if (input.down && !UI::pointerOverUI() && input.inside) {
         Camera* camera = Camera::main();
-        Collider2D* hit = camera ? Physics2D::OverlapPoint(camera->screenToWorld(input.position).xy()) : nullptr;
+        Collider2D* hit =
+            camera ? Physics2D::OverlapPoint(camera->screenToWorld(input.position).xy()) : nullptr;
         pressed = hit ? Ref<GameObject>(hit->gameObject()) : Ref<GameObject>();
         if (GameObject* object = pressed.get()) object->sendPointer(true);
     }

@@ -36,8 +36,11 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 long nextCodePoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    int length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                                 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    int length = lead < 0x80                    ? 1
+                 : lead >= 0xc2 && lead <= 0xdf ? 2
+                 : lead >= 0xe0 && lead <= 0xef ? 3
+                 : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                : 0;
     if (length == 0 || i + length > text.size()) return -1;
     long code = length == 1 ? lead : lead & (0x7f >> length);
     for (int k = 1; k < length; ++k) {
@@ -54,8 +57,8 @@ long nextCodePoint(std::string_view text, std::size_t& i) {
 // Characters that make an address read differently from what it opens: controls (C0, DEL, C1), the
 // blank, the line and paragraph separators, and the bidirectional controls that reorder what is shown.
 bool misleadingCharacter(long code) {
-    return code <= 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x061c || code == 0x200e || code == 0x200f ||
-           (code >= 0x2028 && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+    return code <= 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x061c || code == 0x200e ||
+           code == 0x200f || (code >= 0x2028 && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
 }
 
 // What the opened program inherits: standard input from /dev/null, our output streams for its messages,
@@ -109,13 +112,15 @@ DesktopAddressOpener::DesktopAddressOpener(std::vector<std::string> handlerFolde
             from = colon + 1;
         }
     };
-    const std::string configHome = !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME") : home + "/.config";
+    const std::string configHome =
+        !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME") : home + "/.config";
     handlerFolders_.push_back(configHome);
     split(!env("XDG_CONFIG_DIRS").empty() ? env("XDG_CONFIG_DIRS") : "/etc/xdg", handlerFolders_, "");
-    const std::string dataHome = !env("XDG_DATA_HOME").empty() ? env("XDG_DATA_HOME") : home + "/.local/share";
+    const std::string dataHome =
+        !env("XDG_DATA_HOME").empty() ? env("XDG_DATA_HOME") : home + "/.local/share";
     handlerFolders_.push_back(dataHome + "/applications");
-    split(!env("XDG_DATA_DIRS").empty() ? env("XDG_DATA_DIRS") : "/usr/local/share:/usr/share", handlerFolders_,
-          "/applications");
+    split(!env("XDG_DATA_DIRS").empty() ? env("XDG_DATA_DIRS") : "/usr/local/share:/usr/share",
+          handlerFolders_, "/applications");
 }
 
 bool DesktopAddressOpener::hasSchemeHandler(std::string_view scheme) const {
@@ -190,6 +195,8 @@ void Application::installOpener(std::unique_ptr<AddressOpener> opener) {
     installed() = opener ? std::move(opener) : std::make_unique<DesktopAddressOpener>();
 }
 
-AddressOpener& Application::opener() { return *installed(); }
+AddressOpener& Application::opener() {
+    return *installed();
+}
 
 }  // namespace engine

@@ -300,7 +300,9 @@ void HouseAdOverlay::Update() {
 namespace {
 
 // The program names its own ad server (the AD_SERVER_URL setting); without one every load fails.
-std::string serverSetting(std::string server) { return server.empty() ? setting("AD_SERVER_URL", "") : server; }
+std::string serverSetting(std::string server) {
+    return server.empty() ? setting("AD_SERVER_URL", "") : server;
+}
 
 void openLink(const std::string& link) {
     if (!link.empty()) Application::OpenURL(link);

@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 
 // Servers see which program asks; curl copies the text.
-std::string userAgent() { return appIdentity().name + "/1.0"; }
+std::string userAgent() {
+    return appIdentity().name + "/1.0";
+}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -298,11 +300,15 @@ Defaults& defaults() {
     return d;
 }
 
-HttpService* runningService() { return Engine::exists() ? Engine::current().module<HttpService>() : nullptr; }
+HttpService* runningService() {
+    return Engine::exists() ? Engine::current().module<HttpService>() : nullptr;
+}
 
 }  // namespace
 
-HttpService::HttpService() : client(defaults().limits) { client.setLockstep(defaults().lockstepMs); }
+HttpService::HttpService() : client(defaults().limits) {
+    client.setLockstep(defaults().lockstepMs);
+}
 
 HttpClient& http() {
     Engine& engine = Engine::current();
@@ -316,7 +322,9 @@ std::size_t httpInFlight() {
     return s ? s->client.inFlight() : 0;
 }
 
-void setDefaultHttpLimits(HttpLimits limits) { defaults().limits = limits; }
+void setDefaultHttpLimits(HttpLimits limits) {
+    defaults().limits = limits;
+}
 
 void setDefaultHttpLockstep(long ms) {
     defaults().lockstepMs = ms;

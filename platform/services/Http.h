@@ -3,8 +3,9 @@
 //
 // What it promises:
 //  * A download never blocks the frame: `get` only queues the transfer; the engine polls every
-//    transfer once a frame (HttpService, an EngineModule, at the frame's input events), before Start. Completion callbacks and awaiting
-//    routines see the result in that poll's frame (callbacks) or the next routine pass (routines).
+//    transfer once a frame (HttpService, an EngineModule, at the frame's input events), before Start.
+//    Completion callbacks and awaiting routines see the result in that poll's frame (callbacks) or the next
+//    routine pass (routines).
 //  * No server can stall or bloat the game: a connect time-out, a total time-out of at most 10 s (a
 //    transfer past it is abandoned and counts as failed, i.e. empty), a byte cap (text 64 KiB,
 //    pictures 2 MiB), at most 3 redirects, http and https only (the first address and every redirect).

@@ -1,7 +1,7 @@
 #include "platform/services/Notifications.h"
 
-#include <libnotify/notify.h>
 #include <fcntl.h>
+#include <libnotify/notify.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,7 +27,9 @@ namespace {
 
 // Texts that the outliving scheduler would expand ($VAR, %specifiers) are never handed to it; such a
 // notification is posted by the game itself.
-bool safeForTimer(const std::string& text) { return text.find_first_of("$%") == std::string::npos; }
+bool safeForTimer(const std::string& text) {
+    return text.find_first_of("$%") == std::string::npos;
+}
 
 long wholeSeconds(double seconds) {
     if (!std::isfinite(seconds) || seconds < 1) return 1;  // systemd wants a positive span
@@ -67,7 +69,8 @@ std::unique_ptr<NotificationService>& installed() {
 std::string emblemPath() {
     const std::string path = appIdentity().assetFolder + "/ui/emblem.svg";
     std::error_code error;
-    return std::filesystem::exists(path, error) ? std::filesystem::absolute(path, error).string() : std::string();
+    return std::filesystem::exists(path, error) ? std::filesystem::absolute(path, error).string()
+                                                : std::string();
 }
 
 }  // namespace
@@ -151,12 +154,13 @@ Status DesktopNotifications::schedule(const Notification& note) {
     Entry entry;
     entry.note = note;
     const double delay = std::isfinite(note.delaySeconds) ? std::max(0.0, note.delaySeconds) : 0.0;
-    entry.due = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
+    entry.due =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
     entry.generation = nextGeneration_++;
     if (schedulerWorks_ && safeForTimer(note.title) && safeForTimer(note.message)) {
-        const std::string unit = commands_.unitPrefix + std::to_string(note.id) + "-" + std::to_string(getpid()) +
-                                 "-" + std::to_string(entry.generation);
+        const std::string unit = commands_.unitPrefix + std::to_string(note.id) + "-" +
+                                 std::to_string(getpid()) + "-" + std::to_string(entry.generation);
         enqueue({timerCommand(commands_, unit, note, appName_), note.id, entry.generation});
         entry.timerOwned = true;  // until the scheduler says otherwise
     }
@@ -287,19 +291,20 @@ void DesktopNotifications::post(const Notification& note) {
     if (!libnotifyReady_) {
         if (!notify_init(appName_.c_str())) {
             libnotifyFailed_ = true;
-            logWarning("notifications: the desktop's notification service could not be reached; none are shown");
+            logWarning(
+                "notifications: the desktop's notification service could not be reached; none are shown");
             return;
         }
         libnotifyReady_ = true;
     }
     const std::string icon = emblemPath();
-    NotifyNotification* shown =
-        notify_notification_new(note.title.c_str(), note.message.c_str(), icon.empty() ? nullptr : icon.c_str());
+    NotifyNotification* shown = notify_notification_new(note.title.c_str(), note.message.c_str(),
+                                                        icon.empty() ? nullptr : icon.c_str());
     if (note.sound) notify_notification_set_hint_string(shown, "sound-name", "message-new-instant");
     GError* error = nullptr;
     if (!notify_notification_show(shown, &error)) {
-        logWarning(std::string("notifications: the desktop refused notification ") + std::to_string(note.id) + ": " +
-                   (error ? error->message : "no reason given"));
+        logWarning(std::string("notifications: the desktop refused notification ") + std::to_string(note.id) +
+                   ": " + (error ? error->message : "no reason given"));
         if (error) g_error_free(error);
     } else {
         ++postedHere_;
@@ -314,7 +319,9 @@ void DesktopNotifications::ensurePump() {
     pumpRef() = object.add<NotificationPump>();
 }
 
-NotificationService& notifications() { return *installed(); }
+NotificationService& notifications() {
+    return *installed();
+}
 
 void installNotifications(std::unique_ptr<NotificationService> service) {
     installed() = service ? std::move(service) : std::make_unique<UnavailableNotifications>();

@@ -32,7 +32,7 @@ struct Notification {
     double delaySeconds = 0;  // from the moment it is scheduled
     std::string title;
     std::string message;
-    std::string ticker;       // the one-line text of a status bar; the desktop shows the message
+    std::string ticker;  // the one-line text of a status bar; the desktop shows the message
     bool sound = true;
     bool vibrate = true;
     bool lights = true;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 
 namespace engine {
@@ -107,7 +107,9 @@ void DesktopShare::share(const ShareRequest& request) {
     showToast(kToastText);
 }
 
-ShareService& shareService() { return *installed(); }
+ShareService& shareService() {
+    return *installed();
+}
 
 void installShareService(std::unique_ptr<ShareService> service) {
     installed() = service ? std::move(service) : std::make_unique<DesktopShare>();

@@ -32,7 +32,8 @@ std::int64_t addSaturated(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-std::uint64_t localTicksFromUnix(std::int64_t unixSeconds, std::int64_t utcOffsetSeconds, std::uint32_t subSecondTicks) {
+std::uint64_t localTicksFromUnix(std::int64_t unixSeconds, std::int64_t utcOffsetSeconds,
+                                 std::uint32_t subSecondTicks) {
     // Seconds since year 1 on the local clock, computed in 128 bits so no input can overflow.
     const __int128 seconds = static_cast<__int128>(unixSeconds) + utcOffsetSeconds +
                              static_cast<__int128>(kUnixEpochTicks / kTicksPerSecond);
@@ -64,7 +65,8 @@ std::uint64_t WallClock::localTicksNow() const {
     if (fixed_) return addClamped(fixedTicks_, offsetTicks_);
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    const auto subSecond = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count() / 100;
+    const auto subSecond =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count() / 100;
     const std::uint64_t real = localTicksFromUnix(seconds.count(), localUtcOffsetSeconds(seconds.count()),
                                                   static_cast<std::uint32_t>(subSecond));
     return addClamped(real, offsetTicks_);

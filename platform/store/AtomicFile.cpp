@@ -68,7 +68,8 @@ Result<std::string> writeTarget(const std::string& path) {
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
         std::error_code ec;
         const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-        if (ec) return Status::unavailable("cannot follow the link " + current.string() + ": " + ec.message());
+        if (ec)
+            return Status::unavailable("cannot follow the link " + current.string() + ": " + ec.message());
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     return Status::unavailable("too many links on the way to " + path);
@@ -82,12 +83,14 @@ Status regularFileAt(const std::string& path) {
         if (errno == ENOENT) {
             struct stat link {};
             // A link to nothing yet counts as nothing: a write creates its target.
-            if (::lstat(path.c_str(), &link) == 0) return Status::missing(path + " is a link to a file not made yet");
+            if (::lstat(path.c_str(), &link) == 0)
+                return Status::missing(path + " is a link to a file not made yet");
             return Status::missing("no file at " + path);
         }
         return Status::unavailable(errnoText("cannot inspect", path));
     }
-    if (!S_ISREG(info.st_mode)) return Status::unavailable(path + " is " + kindOf(info.st_mode) + ", not a regular file");
+    if (!S_ISREG(info.st_mode))
+        return Status::unavailable(path + " is " + kindOf(info.st_mode) + ", not a regular file");
     return Status::success();
 }
 
@@ -95,7 +98,9 @@ void clearInterruptedWrites(const std::string& path) {
     const std::filesystem::path target(path);
     const std::string prefix = target.filename().string() + ".tmp-";
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec), end;
+    for (std::filesystem::directory_iterator
+             it(target.parent_path().empty() ? "." : target.parent_path(), ec),
+         end;
          !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
@@ -115,7 +120,8 @@ Status writeFileAtomically(const std::string& path, std::span<const std::uint8_t
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            return Status::unavailable(target + " is " + kindOf(info.st_mode) + ", not a regular file; not replaced");
+            return Status::unavailable(target + " is " + kindOf(info.st_mode) +
+                                       ", not a regular file; not replaced");
         }
         mode = info.st_mode & 07777;
     } else if (errno != ENOENT) {

@@ -56,13 +56,16 @@ std::string dataFolder() {
     return withoutTrailingSlash(homeFolder()) + "/.local/share/" + app.dataFolderName;
 }
 
-void setDataFolder(std::string folder) { overrideFolder() = std::move(folder); }
+void setDataFolder(std::string folder) {
+    overrideFolder() = std::move(folder);
+}
 
 Status createFolders(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return Status::failure("cannot create folder " + folder + ": " + error.message());
-    if (!std::filesystem::is_directory(folder, error)) return Status::unavailable(folder + " is not a folder");
+    if (!std::filesystem::is_directory(folder, error))
+        return Status::unavailable(folder + " is not a folder");
     return Status::success();
 }
 
@@ -72,7 +75,9 @@ Result<std::string> createDataFolder() {
     return folder;
 }
 
-DataFolderLock::~DataFolderLock() { release(); }
+DataFolderLock::~DataFolderLock() {
+    release();
+}
 
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 

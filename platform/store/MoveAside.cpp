@@ -36,7 +36,9 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
-std::string candidateName(const std::string& base, int n) { return n == 1 ? base : base + "-" + std::to_string(n); }
+std::string candidateName(const std::string& base, int n) {
+    return n == 1 ? base : base + "-" + std::to_string(n);
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ Result<std::string> moveAside(const std::string& path, std::string_view tag,
     for (int n = 1; n <= kMaxNamesTried; ++n) {
         const std::string target = candidateName(base, n);
         bool companionTaken = false;
-        for (std::string_view suffix : companions) companionTaken |= somethingAt(target + std::string(suffix));
+        for (std::string_view suffix : companions)
+            companionTaken |= somethingAt(target + std::string(suffix));
         if (companionTaken) continue;
         if (renameNoReplace(path, target) != 0) {
             if (errno == EEXIST) continue;
@@ -65,8 +68,8 @@ Result<std::string> moveAside(const std::string& path, std::string_view tag,
         for (std::string_view suffix : companions) {
             const std::string from = path + std::string(suffix);
             if (somethingAt(from) && renameNoReplace(from, target + std::string(suffix)) != 0) {
-                return Status::unavailable("moved " + path + " to " + target + " but not its " + std::string(suffix) +
-                                           ": " + std::strerror(errno));
+                return Status::unavailable("moved " + path + " to " + target + " but not its " +
+                                           std::string(suffix) + ": " + std::strerror(errno));
             }
         }
         return target;

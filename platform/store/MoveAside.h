@@ -16,7 +16,8 @@ Result<std::string> moveAside(const std::string& path, std::string_view tag,
                               std::span<const std::string_view> companions = {});
 
 /// Keeps the current content of `path` aside under the same naming without taking it away (a hard link
-/// where the file system allows, else a copy). A later atomic replace of `path` leaves the kept one as it was.
+/// where the file system allows, else a copy). A later atomic replace of `path` leaves the kept one as it
+/// was.
 Result<std::string> keepCopyAside(const std::string& path, std::string_view tag);
 
 /// The UTC moment now as yyyymmddThhmmssZ, as the names above use it.

@@ -17,7 +17,8 @@ int ClassLayout::find(std::string_view member) const {
 
 bool IdTable::insert(std::int32_t key, std::int32_t value) {
     if (key >= 0 && static_cast<std::size_t>(key) < denseLimit_) {
-        if (dense_.size() <= static_cast<std::size_t>(key)) dense_.resize(static_cast<std::size_t>(key) + 1, 0);
+        if (dense_.size() <= static_cast<std::size_t>(key))
+            dense_.resize(static_cast<std::size_t>(key) + 1, 0);
         if (dense_[key] != 0) return false;
         dense_[key] = value + 1;
         return true;

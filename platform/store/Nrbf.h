@@ -15,15 +15,35 @@ namespace engine::nrbf {
 
 /// Kind of a member or array element as the format names it (BinaryTypeEnumeration).
 enum class BinaryType : std::uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
     PrimitiveArray = 7,
 };
 
 /// Primitive types (PrimitiveTypeEnumeration). 4 is unused; Null (17) and String (18) are never the
 /// type of a primitive value.
 enum class PrimitiveType : std::uint8_t {
-    Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9, SByte = 10,
-    Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16, String = 18,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    String = 18,
 };
 
 /// Whether `code` names a primitive type that a member value or primitive array can hold.
@@ -50,12 +70,17 @@ struct Value {
     enum class Kind : std::uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::uint64_t bits = 0;  // Primitive: the raw value; Reference: the object id; Decimal/Char: see Graph::texts
+    std::uint64_t bits =
+        0;  // Primitive: the raw value; Reference: the object id; Decimal/Char: see Graph::texts
 
     static Value null() { return {}; }
-    static Value reference(std::int32_t id) { return {Kind::Reference, PrimitiveType::Int32, std::uint32_t(id)}; }
+    static Value reference(std::int32_t id) {
+        return {Kind::Reference, PrimitiveType::Int32, std::uint32_t(id)};
+    }
     static Value int32(std::int32_t v) { return {Kind::Primitive, PrimitiveType::Int32, std::uint32_t(v)}; }
-    static Value single(float v) { return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)}; }
+    static Value single(float v) {
+        return {Kind::Primitive, PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)};
+    }
     static Value boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u}; }
 
     bool isNull() const { return kind == Kind::Null; }
@@ -90,7 +115,7 @@ struct Object {
     Kind kind = Kind::Class;
     PrimitiveType primitive = PrimitiveType::Int32;  // PrimitiveArray: element type
     std::int32_t id = 0;
-    int info = -1;             // Class: index into Graph::layouts; Array: Graph::arrays; String: Graph::texts
+    int info = -1;  // Class: index into Graph::layouts; Array: Graph::arrays; String: Graph::texts
     std::vector<Value> values;  // Class: one per member; arrays: the elements in order (all dimensions)
 };
 
@@ -118,7 +143,8 @@ struct Graph {
     std::vector<ClassLayout> layouts;
     std::vector<ArrayShape> arrays;
     std::vector<Object> objects;
-    std::vector<std::string> texts;  // String objects, Decimal and Char primitives (by Object::info, Value::bits)
+    std::vector<std::string>
+        texts;  // String objects, Decimal and Char primitives (by Object::info, Value::bits)
 
     /// Appends an object and indexes it; the id must not be in use. Returns the stored object.
     Object& add(Object object);

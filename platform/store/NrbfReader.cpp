@@ -1,8 +1,8 @@
 #include "platform/store/NrbfReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
-#include <algorithm>
 
 namespace engine::nrbf {
 namespace {
@@ -12,11 +12,24 @@ struct ParseError {
 };
 
 enum Record : std::uint8_t {
-    kHeader = 0x00, kClassWithId = 0x01, kSystemClassWithMembers = 0x02, kClassWithMembers = 0x03,
-    kSystemClassWithMembersAndTypes = 0x04, kClassWithMembersAndTypes = 0x05, kBinaryObjectString = 0x06,
-    kBinaryArray = 0x07, kMemberPrimitiveTyped = 0x08, kMemberReference = 0x09, kObjectNull = 0x0A,
-    kMessageEnd = 0x0B, kBinaryLibrary = 0x0C, kObjectNullMultiple256 = 0x0D, kObjectNullMultiple = 0x0E,
-    kArraySinglePrimitive = 0x0F, kArraySingleObject = 0x10, kArraySingleString = 0x11,
+    kHeader = 0x00,
+    kClassWithId = 0x01,
+    kSystemClassWithMembers = 0x02,
+    kClassWithMembers = 0x03,
+    kSystemClassWithMembersAndTypes = 0x04,
+    kClassWithMembersAndTypes = 0x05,
+    kBinaryObjectString = 0x06,
+    kBinaryArray = 0x07,
+    kMemberPrimitiveTyped = 0x08,
+    kMemberReference = 0x09,
+    kObjectNull = 0x0A,
+    kMessageEnd = 0x0B,
+    kBinaryLibrary = 0x0C,
+    kObjectNullMultiple256 = 0x0D,
+    kObjectNullMultiple = 0x0E,
+    kArraySinglePrimitive = 0x0F,
+    kArraySingleObject = 0x10,
+    kArraySingleString = 0x11,
 };
 
 bool isObjectRecord(std::uint8_t type) {
@@ -28,16 +41,20 @@ bool isObjectRecord(std::uint8_t type) {
 std::size_t leastWidth(PrimitiveType p) {
     switch (p) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Double:
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
     }
 }
 
@@ -103,8 +120,8 @@ private:
         const std::int32_t n = int32();
         if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n));
         if (static_cast<std::size_t>(n) > left() / each) {
-            fail(std::string(what) + " " + std::to_string(n) + " does not fit in the " + std::to_string(left()) +
-                 " bytes left");
+            fail(std::string(what) + " " + std::to_string(n) + " does not fit in the " +
+                 std::to_string(left()) + " bytes left");
         }
         return static_cast<std::size_t>(n);
     }
@@ -135,7 +152,8 @@ private:
     void library() {
         const std::int32_t id = int32();
         std::string name = string();
-        if (!libraries_.emplace(id, std::move(name)).second) fail("library id " + std::to_string(id) + " defined twice");
+        if (!libraries_.emplace(id, std::move(name)).second)
+            fail("library id " + std::to_string(id) + " defined twice");
     }
     const std::string& libraryName(std::int32_t id) {
         const auto it = libraries_.find(id);
@@ -165,13 +183,18 @@ private:
         t.binary = static_cast<BinaryType>(binary);
         switch (t.binary) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: t.primitive = primitiveType(); break;
-            case BinaryType::SystemClass: t.className = string(); break;
+            case BinaryType::PrimitiveArray:
+                t.primitive = primitiveType();
+                break;
+            case BinaryType::SystemClass:
+                t.className = string();
+                break;
             case BinaryType::Class:
                 t.className = string();
                 t.library = libraryName(int32());
                 break;
-            default: break;
+            default:
+                break;
         }
         return t;
     }
@@ -201,10 +224,15 @@ private:
             recordStart_ = pos_;
             const std::uint8_t type = byte();
             switch (type) {
-                case kBinaryLibrary: library(); continue;
-                case kMemberReference: return Value::reference(int32());
-                case kObjectNull: return Value::null();
-                case kMemberPrimitiveTyped: return primitive(primitiveType());
+                case kBinaryLibrary:
+                    library();
+                    continue;
+                case kMemberReference:
+                    return Value::reference(int32());
+                case kObjectNull:
+                    return Value::null();
+                case kMemberPrimitiveTyped:
+                    return primitive(primitiveType());
                 case kObjectNullMultiple256:
                 case kObjectNullMultiple: {
                     if (!nullRun) fail("a run of nulls where one value belongs");
@@ -216,7 +244,8 @@ private:
                 default:
                     if (type > kArraySingleString) fail("unknown record type " + hex(type));
                     if (!isObjectRecord(type)) fail("expected a value but found record type " + hex(type));
-                    if (depth + 1 > options_.maxDepth) fail("objects nested deeper than " + std::to_string(options_.maxDepth));
+                    if (depth + 1 > options_.maxDepth)
+                        fail("objects nested deeper than " + std::to_string(options_.maxDepth));
                     return Value::reference(objectRecord(type, depth + 1));
             }
         }
@@ -225,7 +254,8 @@ private:
     void members(const ClassLayout& layout, Object& o, int depth) {
         o.values.reserve(layout.memberTypes.size());
         for (const MemberType& t : layout.memberTypes) {
-            o.values.push_back(t.binary == BinaryType::Primitive ? primitive(t.primitive) : valueRecord(depth, nullptr));
+            o.values.push_back(t.binary == BinaryType::Primitive ? primitive(t.primitive)
+                                                                 : valueRecord(depth, nullptr));
         }
     }
 
@@ -238,7 +268,8 @@ private:
             const std::int32_t metadata = int32();
             const auto it = layoutOf_.find(metadata);
             if (it == layoutOf_.end()) {
-                fail("ClassWithId refers to " + std::to_string(metadata) + ", which is not an earlier class record");
+                fail("ClassWithId refers to " + std::to_string(metadata) +
+                     ", which is not an earlier class record");
             }
             o.info = it->second;
         } else {
@@ -253,11 +284,13 @@ private:
                 std::vector<std::uint8_t> binaries(data_.begin() + pos_, data_.begin() + pos_ + n);
                 pos_ += n;
                 for (std::uint8_t b : binaries) {
-                    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) fail("invalid member type " + hex(b));
+                    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+                        fail("invalid member type " + hex(b));
                     layout.memberTypes.push_back(typeInfo(b));
                 }
             }
-            if (type == kClassWithMembers || type == kClassWithMembersAndTypes) layout.library = libraryName(int32());
+            if (type == kClassWithMembers || type == kClassWithMembersAndTypes)
+                layout.library = libraryName(int32());
             if (!typed) untypedMembers(layout);
             o.info = static_cast<int>(graph_.layouts.size());
             layoutOf_.emplace(o.id, o.info);
@@ -271,13 +304,16 @@ private:
         for (const std::string& member : layout.memberNames) {
             std::optional<MemberType> t;
             if (options_.memberTypeOf) t = options_.memberTypeOf(layout.name, member);
-            if (!t) fail("class " + layout.name + " is written without member types and its member " + member + " is unknown");
+            if (!t)
+                fail("class " + layout.name + " is written without member types and its member " + member +
+                     " is unknown");
             layout.memberTypes.push_back(*t);
         }
     }
 
     void elements(Object& o, const MemberType& t, std::size_t total, int depth) {
-        if (total > options_.maxArrayLength) fail("array of " + std::to_string(total) + " elements is too long");
+        if (total > options_.maxArrayLength)
+            fail("array of " + std::to_string(total) + " elements is too long");
         if (t.binary == BinaryType::Primitive) {
             if (total > left() / leastWidth(t.primitive)) fail("array elements run past the end");
             o.values.reserve(total);
@@ -292,7 +328,8 @@ private:
                 o.values.push_back(v);
                 continue;
             }
-            if (run > total - o.values.size()) fail("a run of " + std::to_string(run) + " nulls overruns the array");
+            if (run > total - o.values.size())
+                fail("a run of " + std::to_string(run) + " nulls overruns the array");
             nullSlots_ += run;
             if (nullSlots_ > options_.maxNullSlots) fail("too many null slots in the stream");
             o.values.insert(o.values.end(), run, Value::null());
@@ -318,13 +355,15 @@ private:
                 const std::int32_t n = int32();
                 if (n < 0) fail("negative array length " + std::to_string(n));
                 shape.lengths.push_back(n);
-                total = std::min<std::size_t>(total * static_cast<std::size_t>(n), options_.maxArrayLength + 1);
+                total =
+                    std::min<std::size_t>(total * static_cast<std::size_t>(n), options_.maxArrayLength + 1);
             }
             if (kind >= 3) {
                 for (std::size_t i = 0; i < rank; ++i) shape.lowerBounds.push_back(int32());
             }
             const std::uint8_t binary = byte();
-            if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) fail("invalid element type " + hex(binary));
+            if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+                fail("invalid element type " + hex(binary));
             shape.elementType = typeInfo(binary);
         } else {
             // Not held to the bytes left: a run of nulls fills any length in a few bytes. elements()
@@ -363,11 +402,13 @@ private:
 
     void checkReferences() {
         recordStart_ = data_.size();
-        if (!graph_.contains(graph_.rootId)) fail("the root object " + std::to_string(graph_.rootId) + " is missing");
+        if (!graph_.contains(graph_.rootId))
+            fail("the root object " + std::to_string(graph_.rootId) + " is missing");
         for (const Object& o : graph_.objects) {
             for (const Value& v : o.values) {
                 if (v.kind == Value::Kind::Reference && !graph_.contains(v.referenceId())) {
-                    fail("object " + std::to_string(o.id) + " refers to undefined object " + std::to_string(v.referenceId()));
+                    fail("object " + std::to_string(o.id) + " refers to undefined object " +
+                         std::to_string(v.referenceId()));
                 }
             }
         }
@@ -380,7 +421,7 @@ private:
     std::size_t recordStart_ = 0;
     std::size_t nullSlots_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::vector<std::int32_t> openIds_;  // ids of the records being read, outermost first
+    std::vector<std::int32_t> openIds_;               // ids of the records being read, outermost first
     std::unordered_map<std::int32_t, int> layoutOf_;  // id of a class record -> its layout
 };
 

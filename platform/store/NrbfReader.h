@@ -25,7 +25,8 @@ struct ReadOptions {
     int maxDepth = 64;
     /// Member types for the untyped class records (0x02, 0x03), which carry only member names. Returns no
     /// value for a member it does not know; such a record is then refused. Unset: those records are refused.
-    std::function<std::optional<MemberType>(std::string_view className, std::string_view member)> memberTypeOf;
+    std::function<std::optional<MemberType>(std::string_view className, std::string_view member)>
+        memberTypeOf;
 };
 
 /// The graph, or a Damaged status saying what was wrong and at which byte.

@@ -10,10 +10,22 @@ namespace engine::nrbf {
 namespace {
 
 enum Record : std::uint8_t {
-    kHeader = 0x00, kClassWithId = 0x01, kSystemClassWithMembersAndTypes = 0x04, kClassWithMembersAndTypes = 0x05,
-    kBinaryObjectString = 0x06, kBinaryArray = 0x07, kMemberPrimitiveTyped = 0x08, kMemberReference = 0x09,
-    kObjectNull = 0x0A, kMessageEnd = 0x0B, kBinaryLibrary = 0x0C, kObjectNullMultiple256 = 0x0D,
-    kObjectNullMultiple = 0x0E, kArraySinglePrimitive = 0x0F, kArraySingleObject = 0x10, kArraySingleString = 0x11,
+    kHeader = 0x00,
+    kClassWithId = 0x01,
+    kSystemClassWithMembersAndTypes = 0x04,
+    kClassWithMembersAndTypes = 0x05,
+    kBinaryObjectString = 0x06,
+    kBinaryArray = 0x07,
+    kMemberPrimitiveTyped = 0x08,
+    kMemberReference = 0x09,
+    kObjectNull = 0x0A,
+    kMessageEnd = 0x0B,
+    kBinaryLibrary = 0x0C,
+    kObjectNullMultiple256 = 0x0D,
+    kObjectNullMultiple = 0x0E,
+    kArraySinglePrimitive = 0x0F,
+    kArraySingleObject = 0x10,
+    kArraySingleString = 0x11,
 };
 
 class StreamWriter {
@@ -84,34 +96,54 @@ private:
     void typeInfo(const MemberType& type) {
         switch (type.binary) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: byte(static_cast<std::uint8_t>(type.primitive)); break;
-            case BinaryType::SystemClass: string(type.className); break;
+            case BinaryType::PrimitiveArray:
+                byte(static_cast<std::uint8_t>(type.primitive));
+                break;
+            case BinaryType::SystemClass:
+                string(type.className);
+                break;
             case BinaryType::Class:
                 string(type.className);
                 int32(libraries_.at(type.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
     void primitive(const Value& v, PrimitiveType type) {
         assert(v.kind == Value::Kind::Primitive && v.primitive == type && "value does not fit its type");
         switch (type) {
-            case PrimitiveType::Boolean: byte(v.bits ? 1 : 0); break;
+            case PrimitiveType::Boolean:
+                byte(v.bits ? 1 : 0);
+                break;
             case PrimitiveType::Byte:
-            case PrimitiveType::SByte: raw(v.bits, 1); break;
+            case PrimitiveType::SByte:
+                raw(v.bits, 1);
+                break;
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: raw(v.bits, 2); break;
+            case PrimitiveType::UInt16:
+                raw(v.bits, 2);
+                break;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: raw(v.bits, 4); break;
-            case PrimitiveType::Char: out_.insert(out_.end(), graph_.texts.at(v.bits).begin(), graph_.texts.at(v.bits).end()); break;
-            case PrimitiveType::Decimal: string(graph_.texts.at(v.bits)); break;
-            default: raw(v.bits, 8); break;
+            case PrimitiveType::Single:
+                raw(v.bits, 4);
+                break;
+            case PrimitiveType::Char:
+                out_.insert(out_.end(), graph_.texts.at(v.bits).begin(), graph_.texts.at(v.bits).end());
+                break;
+            case PrimitiveType::Decimal:
+                string(graph_.texts.at(v.bits));
+                break;
+            default:
+                raw(v.bits, 8);
+                break;
         }
     }
 
-    // A value that is a record of its own: null, an inline string, a primitive in an object slot, or a reference.
+    // A value that is a record of its own: null, an inline string, a primitive in an object slot, or a
+    // reference.
     void valueRecord(const Value& v) {
         if (v.kind == Value::Kind::Null) return byte(kObjectNull);
         if (v.kind == Value::Kind::Primitive) {
@@ -217,8 +249,10 @@ private:
 
     void object(const Object& o) {
         switch (o.kind) {
-            case Object::Kind::Class: return classObject(o);
-            case Object::Kind::Array: return arrayObject(o);
+            case Object::Kind::Class:
+                return classObject(o);
+            case Object::Kind::Array:
+                return arrayObject(o);
             case Object::Kind::PrimitiveArray:
                 byte(kArraySinglePrimitive);
                 int32(ids_.find(o.id));
@@ -236,15 +270,17 @@ private:
     const Graph& graph_;
     std::vector<std::uint8_t>& out_;
     std::int32_t nextId_ = 1;
-    IdTable ids_;                                               // object handle -> stream id
-    std::unordered_map<std::string, std::int32_t> libraries_;   // library name -> stream id
-    std::unordered_map<int, std::int32_t> layoutIds_;           // layout index -> id of its first object
+    IdTable ids_;                                              // object handle -> stream id
+    std::unordered_map<std::string, std::int32_t> libraries_;  // library name -> stream id
+    std::unordered_map<int, std::int32_t> layoutIds_;          // layout index -> id of its first object
     std::vector<const Object*> queue_;  // breadth-first order; grows while it is walked
 };
 
 }  // namespace
 
-void writeGraph(const Graph& graph, std::vector<std::uint8_t>& out) { StreamWriter(graph, out).run(); }
+void writeGraph(const Graph& graph, std::vector<std::uint8_t>& out) {
+    StreamWriter(graph, out).run();
+}
 
 std::vector<std::uint8_t> writeGraph(const Graph& graph) {
     std::vector<std::uint8_t> out;

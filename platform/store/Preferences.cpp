@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -34,7 +34,9 @@ constexpr std::string_view kSidecars[] = {"-journal", "-wal", "-shm"};
 // How long a save or load waits for another process's lock before giving up for now.
 constexpr int kBusyMilliseconds = 2000;
 
-std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string errorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // What a SQLite failure means for the file: only a malformed or foreign file is damage; a lock, a
 // permission or an I/O error says nothing about its content.
@@ -43,13 +45,18 @@ Status sqliteFailure(sqlite3* db, int rc, const std::string& what) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT: return Status::damaged(why);
-        case SQLITE_FULL: return Status::failure(why);
-        default: return Status::unavailable(why);  // BUSY, LOCKED, PERM, READONLY, CANTOPEN, IOERR, AUTH, ...
+        case SQLITE_FORMAT:
+            return Status::damaged(why);
+        case SQLITE_FULL:
+            return Status::failure(why);
+        default:
+            return Status::unavailable(why);  // BUSY, LOCKED, PERM, READONLY, CANTOPEN, IOERR, AUTH, ...
     }
 }
 
-int lastCode(sqlite3* db) { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
+int lastCode(sqlite3* db) {
+    return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+}
 
 class Statement {
 public:
@@ -72,7 +79,8 @@ Status exec(sqlite3* db, const char* sql) {
     if (rc == SQLITE_OK) return Status::success();
     const std::string text = message ? message : errorText(db);
     sqlite3_free(message);
-    return sqliteFailure(db, lastCode(db) != SQLITE_OK ? lastCode(db) : rc, std::string(sql).substr(0, 40) + " (" + text + ")");
+    return sqliteFailure(db, lastCode(db) != SQLITE_OK ? lastCode(db) : rc,
+                         std::string(sql).substr(0, 40) + " (" + text + ")");
 }
 
 Status quickCheck(sqlite3* db) {
@@ -105,10 +113,12 @@ Status checkSchema(sqlite3* db) {
     if (rc != SQLITE_DONE) return sqliteFailure(db, lastCode(db), "reading the schema");
     if (ours) {
         Statement columns(db, "SELECT key, value FROM preferences LIMIT 0");
-        if (!columns.ok()) return Status::damaged("not our database: its preferences table has other columns");
+        if (!columns.ok())
+            return Status::damaged("not our database: its preferences table has other columns");
         return Status::success();
     }
-    if (!others.empty()) return Status::damaged("not our database: it holds the tables " + others + " and not ours");
+    if (!others.empty())
+        return Status::damaged("not our database: it holds the tables " + others + " and not ours");
     return Status::success();
 }
 
@@ -118,7 +128,8 @@ Status checkSchema(sqlite3* db) {
 Status checkHeader(const std::filesystem::path& path) {
     if (Status there = regularFileAt(path.string()); !there.ok()) return there;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Status::unavailable(std::string("cannot open it for reading: ") + std::strerror(errno));
+    if (fd < 0)
+        return Status::unavailable(std::string("cannot open it for reading: ") + std::strerror(errno));
     constexpr std::string_view kMagic("SQLite format 3\0", 16);
     char header[16];
     std::size_t got = 0;
@@ -131,18 +142,23 @@ Status checkHeader(const std::filesystem::path& path) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (readError != 0) return Status::unavailable(std::string("cannot read it: ") + std::strerror(readError));
+    if (readError != 0)
+        return Status::unavailable(std::string("cannot read it: ") + std::strerror(readError));
     if (got == 0) return Status::success();
-    if (got != sizeof header || std::string_view(header, sizeof header) != kMagic) return Status::damaged("not a database");
+    if (got != sizeof header || std::string_view(header, sizeof header) != kMagic)
+        return Status::damaged("not a database");
     return Status::success();
 }
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
 }
 
-bool nothingAt(const std::filesystem::path& path) { return regularFileAt(path.string()).is(Failure::Missing); }
+bool nothingAt(const std::filesystem::path& path) {
+    return regularFileAt(path.string()).is(Failure::Missing);
+}
 
 }  // namespace
 
@@ -158,12 +174,15 @@ Preferences::Preferences(std::filesystem::path databasePath) : path_(std::move(d
         setAside(loadStatus_);
     } else {
         heldBack_ = true;
-        logWarning("Preferences: cannot use " + path_.string() + " (" + loadStatus_.error +
-                   "); left it in place, playing with default values that will not be saved over it this time");
+        logWarning(
+            "Preferences: cannot use " + path_.string() + " (" + loadStatus_.error +
+            "); left it in place, playing with default values that will not be saved over it this time");
     }
 }
 
-Preferences::~Preferences() { closeDatabase(); }
+Preferences::~Preferences() {
+    closeDatabase();
+}
 
 Status Preferences::load() {
     if (nothingAt(path_)) return Status::success();  // a first start: the first save creates the file
@@ -176,12 +195,13 @@ void Preferences::setAside(const Status& why) {
     Result<std::string> moved = moveAside(path_.string(), foreign ? "foreign" : "corrupt", kSidecars);
     if (!moved.ok()) {
         heldBack_ = true;
-        logWarning("Preferences: " + path_.string() + " is unusable (" + why.error + ") and could not be moved aside (" +
-                   moved.error() + "); left it in place, playing with default values");
+        logWarning("Preferences: " + path_.string() + " is unusable (" + why.error +
+                   ") and could not be moved aside (" + moved.error() +
+                   "); left it in place, playing with default values");
         return;
     }
-    logWarning("Preferences: " + path_.string() + " is unusable (" + why.error + "); moved it to " + moved.value() +
-               " and started with default values");
+    logWarning("Preferences: " + path_.string() + " is unusable (" + why.error + "); moved it to " +
+               moved.value() + " and started with default values");
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
@@ -220,7 +240,9 @@ void Preferences::setString(std::string_view key, std::string_view value) {
     dirty_ = true;
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::deleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -238,7 +260,8 @@ Status Preferences::save() {
     if (path_.empty()) return Status::success();
     if (heldBack_) {
         Status refused = Status::unavailable("not saving over " + path_.string() + ": " + loadStatus_.error);
-        if (!saveRefusalLogged_) logWarning("Preferences: " + refused.error + "; the values of this run stay in memory");
+        if (!saveRefusalLogged_)
+            logWarning("Preferences: " + refused.error + "; the values of this run stay in memory");
         saveRefusalLogged_ = true;
         return refused;
     }
@@ -292,7 +315,8 @@ Status Preferences::openDatabase(bool create) {
     if (status.ok()) status = checkSchema(db_);
     // SQLite opens a file it may not write (mode 0444, a newer format version) read-only without saying
     // so; every save would then fail. It is a file to leave alone, like one we cannot read.
-    if (status.ok() && sqlite3_db_readonly(db_, "main") == 1) status = Status::unavailable("it can only be read, not written");
+    if (status.ok() && sqlite3_db_readonly(db_, "main") == 1)
+        status = Status::unavailable("it can only be read, not written");
     if (!status.ok()) closeDatabase();
     return status;
 }
@@ -332,8 +356,12 @@ Status Preferences::loadRows() {
                 }
                 break;
             }
-            case SQLITE_TEXT: values_.insert_or_assign(std::move(key), columnText(select.get(), 1)); break;
-            default: ++skipped; break;  // null or blob: never written by us
+            case SQLITE_TEXT:
+                values_.insert_or_assign(std::move(key), columnText(select.get(), 1));
+                break;
+            default:
+                ++skipped;
+                break;  // null or blob: never written by us
         }
     }
     if (rc != SQLITE_DONE) return sqliteFailure(db_, lastCode(db_), "reading the values");
@@ -379,7 +407,9 @@ std::unique_ptr<Preferences>& installed() {
 }
 }  // namespace
 
-Preferences& preferences() { return *installed(); }
+Preferences& preferences() {
+    return *installed();
+}
 
 void installPreferences(std::unique_ptr<Preferences> store) {
     installed() = store ? std::move(store) : std::make_unique<Preferences>();

@@ -83,9 +83,9 @@ private:
     sqlite3* db_ = nullptr;
     Status loadStatus_;
     bool heldBack_ = false;
-    bool dirty_ = false;          // values changed since they last reached the file
+    bool dirty_ = false;  // values changed since they last reached the file
     bool saveRefusalLogged_ = false;
-    std::string lastSaveError_;   // the reason of the last failed save, logged once
+    std::string lastSaveError_;  // the reason of the last failed save, logged once
     std::map<std::string, Value, std::less<>> values_;
 };
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/ui/Graphic.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

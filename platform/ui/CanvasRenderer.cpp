@@ -145,7 +145,8 @@ void CanvasRenderer::drawText(const UIItem& item) {
         cornersAt(x - (gw - w) / 2, y - (gh - h) / 2, gw, gh, corners);
         Color edge = label.outlineColor;
         edge.a *= color.a;
-        SDL_Texture* glyphs = renderer_.tinted(picture->outline, picture->outlinePixels, picture->outlineTints, edge);
+        SDL_Texture* glyphs =
+            renderer_.tinted(picture->outline, picture->outlinePixels, picture->outlineTints, edge);
         renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, edge);
     }
     cornersAt(x, y, w, h, corners);

@@ -33,7 +33,7 @@ private:
     void drawText(const UIItem& item);
 
     Renderer& renderer_;
-    std::vector<Vec2> shape_;  // fill outline, reused
+    std::vector<Vec2> shape_;        // fill outline, reused
     std::vector<ImageDraw> images_;  // this frame's, in layout order; reused
 };
 

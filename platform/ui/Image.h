@@ -3,8 +3,8 @@
 // only a fraction of themselves, cut horizontally, vertically or as a sweep around the centre.
 #include <vector>
 
-#include "platform/ui/Graphic.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 

@@ -227,7 +227,8 @@ namespace {
 TEST_F(GameManagerTest, AStoredAnswerReachesTheFirstRequestsAlsoWithoutTheConsentScene) {
     engine::preferences().setInt("NPA", 1);
     make();
-    for (const std::string& line : net->stats().requestLog) EXPECT_NE(line.find("npa=1"), std::string::npos) << line;
+    for (const std::string& line : net->stats().requestLog)
+        EXPECT_NE(line.find("npa=1"), std::string::npos) << line;
 }
 
 }  // namespace

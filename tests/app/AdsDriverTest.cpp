@@ -40,8 +40,9 @@ protected:
 };
 
 TEST_F(AdsDriverTest, AListedCountryIsAskedAndNoCarriesIntoTheAdRequests) {
-    const auto d = run(server.url("/de"),
-                       "net idle 5\nframes 2\ndump\nclick noPersonalizeAds\nframes 3\ndump\nframes 360\ndump\n");
+    const auto d =
+        run(server.url("/de"),
+            "net idle 5\nframes 2\ndump\nclick noPersonalizeAds\nframes 3\ndump\nframes 360\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0]["scene"], "consent");
     EXPECT_EQ(d[0]["texts"]["message"], "Country Code: DE");
@@ -120,24 +121,26 @@ TEST_F(AdsDriverTest, PauseInALevelPlaysTheVideoThenTriesTheInterstitial) {
 TEST_F(AdsDriverTest, TheExtraTimeVideoGoesThroughTheAdManager) {
     struct Case {
         const char* result;
-        int multiplier;    // video extensions granted
-        bool levelEnded;   // the failure ends the level
+        int multiplier;   // video extensions granted
+        bool levelEnded;  // the failure ends the level
     };
     for (Case c : {Case{"finished", 1, false}, {"skipped", 0, true}, {"failed", 0, true}}) {
         SCOPED_TRACE(c.result);
         TempDir fresh;
         setenv("GLIMMERDROP_GEOLOCATION_URL", server.url("/us").c_str(), 1);
-        const std::string script = "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video notready\nseconds 62\n"
-                                   "dump\n";
+        const std::string script =
+            "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video notready\nseconds 62\n"
+            "dump\n";
         // Out of time with no video ready: no video offer.
         auto r = testsupport::runGame(script, {"--data-dir", (fresh.path() / "a").string()}, work.str());
         ASSERT_EQ(r.status, 0) << r.err;
         json d = json::parse(testsupport::splitLines(r.out).at(0));
         EXPECT_NE(d["offers"]["panel"], "watchVideo");
         // With a video ready: the offer, the rewarded placement, and the outcome back to the level.
-        const std::string ready = "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video ready\nseconds 62\n"
-                                  "dump\nclick showVideoButton\nframes 1\ndump\nads video result " +
-                                  std::string(c.result) + "\nseconds 2.5\ndump\n";
+        const std::string ready =
+            "net idle 5\nframes 2\npref Tutorial int 0\nlevel 1\nads video ready\nseconds 62\n"
+            "dump\nclick showVideoButton\nframes 1\ndump\nads video result " +
+            std::string(c.result) + "\nseconds 2.5\ndump\n";
         r = testsupport::runGame(ready, {"--data-dir", (fresh.path() / "b").string()}, work.str());
         ASSERT_EQ(r.status, 0) << r.err;
         const auto out = testsupport::splitLines(r.out);

@@ -134,8 +134,8 @@ protected:
         server.server.Get("/themes", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content("ID:3|IMAGE_ID:31|LINK:" + server.url("/card0.png") +
                                 "|URL:market://details?id=com.example.fruitgrove;"
-                                "ID:4|IMAGE_ID:41|LINK:" + server.url("/card1.png") +
-                                "|URL:https://example.org/orchard-rush;",
+                                "ID:4|IMAGE_ID:41|LINK:" +
+                                server.url("/card1.png") + "|URL:https://example.org/orchard-rush;",
                             "text/plain");
         });
         server.start();
@@ -181,7 +181,9 @@ protected:
     void shot(const std::string& name) {
         const std::string path = (dir / ("ads-" + name + ".png")).string();
         if (const char* copy = std::getenv("GLIMMERDROP_SHOT_DIR")) {  // a folder to collect them for a note
-            ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot((std::filesystem::path(copy) / (name + ".png")).string()).ok());
+            ASSERT_TRUE(engine::Display::of(*eng)
+                            ->saveScreenshot((std::filesystem::path(copy) / (name + ".png")).string())
+                            .ok());
         }
         ASSERT_TRUE(engine::Display::of(*eng)->saveScreenshot(path).ok());
         EXPECT_GT(testsupport::distinctColours(path), 40u) << path << " looks blank";
@@ -261,14 +263,15 @@ TEST_F(AdsScreenshots, TheLoseScreenWithItsPromotionBannerAndTheAdBanner) {
 // The ads where the main menu places them: its promotion banner above the ad strip, the quit window's
 // promotion banner once the skippable video is skipped, the theme list's tiles and the gift panel.
 TEST_F(AdsScreenshots, TheMenuWithItsBannersTheQuitWindowTheThemeTilesAndTheGiftPanel) {
-    using glimmer::KorrantAdvertisementBanner;
     using glimmer::adType;
+    using glimmer::KorrantAdvertisementBanner;
     ASSERT_TRUE(eng->loadSceneNow("consent"));
     ASSERT_TRUE(runUntil([&] { return active("consentUI"); }));
     ASSERT_TRUE(engine::UI::clickButton("yesPersonalizedAds"));
     ASSERT_TRUE(runUntil([&] {
         return active("mainMenuScreen") && engine::adNetwork().bannerShown() &&
-               KorrantAdvertisementBanner::readyFlag(adType::IAS) && KorrantAdvertisementBanner::readyFlag(adType::Quit) &&
+               KorrantAdvertisementBanner::readyFlag(adType::IAS) &&
+               KorrantAdvertisementBanner::readyFlag(adType::Quit) &&
                KorrantAdvertisementBanner::readyFlag(adType::Themes);
     }));
     frames(30);
@@ -278,8 +281,10 @@ TEST_F(AdsScreenshots, TheMenuWithItsBannersTheQuitWindowTheThemeTilesAndTheGift
     ASSERT_TRUE(engine::UI::clickButton("quitGameButton"));
     for (int i = 0; i < 40; ++i) {
         frames(30);
-        if (active("AdSkip")) engine::UI::clickButton("AdSkip");
-        else if (active("AdClose")) engine::UI::clickButton("AdClose");
+        if (active("AdSkip"))
+            engine::UI::clickButton("AdSkip");
+        else if (active("AdClose"))
+            engine::UI::clickButton("AdClose");
     }
     ASSERT_FALSE(active("AdVideo"));
     ASSERT_FALSE(active("AdInterstitial"));

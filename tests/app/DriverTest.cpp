@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/JsonCheck.h"
 #include "support/GameBinaryTest.h"
+#include "support/JsonCheck.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -44,8 +44,8 @@ TEST_F(DriverTest, OneScriptWithOneSeedGivesIdenticalDumps) {
     const std::string script = "frames 120\ndump\npref Custom int 3\nclock +3600\nframes 200\ndump\n";
     const GameRun first = run(script);
     TempDir otherData;
-    const GameRun second = runGame(script, {"--data-dir", (otherData.path() / "data").string(), "--seed", "5"},
-                                   work_.str());
+    const GameRun second =
+        runGame(script, {"--data-dir", (otherData.path() / "data").string(), "--seed", "5"}, work_.str());
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(first.out, second.out);
@@ -66,12 +66,14 @@ TEST_F(DriverTest, ScriptErrorsNameTheLineAndFail) {
         const char* script;
         const char* message;
     };
-    for (const Case& c : {Case{"frames 2\n# fine\nfly away\n", "stdin:3: unknown command 'fly'"},
-                          Case{"frames x\n", "stdin:1: frame count must be a whole number"},
-                          Case{"load nowhere\n", "stdin:1: no scene named 'nowhere'"},
-                          Case{"frames 1\npref K bool 1\n", "stdin:2: pref type must be int, float or string"},
-                          Case{"key home\n", "stdin:1: unknown key 'home'"},
-                          Case{"frames 1\nclick Nothing Here\n", "stdin:2: no active, interactable button named 'Nothing Here'"}}) {
+    for (const Case& c :
+         {Case{"frames 2\n# fine\nfly away\n", "stdin:3: unknown command 'fly'"},
+          Case{"frames x\n", "stdin:1: frame count must be a whole number"},
+          Case{"load nowhere\n", "stdin:1: no scene named 'nowhere'"},
+          Case{"frames 1\npref K bool 1\n", "stdin:2: pref type must be int, float or string"},
+          Case{"key home\n", "stdin:1: unknown key 'home'"},
+          Case{"frames 1\nclick Nothing Here\n",
+               "stdin:2: no active, interactable button named 'Nothing Here'"}}) {
         const GameRun r = run(c.script);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -139,9 +141,11 @@ TEST_F(DriverTest, WithoutADisplayTheWindowedGameSaysSoAndPointsToTheDriver) {
 // be known to the engine by then.
 TEST_F(DriverTest, AProductSettingIsTakenFromTheGamesOwnEnvironmentVariable) {
     ::setenv("GLIMMERDROP_MORE_GAMES_SEARCH_URL", "https://example.org/more", 1);
-    const GameRun r = run("pref Tutorial int 0\nlevel 1\nframes 30\nkey back\nseconds 0.5\nclick PauseMoreGames\n"
-                          "frames 2\ndump\n");
+    const GameRun r =
+        run("pref Tutorial int 0\nlevel 1\nframes 30\nkey back\nseconds 0.5\nclick PauseMoreGames\n"
+            "frames 2\ndump\n");
     ::unsetenv("GLIMMERDROP_MORE_GAMES_SEARCH_URL");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"opened\":[\"https://example.org/more\"]"), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_NE(r.out.find("\"opened\":[\"https://example.org/more\"]"), std::string::npos)
+        << r.out.substr(0, 400);
 }

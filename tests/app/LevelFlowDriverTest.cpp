@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/JsonCheck.h"
 #include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"
+#include "support/JsonCheck.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -54,14 +54,16 @@ TEST_F(LevelFlowDriverTest, LevelHandsTheStoredListToThePlayStateAndTheDumpShows
 TEST_F(LevelFlowDriverTest, ClickingAButtonThatIsNotThereStopsTheScriptWithTheName) {
     const GameRun r = run("frames 2\nclick WinNext\n");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("stdin:2: no active, interactable button named 'WinNext'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stdin:2: no active, interactable button named 'WinNext'"), std::string::npos)
+        << r.err;
 }
 
 // A first-time player: the tutorial opens first and is paged through; then long chains win the level.
 TEST_F(LevelFlowDriverTest, WinningLevelOneByPlayUnlocksLevelTwoForAFreshProcess) {
     std::string script = "level 1\nframes 3\n";
-    script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
-              "click TutorialPlay\nframes 2\n";
+    script +=
+        "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
+        "click TutorialPlay\nframes 2\n";
     script += longChains(3);
     script += "seconds 5\ndump\nclick WinMenu\nseconds 1\ndump\n";
     const GameRun won = run(script);

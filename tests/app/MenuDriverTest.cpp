@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/JsonCheck.h"
 #include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"
+#include "support/JsonCheck.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -35,7 +35,9 @@ std::string mapButton(const std::string& dump, int level) {
     return dump.substr(at, dump.find('}', at) - at + 1);
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class MenuDriverTest : public testsupport::GameBinaryTest {
 protected:
@@ -45,11 +47,12 @@ protected:
 }  // namespace
 
 TEST_F(MenuDriverTest, AFirstTimePlayersWholeWayFromTheSplashToAWonLevelAndBackToTheMap) {
-    std::string script = kToTheMenu + "dump\n" + kToTheMap + "dump\ntap 1\nframes 30\ndump\ntap loadLevel\nframes 3\n";
-    script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
-              "click TutorialPlay\nframes 2\n";
-    script += longChains(3) + "seconds 5\ndump\nclick WinMenu\nframes 220\n" +
-              kToTheMap + "dump\n";
+    std::string script =
+        kToTheMenu + "dump\n" + kToTheMap + "dump\ntap 1\nframes 30\ndump\ntap loadLevel\nframes 3\n";
+    script +=
+        "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
+        "click TutorialPlay\nframes 2\n";
+    script += longChains(3) + "seconds 5\ndump\nclick WinMenu\nframes 220\n" + kToTheMap + "dump\n";
     const GameRun r = run(script);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = lines(r.out);

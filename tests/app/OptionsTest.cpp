@@ -1,10 +1,9 @@
 // The command line: what a typo or an empty value must not turn into.
-#include "app/Options.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/Options.h"
 #include "support/TempDir.h"
 
 using namespace glimmer;

@@ -35,7 +35,8 @@ public:
             ::close(in[1]);
             ::close(out[0]);
             const char* bin = std::getenv("GLIMMERDROP_BIN");
-            ::execl(bin, bin, "--headless", "--script", "-", "--data-dir", dataDir.c_str(), "--seed", "3", nullptr);
+            ::execl(bin, bin, "--headless", "--script", "-", "--data-dir", dataDir.c_str(), "--seed", "3",
+                    nullptr);
             ::_exit(127);
         }
         ::close(in[0]);
@@ -51,7 +52,9 @@ public:
         }
         if (fromGame_ >= 0) ::close(fromGame_);
     }
-    void send(const std::string& lines) { ASSERT_EQ(::write(toGame_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size())); }
+    void send(const std::string& lines) {
+        ASSERT_EQ(::write(toGame_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
     /// The next line the game prints, waiting up to `seconds`; empty on time-out or end.
     std::string nextLine(int seconds = 120) {
         while (true) {
@@ -92,8 +95,9 @@ private:
 // Paging through the first-time tutorial, then long chains that beat level 1's target.
 std::string winLevelOneScript() {
     std::string script = "level 1\nframes 3\n";
-    script += "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
-              "click TutorialPlay\nframes 2\n";
+    script +=
+        "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\n"
+        "click TutorialPlay\nframes 2\n";
     script += testsupport::longChains(3);
     return script + "seconds 5\n";
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/JsonCheck.h"
 #include "support/GameBinaryTest.h"
+#include "support/JsonCheck.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -55,7 +55,8 @@ const std::string kToLevelOne =
 
 TEST_F(RewardsDriverTest, ASpunBonusExtendsARunOutLevelThenAVideoAddsFifteenAndANewRunFindsTheBonusUsed) {
     // First run: the menu, its gift screen opened for the first time ever, and one seeded spin.
-    const GameRun spin = run(kToTheMenu + "dump\ntap giftMenuFun\nframes 10\ndump\n"
+    const GameRun spin = run(kToTheMenu +
+                             "dump\ntap giftMenuFun\nframes 10\ndump\n"
                              "click dailyBonusCollectButton\nseconds 30\ndump\n");
     ASSERT_EQ(spin.status, 0) << spin.err;
     const auto spun = lines(spin.out);
@@ -95,7 +96,9 @@ TEST_F(RewardsDriverTest, ASpunBonusExtendsARunOutLevelThenAVideoAddsFifteenAndA
                                "click useSpinBonus\n"
                                "seconds 2.05\n"
                                "dump\n"  // the bonus added
-                               "seconds " + std::to_string(won + 1) + "\n"
+                               "seconds " +
+                               std::to_string(won + 1) +
+                               "\n"
                                "dump\n"  // out again: the video offer
                                "click showVideoButton\n"
                                "frames 1\n"
@@ -151,8 +154,9 @@ TEST_F(RewardsDriverTest, AStoredSpinMomentThatIsNotANumberStartsTheWaitAnewAndI
 }
 
 TEST_F(RewardsDriverTest, AStoredBonusThatIsNotANumberIsOfferedAsNothingAndTheLevelPlaysOn) {
-    const GameRun r = run("pref Tutorial int 0\npref isRewardAvailable int 1\npref rewardValue string lots\n"
-                          "level 1\nseconds 62\ndump\nclick useSpinBonus\nseconds 2.05\ndump\n");
+    const GameRun r =
+        run("pref Tutorial int 0\npref isRewardAvailable int 1\npref rewardValue string lots\n"
+            "level 1\nseconds 62\ndump\nclick useSpinBonus\nseconds 2.05\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 2u);

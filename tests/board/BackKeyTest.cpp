@@ -11,12 +11,18 @@ enum class State { Playing, PauseOpen, PauseOpenAgain, TutorialOpen, WinScreen, 
 
 const char* nameOf(State s) {
     switch (s) {
-        case State::Playing: return "playing";
-        case State::PauseOpen: return "pause open";
-        case State::PauseOpenAgain: return "pause open the second time";
-        case State::TutorialOpen: return "tutorial open";
-        case State::WinScreen: return "win screen";
-        case State::LoseScreen: return "lose screen";
+        case State::Playing:
+            return "playing";
+        case State::PauseOpen:
+            return "pause open";
+        case State::PauseOpenAgain:
+            return "pause open the second time";
+        case State::TutorialOpen:
+            return "tutorial open";
+        case State::WinScreen:
+            return "win screen";
+        case State::LoseScreen:
+            return "lose screen";
     }
     return "";
 }
@@ -24,7 +30,9 @@ const char* nameOf(State s) {
 class BackKeyTest : public BoardTest {
 protected:
     GameOver& controller() { return *GameOver::instane; }
-    bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+    bool shown(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
     bool pauseShown() { return shown(touch().PauseUI); }
     void back() {
         eng().injectBack();
@@ -33,7 +41,8 @@ protected:
     void pressPause() {
         engine::GameObject* pause = eng().activeScene().find("pause");
         ASSERT_NE(pause, nullptr);
-        eng().injectPointer(true, false, engine::Camera::main()->worldToScreen(pause->transform().position()));
+        eng().injectPointer(true, false,
+                            engine::Camera::main()->worldToScreen(pause->transform().position()));
         frames(1);
         eng().injectPointer(false, true, engine::Input::pointerPosition());
         frames(40);
@@ -43,8 +52,11 @@ protected:
         play();
         switch (state) {
             case State::Playing:
-            case State::TutorialOpen: break;
-            case State::PauseOpen: back(); break;
+            case State::TutorialOpen:
+                break;
+            case State::PauseOpen:
+                back();
+                break;
             case State::PauseOpenAgain:
                 back();
                 back();

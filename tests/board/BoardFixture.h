@@ -13,15 +13,15 @@
 #include "board/touchSceen.h"
 #include "levels/PlayerInfo.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
-#include "support/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 
 namespace boardtest {
 

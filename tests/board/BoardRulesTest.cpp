@@ -55,7 +55,7 @@ TEST(BoardRules, NeighboursIncludeDiagonalsAndTheSamePlaceButNoJumps) {
 TEST(BoardRules, LineAnglesByDirection) {
     EXPECT_EQ(lineAngle({2, 3}, {2, 4}), 0);
     EXPECT_EQ(lineAngle({2, 3}, {3, 3}), 90);
-    EXPECT_EQ(lineAngle({3, 2}, {2, 3}), 45);   // (1) * (-1) < 0
+    EXPECT_EQ(lineAngle({3, 2}, {2, 3}), 45);  // (1) * (-1) < 0
     EXPECT_EQ(lineAngle({2, 3}, {3, 2}), 45);
     EXPECT_EQ(lineAngle({3, 3}, {2, 2}), -45);
     EXPECT_EQ(lineAngle({2, 2}, {3, 3}), -45);
@@ -65,7 +65,8 @@ TEST(BoardRules, PowerAreasOnAFullBoard) {
     auto count = [](auto inside) {
         int n = 0;
         for (int x = 0; x < kColumns; ++x)
-            for (int y = 0; y < kRows; ++y) n += inside(GridPos{static_cast<float>(x), static_cast<float>(y)});
+            for (int y = 0; y < kRows; ++y)
+                n += inside(GridPos{static_cast<float>(x), static_cast<float>(y)});
         return n;
     };
     EXPECT_EQ(count([](GridPos p) { return inArea({0, 0}, p); }), 4);

@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(CascadeAllocationTest, AWarmedCascadeFrameAllocatesNothing) {
-    if (!testsupport::HeapCount::available()) GTEST_SKIP() << "counts through the sanitizer's allocator hooks";
+    if (!testsupport::HeapCount::available())
+        GTEST_SKIP() << "counts through the sanitizer's allocator hooks";
     // The first cascade of the process fills the pools, the name table and the picture cache; its
     // target has it grant two stars, as the counted one will.
     Map warmUp = levelRecord();

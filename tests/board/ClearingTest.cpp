@@ -1,6 +1,5 @@
 // Judging released chains, points, thawing, the long-chain bonus and the powers, in the level scene.
 #include "board/BoardFixture.h"
-
 #include "board/Scores.h"
 
 using namespace boardtest;
@@ -152,7 +151,8 @@ TEST_F(BoardTest, LinePowersShownAfterTheStartClearAColumnThenARow) {
     frames(1);
     int inRow = 0;
     for (const auto& entry : GlobalValues::FruitMap)
-        if (const Fruit* f = fruitOf(entry); f && f->isDestroy) inRow += f->positionMap.y == second.positionMap.y;
+        if (const Fruit* f = fruitOf(entry); f && f->isDestroy)
+            inRow += f->positionMap.y == second.positionMap.y;
     EXPECT_EQ(inRow, 7);
 }
 
@@ -161,7 +161,7 @@ TEST_F(BoardTest, APowerInsideAnotherPowersAreaFiresInTheNextFrame) {
     paintBoard();
     set(3, 3, 3, kAreaPower).isDestroy = true;
     set(4, 4, 3, kCrossPower);  // inside the 3 x 3 block
-    frames(2);  // within one frame or the next, by the order the pieces run in
+    frames(2);                  // within one frame or the next, by the order the pieces run in
     // The cross adds its row and column: 9 + (7 + 7 - 1) minus the block's pieces already in them.
     EXPECT_EQ(marked(), 9 + 13 - 5);
 }

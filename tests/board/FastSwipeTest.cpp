@@ -19,7 +19,8 @@ protected:
         const engine::Vec2 delta = to - from;
         const int steps = std::max(1, static_cast<int>(std::ceil(delta.length() / speed)));
         for (int k = 1; k <= steps; ++k) {
-            eng().injectPointer(false, false, from + delta * (static_cast<float>(k) / static_cast<float>(steps)));
+            eng().injectPointer(false, false,
+                                from + delta * (static_cast<float>(k) / static_cast<float>(steps)));
             frames(1);
         }
     }
@@ -60,7 +61,8 @@ TEST_F(FastSwipeTest, ADiagonalSwipeInOneFrameLinksTheDiagonal) {
     eng().injectPointer(false, false, screenOf(6, 6));
     frames(1);
     EXPECT_EQ(chain(), diagonal);
-    for (const auto& line : GlobalValues::Lines) EXPECT_EQ(std::fabs(line->transform().localEulerAngles().z), 45);
+    for (const auto& line : GlobalValues::Lines)
+        EXPECT_EQ(std::fabs(line->transform().localEulerAngles().z), 45);
 }
 
 TEST_F(FastSwipeTest, EveryMotionEventOfAFrameCountsInItsOrder) {
@@ -159,7 +161,8 @@ TEST_F(FastSwipeTest, APieceStillFallingInAboveTheFrameCannotBeLinked) {
     Fruit* fresh = fruitOf(GlobalValues::FruitMap.back());
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(fresh->positionMap, (GridPos{0, 6}));
-    ASSERT_GT(fresh->transform().position().y, fruitSpawn::instance->boardClip->y + fruitSpawn::instance->boardClip->h);
+    ASSERT_GT(fresh->transform().position().y,
+              fruitSpawn::instance->boardClip->y + fruitSpawn::instance->boardClip->h);
     fruitSpawn::instance->redress(*fresh, 2);
     set(1, 6, 2);
     eng().injectPointer(true, false, screenOf(1, 6));

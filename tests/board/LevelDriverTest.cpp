@@ -14,15 +14,15 @@
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
-#include "platform/store/Preferences.h"
 #include "platform/driver/ScriptDriver.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
-#include "support/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "support/JsonCheck.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
@@ -76,8 +76,9 @@ std::optional<std::vector<GridPos>> threeOfAKind() {
                         for (int ey = -1; ey <= 1; ++ey) {
                             const int cx = bx + ex, cy = by + ey;
                             if ((ex || ey) && !(cx == place.first && cy == place.second) && same(a, cx, cy))
-                                return std::vector<GridPos>{
-                                    {float(place.first), float(place.second)}, {float(bx), float(by)}, {float(cx), float(cy)}};
+                                return std::vector<GridPos>{{float(place.first), float(place.second)},
+                                                            {float(bx), float(by)},
+                                                            {float(cx), float(cy)}};
                         }
             }
     }
@@ -109,7 +110,8 @@ TEST_F(LevelDriverTest, DraggingThreeNeighboursScoresThirtyAndTheBoardFillsAndCo
     ASSERT_EQ(GlobalValues::FruitMap.size(), 49u);
     // All at rest, 7 in each column, each on its own row and at the height of the untouched columns.
     std::map<int, std::vector<const Fruit*>> columns;
-    for (const auto& e : GlobalValues::FruitMap) columns[int(fruitOf(e)->positionMap.x)].push_back(fruitOf(e));
+    for (const auto& e : GlobalValues::FruitMap)
+        columns[int(fruitOf(e)->positionMap.x)].push_back(fruitOf(e));
     ASSERT_EQ(columns.size(), 7u);
     std::vector<float> restHeight(kRows, 0);
     for (const auto& [x, pieces] : columns) {
@@ -151,8 +153,8 @@ TEST_F(LevelDriverTest, SetPieceRedressesAPieceAndBadArgumentsAreRefusedByName) 
 TEST(LevelCommandLine, DashDashLevelStartsThatLevelAtOnce) {
     if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
     testsupport::TempDir work, data;
-    const auto r = testsupport::runGame("frames 2\ndump\n", {"--data-dir", data.str(), "--seed", "4", "--level", "7"},
-                                        work.str());
+    const auto r = testsupport::runGame(
+        "frames 2\ndump\n", {"--data-dir", data.str(), "--seed", "4", "--level", "7"}, work.str());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"scene\":\"Play\""), std::string::npos);
     EXPECT_NE(r.out.find("\"global\":{\"level\":7,\"Maps\":300,"), std::string::npos) << r.out.substr(0, 400);
@@ -181,7 +183,8 @@ TEST_F(LevelDriverTest, SetPieceThawsAPieceOnScreenAsWellAsInTheDump) {
 TEST(SceneCommandLine, AnUnknownSceneListsTheValidNames) {
     if (!std::getenv("GLIMMERDROP_BIN")) GTEST_SKIP() << "GLIMMERDROP_BIN is not set (run through ctest)";
     testsupport::TempDir work, data;
-    const auto r = testsupport::runGame("frames 1\n", {"--data-dir", data.str(), "--scene", "nowhere"}, work.str());
+    const auto r =
+        testsupport::runGame("frames 1\n", {"--data-dir", data.str(), "--scene", "nowhere"}, work.str());
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("no scene named 'nowhere'"), std::string::npos) << r.err;
     for (const char* name : {"welcome", "Play"}) EXPECT_NE(r.err.find(name), std::string::npos) << r.err;

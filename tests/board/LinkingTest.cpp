@@ -1,10 +1,9 @@
 // Touch linking through the pointer, the chain membership test, the start and the bad input.
 #include "board/BoardFixture.h"
-#include "platform/ui/UI.h"
-
 #include "board/NumberShow.h"
-#include "platform/ui/Text.h"
 #include "platform/audio/Audio.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 
 using namespace boardtest;
 
@@ -147,7 +146,8 @@ TEST_F(LinkingTest, ThePauseObjectStartsThePauseAndTheBackKeyResumesEveryTime) {
     engine::GameObject* pause = eng().activeScene().find("pause");
     ASSERT_NE(pause, nullptr);
     auto pressPause = [&] {
-        eng().injectPointer(true, false, engine::Camera::main()->worldToScreen(pause->transform().position()));
+        eng().injectPointer(true, false,
+                            engine::Camera::main()->worldToScreen(pause->transform().position()));
         frames(1);
         eng().injectPointer(false, true, engine::Input::pointerPosition());
         frames(40);  // the click sound's length
@@ -226,7 +226,8 @@ TEST_F(BoardTest, ThemesWithFewerThanTwoOutlinesUseTheirPieceSprites) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(board.fruitsSpriteStrocke[i], board.fruitsSpriteShawdow[i]);
     PlayerInfo::currLoadedtheme = 1;
     play(levelRecord(), 2);
-    EXPECT_FALSE(fruitSpawn::instance->fruitsSpriteStrocke[0] == fruitSpawn::instance->fruitsSpriteShawdow[0]);
+    EXPECT_FALSE(fruitSpawn::instance->fruitsSpriteStrocke[0] ==
+                 fruitSpawn::instance->fruitsSpriteShawdow[0]);
     PlayerInfo::currLoadedtheme = 0;
 }
 

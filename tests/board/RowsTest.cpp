@@ -32,7 +32,8 @@ protected:
     std::string rowsByHeight(int column) {
         std::vector<const Fruit*> pieces;
         for (const auto& entry : GlobalValues::FruitMap)
-            if (const Fruit* f = fruitOf(entry); f && static_cast<int>(f->positionMap.x) == column) pieces.push_back(f);
+            if (const Fruit* f = fruitOf(entry); f && static_cast<int>(f->positionMap.x) == column)
+                pieces.push_back(f);
         std::sort(pieces.begin(), pieces.end(), [](const Fruit* a, const Fruit* b) {
             return a->transform().position().y < b->transform().position().y;
         });
@@ -93,8 +94,8 @@ TEST_F(RowsTest, AWaveStartedWhileTheLastOneIsStillFallingSettlesInTheOrderOfHei
         before = highestInColumn(0);
         frames(1);
         for (std::size_t k = listed - 2; k < GlobalValues::FruitMap.size(); ++k)
-            if (const Fruit* f = fruitOf(GlobalValues::FruitMap[k]); f && f->positionMap.x == 0 && !f->isDestroy &&
-                                                                  f->transform().localPosition().y > before)
+            if (const Fruit* f = fruitOf(GlobalValues::FruitMap[k]);
+                f && f->positionMap.x == 0 && !f->isDestroy && f->transform().localPosition().y > before)
                 fresh = f;
     }
     ASSERT_NE(fresh, nullptr);
@@ -113,7 +114,8 @@ TEST_F(RowsTest, SpawnHeightKeepsAboveTheColumnAndNeverUnderTheWaveHeight) {
         float highest;
         float expected;
     };
-    for (Case c : {Case{0, -1e9f, 6.5f}, {0, 4.16f, 6.5f}, {2, 4.16f, 9.1f}, {0, 8.0f, 9.3f}, {1, 9.1f, 10.4f}}) {
+    for (Case c :
+         {Case{0, -1e9f, 6.5f}, {0, 4.16f, 6.5f}, {2, 4.16f, 9.1f}, {0, 8.0f, 9.3f}, {1, 9.1f, 10.4f}}) {
         SCOPED_TRACE(c.k);
         EXPECT_NEAR(spawnHeight(c.k, c.highest), c.expected, 1e-4);
     }
@@ -170,7 +172,8 @@ TEST_F(RowsTest, LongRandomPlayNeverShowsRepeatedOrMissingRowsInASettledColumn) 
                     chain = walk;
                     break;
                 }
-                if (walk.size() == 2 && pair.empty() && walk[0]->FruitPower == kPlain && walk[1]->FruitPower == kPlain)
+                if (walk.size() == 2 && pair.empty() && walk[0]->FruitPower == kPlain &&
+                    walk[1]->FruitPower == kPlain)
                     pair = walk;
             }
             if (chain.empty()) chain = pair;

@@ -65,11 +65,13 @@ TEST_F(ExtraTimeOfferTest, SpinBonusFirstThenFifteenThenTwentyAndTheFourthTimeOu
         const char* granted;
         int multiplier;
     };
-    for (Round r : {Round{"+15 sec extra time.", "+15 sec.", 1}, Round{"+20 sec extra time.", "+20 sec.", 2}}) {
+    for (Round r :
+         {Round{"+15 sec extra time.", "+15 sec.", 1}, Round{"+20 sec extra time.", "+20 sec.", 2}}) {
         SCOPED_TRACE(r.granted);
         runOut();
         ASSERT_EQ(controller().openOfferPanel(), "watchVideo");
-        EXPECT_EQ(text(controller().videoTimerText), std::string("Watch a video and install the game to get ") + r.offer);
+        EXPECT_EQ(text(controller().videoTimerText),
+                  std::string("Watch a video and install the game to get ") + r.offer);
         EXPECT_TRUE(controller().isAdTimerStarted);
         click("showVideoButton");
         EXPECT_EQ(VideoDouble::requests, r.multiplier);

@@ -5,8 +5,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/PictureCheck.h"
-
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,6 +12,7 @@
 #include "FlowTestScene.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UI.h"
+#include "support/PictureCheck.h"
 
 using namespace glimmer;
 

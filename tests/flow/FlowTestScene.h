@@ -12,18 +12,18 @@
 #include "levels/Map.h"
 #include "levels/PlayerInfo.h"
 #include "menus/TraverseScreenScript.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/Log.h"
-#include "platform/services/Application.h"
-#include "platform/store/Preferences.h"
-#include "platform/services/Share.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/services/Application.h"
+#include "platform/services/Share.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Preferences.h"
 #include "scenes/LevelFlowPanels.h"
 #include "scenes/SceneKit.h"
-#include "support/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 namespace flowtest {
@@ -82,14 +82,15 @@ inline void decorate(engine::Scene& scene) {
     // The board's top labels and pause button, as the board's builder will show them.
     engine::GameObject& canvas = glimmer::kit::canvas(scene, "BoardLabels", 5).gameObject();
     const char* captions[3] = {"LEVEL\n", "TARGET\n", "SCORE\n"};
-    const glimmer::Map* record =
-        glimmer::GlobalValues::Maps ? glimmer::findMap(*glimmer::GlobalValues::Maps, glimmer::GlobalValues::level) : nullptr;
+    const glimmer::Map* record = glimmer::GlobalValues::Maps ? glimmer::findMap(*glimmer::GlobalValues::Maps,
+                                                                                glimmer::GlobalValues::level)
+                                                             : nullptr;
     const std::string values[3] = {std::to_string(glimmer::GlobalValues::level),
                                    std::to_string(record ? record->TargetScore : 0), "0"};
     for (int k = 0; k < 3; ++k) {
-        engine::Text& t = glimmer::kit::label(canvas, "Label" + std::to_string(k), captions[k] + values[k],
-                                              {0.5f, 1.0f}, {-330.0f + 300.0f * static_cast<float>(k), -130},
-                                              {280, 150}, 46);
+        engine::Text& t =
+            glimmer::kit::label(canvas, "Label" + std::to_string(k), captions[k] + values[k], {0.5f, 1.0f},
+                                {-330.0f + 300.0f * static_cast<float>(k), -130}, {280, 150}, 46);
         t.outlineWidth = 4;
         t.outlineColor = engine::Color::hex(0x3a1670);
     }
@@ -108,7 +109,8 @@ inline void buildPlay(engine::Scene& scene) {
 }
 
 inline void registerScenes(engine::Engine& engine) {
-    engine.registerScene("welcome", [](engine::Scene& scene) { glimmer::kit::camera(scene, engine::Color::black()); });
+    engine.registerScene("welcome",
+                         [](engine::Scene& scene) { glimmer::kit::camera(scene, engine::Color::black()); });
     engine.registerScene("Play", buildPlay);
 }
 
@@ -162,7 +164,9 @@ protected:
         for (const std::string& l : engine::logLinesSince(from)) n += l == line;
         return n;
     }
-    static bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool shown(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
 
     testsupport::TempDir data;
     engine::ScriptedShare* shares = nullptr;

@@ -76,11 +76,12 @@ TEST(EndStep, ATimeOutEndsOrAsksForAnOfferUnlessTheEndIsAlreadyScheduled) {
         int stars;
         EndStep expected;
     };
-    for (Case c : {Case{false, 5.0f, 0, EndStep::KeepPlaying}, Case{false, 0.0f, 1, EndStep::KeepPlaying},
-                   Case{false, -0.01f, 3, EndStep::EndNow}, Case{false, -0.01f, 2, EndStep::OfferDecision},
-                   Case{false, -0.01f, 0, EndStep::OfferDecision},
-                   // the target reached in the very step in which time runs out: the scheduled win stands
-                   Case{true, -0.01f, 1, EndStep::KeepPlaying}, Case{true, -0.01f, 3, EndStep::KeepPlaying}}) {
+    for (Case c :
+         {Case{false, 5.0f, 0, EndStep::KeepPlaying}, Case{false, 0.0f, 1, EndStep::KeepPlaying},
+          Case{false, -0.01f, 3, EndStep::EndNow}, Case{false, -0.01f, 2, EndStep::OfferDecision},
+          Case{false, -0.01f, 0, EndStep::OfferDecision},
+          // the target reached in the very step in which time runs out: the scheduled win stands
+          Case{true, -0.01f, 1, EndStep::KeepPlaying}, Case{true, -0.01f, 3, EndStep::KeepPlaying}}) {
         EXPECT_EQ(endStep(c.scheduled, c.countdown, c.stars), c.expected)
             << c.scheduled << " " << c.countdown << " " << c.stars;
     }

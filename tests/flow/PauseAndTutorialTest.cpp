@@ -5,8 +5,8 @@
 #include "flow/IngameTutorial.h"
 #include "flow/TutorialText.h"
 #include "levels/ProductInfo.h"
-#include "platform/ui/Button.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 
 using namespace glimmer;
@@ -109,7 +109,8 @@ TEST_F(TutorialTest, PagingClampsAndPlayIsOnlyAvailableOnTheLastPage) {
     frames(1);
     auto* tutorial = panels().tutorialScreen->get<IngameTutorial>();
     ASSERT_NE(tutorial, nullptr);
-    auto* playButton = panels().tutorialScreen->findChild("TutorialWindow/TutorialPlay")->get<engine::Button>();
+    auto* playButton =
+        panels().tutorialScreen->findChild("TutorialWindow/TutorialPlay")->get<engine::Button>();
     EXPECT_EQ(tutorial->buttonId, 0);
     EXPECT_EQ(tutorial->tutorialText->text, ProductInfo::tutorialTextStrings[0]);
     EXPECT_FALSE(engine::UI::clickButton("TutorialPrev"));  // not interactable on page 0

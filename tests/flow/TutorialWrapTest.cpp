@@ -1,8 +1,7 @@
 // The tutorial's page texts, broken as the renderer breaks them, leave no word alone on a last line at
 // the sizes a 360- and a 720-pixel-wide portrait window show them.
-#include <gtest/gtest.h>
-
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>

@@ -15,7 +15,9 @@ using namespace glimmer;
 
 namespace {
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -31,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const Map& a = maps[i];
         const Map& b = again.value()[i];
-        if (a.Level != b.Level || a.Stars != b.Stars || a.Fruits != b.Fruits || !sameBits(a.LimitTime, b.LimitTime))
+        if (a.Level != b.Level || a.Stars != b.Stars || a.Fruits != b.Fruits ||
+            !sameBits(a.LimitTime, b.LimitTime))
             std::abort();
     }
     if (maps.size() == static_cast<std::size_t>(kLevelCount)) {
-        static const MapList formula = generateLevels(LevelLoader::DataLoader, [](int lo, int) { return lo; });
+        static const MapList formula =
+            generateLevels(LevelLoader::DataLoader, [](int lo, int) { return lo; });
         (void)repairLevelList(maps, formula);
         for (std::size_t i = 0; i < maps.size(); ++i)
             if (maps[i].Level != static_cast<int>(i + 1) || !recordValuesSound(maps[i])) std::abort();

@@ -19,7 +19,8 @@ namespace {
 struct Folder {
     std::string path;
     Folder() {
-        path = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) + "/fuzz-prefs-XXXXXX";
+        path = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
+               "/fuzz-prefs-XXXXXX";
         if (!::mkdtemp(path.data())) std::abort();
     }
     ~Folder() {
@@ -37,7 +38,8 @@ const std::string& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder(), ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
     const std::string path = folder() + "/prefs.db";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!store.heldBack()) {
         store.setInt("SoundOn", 1);
         const engine::Status saved = store.save();
-        if (!saved.ok() && saved.is(engine::Failure::Damaged)) __builtin_trap();  // a fresh save is never damage
+        if (!saved.ok() && saved.is(engine::Failure::Damaged))
+            __builtin_trap();  // a fresh save is never damage
         if (saved.ok() && engine::Preferences(path).getInt("SoundOn", -1) != 1) __builtin_trap();
     }
     return 0;

@@ -39,7 +39,9 @@ struct Harness {
             ScriptDriver::expectArgs(a, 1, "seconds S");
             (void)ScriptDriver::numberArg(a, 0, "seconds", 0, 3600);
         });
-        driver->addCommand("screenshot", [](const ScriptDriver::Args& a) { ScriptDriver::expectArgs(a, 1, "screenshot FILE"); });
+        driver->addCommand("screenshot", [](const ScriptDriver::Args& a) {
+            ScriptDriver::expectArgs(a, 1, "screenshot FILE");
+        });
     }
 };
 

@@ -3,9 +3,9 @@
 #include "levels/Data.h"
 #include "levels/DataLoader.h"
 #include "levels/PlayerInfo.h"
-#include "platform/store/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -48,6 +48,7 @@ TEST_F(LoaderComponents, TheGridLoaderLoadsWhenItStartsAndReadsTheSameFile) {
     EXPECT_TRUE(Data::maps->empty() || Data::maps != DataLoader::maps);
     frames(1);
     ASSERT_EQ(Data::maps->size(), 300u);
-    EXPECT_EQ((*Data::maps)[4].TargetScore, target5) << "the file made by the map's loader is read, not remade";
+    EXPECT_EQ((*Data::maps)[4].TargetScore, target5)
+        << "the file made by the map's loader is read, not remade";
     EXPECT_EQ(grid.path, dir_.str() + "/DataFile/MapData.dat");
 }

@@ -1,5 +1,3 @@
-#include "levels/FileUtils.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,9 +10,10 @@
 #include <random>
 #include <thread>
 
+#include "levels/FileUtils.h"
 #include "levels/MapListCodec.h"
-#include "platform/store/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
 #include "support/TempDir.h"
 
 using namespace glimmer;
@@ -94,7 +93,10 @@ std::vector<std::string> asideNames(const std::string& folder, const std::string
 
 TEST_F(LevelFileTest, DamagedFileIsMovedAsideUnchangedNotDeleted) {
     const std::vector<std::uint8_t> junk = {0x00, 0x01, 0x02, 0x03};
-    { std::ofstream(file.path, std::ios::binary).write(reinterpret_cast<const char*>(junk.data()), junk.size()); }
+    {
+        std::ofstream(file.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(junk.data()), junk.size());
+    }
     const std::uint64_t logFrom = engine::logNextSequence();
     const engine::Result<MapList> loaded = file.load();
     EXPECT_TRUE(loaded.is(engine::Failure::Damaged)) << loaded.error();

@@ -15,11 +15,11 @@
 #include "levels/FileUtils.h"
 #include "levels/LevelTable.h"
 #include "levels/MapListCodec.h"
+#include "levels/SeededRange.h"
 #include "platform/core/Log.h"
 #include "support/AsNobody.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
-#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
@@ -32,7 +32,8 @@ enum class Expect { KeptInPlace, MovedAside };
 
 struct LevelFileCase {
     const char* name;
-    std::function<void(const std::string& path)> prepare;  // turns a sound file (level 1 with 3 stars) into the case
+    std::function<void(const std::string& path)>
+        prepare;  // turns a sound file (level 1 with 3 stars) into the case
     Expect expect;
     bool needsNobody = false;
 };
@@ -49,18 +50,25 @@ MapList wonLevelOne() {
 
 TEST(LevelFileFailures, OnlyDamageIsSetAsideAndNothingIsSavedOverTheRest) {
     const std::vector<LevelFileCase> cases = {
-        {"mode 000", [](const std::string& path) { fs::permissions(path, fs::perms::none); }, Expect::KeptInPlace, true},
-        {"a directory", [](const std::string& path) {
+        {"mode 000", [](const std::string& path) { fs::permissions(path, fs::perms::none); },
+         Expect::KeptInPlace, true},
+        {"a directory",
+         [](const std::string& path) {
              fs::remove(path);
              fs::create_directory(path);
-         }, Expect::KeptInPlace},
-        {"a FIFO", [](const std::string& path) {
+         },
+         Expect::KeptInPlace},
+        {"a FIFO",
+         [](const std::string& path) {
              fs::remove(path);
              ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-         }, Expect::KeptInPlace},
-        {"not a level list", [](const std::string& path) { std::ofstream(path, std::ios::trunc) << "not levels"; },
+         },
+         Expect::KeptInPlace},
+        {"not a level list",
+         [](const std::string& path) { std::ofstream(path, std::ios::trunc) << "not levels"; },
          Expect::MovedAside},
-        {"truncated", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); }, Expect::MovedAside},
+        {"truncated", [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); },
+         Expect::MovedAside},
     };
     for (const LevelFileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,8 +96,10 @@ TEST(LevelFileFailures, OnlyDamageIsSetAsideAndNothingIsSavedOverTheRest) {
             save.Maps = loaded.maps;
             const engine::Status saved = save.Save();
             if (c.expect == Expect::KeptInPlace && saved.ok()) found += "the save went over the file; ";
-            if (c.expect == Expect::KeptInPlace && FileUtils::hasPendingSave()) found += "a refused save is retried; ";
-            if (c.expect == Expect::MovedAside && !saved.ok()) found += "the fresh file was not saved: " + saved.error;
+            if (c.expect == Expect::KeptInPlace && FileUtils::hasPendingSave())
+                found += "a refused save is retried; ";
+            if (c.expect == Expect::MovedAside && !saved.ok())
+                found += "the fresh file was not saved: " + saved.error;
             return found;
         };
         EXPECT_EQ(c.needsNobody ? testsupport::runAsNobody(dir.path(), body) : body(), "");
@@ -144,7 +154,8 @@ TEST(LevelFileFailures, ALoaderPlaysFromAWinThatCouldNotBeSavedYet) {
         win.Maps[2].Locked = false;
         const bool failed = !win.Save().ok() && FileUtils::hasPendingSave();
         const LevelListLoad again = dataLoaderLoad(dir.str(), seeded(3));
-        const bool fromPending = again.maps.size() == 300u && again.maps[1].Stars == 2 && !again.maps[2].Locked;
+        const bool fromPending =
+            again.maps.size() == 300u && again.maps[1].Stars == 2 && !again.maps[2].Locked;
         const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
         const bool written = FileUtils::retryPendingSave().ok() && !FileUtils::hasPendingSave();

@@ -26,11 +26,18 @@ protected:
         if (!b) throw std::runtime_error("no button");
         return *b;
     }
-    const engine::Sprite& face(int level) { return button(level).children()[0]->get<engine::SpriteRenderer>()->sprite; }
-    const engine::Sprite& star(int level, int k) {
-        return button(level).children()[static_cast<std::size_t>(2 + k)]->get<engine::SpriteRenderer>()->sprite;
+    const engine::Sprite& face(int level) {
+        return button(level).children()[0]->get<engine::SpriteRenderer>()->sprite;
     }
-    const engine::Sprite& mapSprite(int i) { return DataLoader::Data->MapSprite[static_cast<std::size_t>(i)]; }
+    const engine::Sprite& star(int level, int k) {
+        return button(level)
+            .children()[static_cast<std::size_t>(2 + k)]
+            ->get<engine::SpriteRenderer>()
+            ->sprite;
+    }
+    const engine::Sprite& mapSprite(int i) {
+        return DataLoader::Data->MapSprite[static_cast<std::size_t>(i)];
+    }
     engine::Vec2 screenOf(int level) {
         return engine::Camera::main()->worldToScreen(button(level).transform().position());
     }
@@ -74,9 +81,9 @@ TEST_F(LevelMapSceneTest, AWonLevelShowsItsStarsAndDamagedRecordsShowSaneButtons
         maps[0].Stars = 2;
         maps[0].HightScore = 1900;
         maps[1].Locked = false;
-        maps[1].Stars = 9;    // out of range
+        maps[1].Stars = 9;  // out of range
         maps[2].Locked = false;
-        maps[2].Stars = -3;   // out of range
+        maps[2].Stars = -3;  // out of range
     });
     openMenu();
     openLevelMap();
@@ -112,7 +119,10 @@ TEST_F(LevelMapSceneTest, PressScrollReleaseOpensNoPopupAndTheNextCleanTapDoes) 
     frames(2);
     EXPECT_FALSE(camera().isPopup);
     EXPECT_LT(camera().transform().position().y, cameraBefore);  // the map moved on
-    eng().find("MapScroll")->get<engine::ScrollRect>()->setNormalizedPosition({0, 1});  // back to the top, still
+    eng()
+        .find("MapScroll")
+        ->get<engine::ScrollRect>()
+        ->setNormalizedPosition({0, 1});  // back to the top, still
     frames(30);
     press(screenOf(1));
     release(screenOf(1));

@@ -9,18 +9,19 @@
 
 namespace testsupport {
 
-inline const std::string kFullLibrary = "GlimmerdropData, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string kFullLibrary =
+    "GlimmerdropData, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 struct LevelStreamShape {
     int records = 3;
     int capacity = 4;
-    std::string library = kFullLibrary;           // name in the BinaryLibrary record
-    std::vector<std::uint8_t> nullRun = {0x0A};   // the record(s) for the capacity - records spare slots
-    bool itemsAsObjectArray = false;              // ArraySingleObject (0x10) instead of a BinaryArray of Map
-    bool inlineFruits = false;                    // each Int32[] inside its Map instead of a reference
-    bool sharedFruits = false;                    // every Map refers to the first Map's Int32[]
-    bool untypedMap = false;                      // Map as ClassWithMembers (0x03), no member types
-    bool reversedMembers = false;                 // Map members in reverse order, plus an unknown one
+    std::string library = kFullLibrary;          // name in the BinaryLibrary record
+    std::vector<std::uint8_t> nullRun = {0x0A};  // the record(s) for the capacity - records spare slots
+    bool itemsAsObjectArray = false;             // ArraySingleObject (0x10) instead of a BinaryArray of Map
+    bool inlineFruits = false;                   // each Int32[] inside its Map instead of a reference
+    bool sharedFruits = false;                   // every Map refers to the first Map's Int32[]
+    bool untypedMap = false;                     // Map as ClassWithMembers (0x03), no member types
+    bool reversedMembers = false;                // Map members in reverse order, plus an unknown one
 };
 
 // Record i of the example: Level i+1, TargetScore 1700+100i, LimitTime 61+2i, Fruits 1..5, Freeze i%3,
@@ -46,8 +47,8 @@ inline std::vector<std::uint8_t> levelStream(const LevelStreamShape& s = {}) {
     for (int i = 0; i < n; ++i) b.u8(0x09).i32(4 + i);
     if (s.capacity > n) b.bytes.insert(b.bytes.end(), s.nullRun.begin(), s.nullRun.end());
 
-    const char* names[] = {"Level", "TargetScore", "LimitTime", "Fruits", "Freeze", "Power1",
-                           "Power2", "Power3", "Stars", "Locked", "HightScore"};
+    const char* names[] = {"Level",  "TargetScore", "LimitTime", "Fruits", "Freeze",    "Power1",
+                           "Power2", "Power3",      "Stars",     "Locked", "HightScore"};
     const std::uint8_t prims[] = {8, 8, 11, 8, 8, 8, 8, 8, 8, 1, 8};
     std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     if (s.reversedMembers) order = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};  // 11: an unknown Int32 member
@@ -70,19 +71,39 @@ inline std::vector<std::uint8_t> levelStream(const LevelStreamShape& s = {}) {
         }
         for (int m : order) {
             switch (m) {
-                case 0: b.i32(i + 1); break;
-                case 1: b.i32(1700 + 100 * i); break;
-                case 2: b.f32(static_cast<float>(61 + 2 * i)); break;
-                case 3:
-                    if (s.inlineFruits) fruitsArray(fruitsId(i));
-                    else b.u8(0x09).i32(fruitsId(i));
+                case 0:
+                    b.i32(i + 1);
                     break;
-                case 4: b.i32(i % 3); break;
-                case 8: b.i32(i % 4); break;
-                case 9: b.u8(i > 0 ? 1 : 0); break;
-                case 10: b.i32(10 * i); break;
-                case 11: b.i32(77); break;
-                default: b.i32(0); break;  // powers
+                case 1:
+                    b.i32(1700 + 100 * i);
+                    break;
+                case 2:
+                    b.f32(static_cast<float>(61 + 2 * i));
+                    break;
+                case 3:
+                    if (s.inlineFruits)
+                        fruitsArray(fruitsId(i));
+                    else
+                        b.u8(0x09).i32(fruitsId(i));
+                    break;
+                case 4:
+                    b.i32(i % 3);
+                    break;
+                case 8:
+                    b.i32(i % 4);
+                    break;
+                case 9:
+                    b.u8(i > 0 ? 1 : 0);
+                    break;
+                case 10:
+                    b.i32(10 * i);
+                    break;
+                case 11:
+                    b.i32(77);
+                    break;
+                default:
+                    b.i32(0);
+                    break;  // powers
             }
         }
     }

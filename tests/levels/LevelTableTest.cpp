@@ -1,14 +1,13 @@
-#include "levels/LevelTable.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
 #include "levels/FileUtils.h"
+#include "levels/LevelTable.h"
+#include "levels/SeededRange.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
-#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
@@ -51,9 +50,18 @@ TEST(ColourTable, RowsRepeatEvery84LevelsAndMatchTheNamedRows) {
     for (int level = 1; level <= kLevelCount; ++level) {
         EXPECT_EQ(colourTable()[level - 1], colourRow(((level - 1) % kColourPeriod) + 1)) << level;
     }
-    struct Case { int level; ColourRow row; };
-    for (Case c : {Case{1, {1, 2, 3, 4, 5}}, {12, {2, 4, 5, 6, 7}}, {46, {3, 4, 5, 1, 7}}, {57, {1, 2, 5, 4, 7}},
-                   {70, {1, 5, 3, 4, 7}}, {77, {1, 2, 7, 5, 6}}, {84, {1, 2, 3, 5, 4}}, {85, {1, 2, 3, 4, 5}},
+    struct Case {
+        int level;
+        ColourRow row;
+    };
+    for (Case c : {Case{1, {1, 2, 3, 4, 5}},
+                   {12, {2, 4, 5, 6, 7}},
+                   {46, {3, 4, 5, 1, 7}},
+                   {57, {1, 2, 5, 4, 7}},
+                   {70, {1, 5, 3, 4, 7}},
+                   {77, {1, 2, 7, 5, 6}},
+                   {84, {1, 2, 3, 5, 4}},
+                   {85, {1, 2, 3, 4, 5}},
                    {300, {1, 2, 3, 5, 7}}}) {
         EXPECT_EQ(colourTable()[c.level - 1], c.row) << c.level;
     }
@@ -62,9 +70,20 @@ TEST(ColourTable, RowsRepeatEvery84LevelsAndMatchTheNamedRows) {
 TEST(LevelGeneration, LevelMapFormulas) {
     const MapList maps = generateLevels(LevelLoader::DataLoader, seeded(1));
     ASSERT_EQ(maps.size(), 300u);
-    struct Case { int level; int target; float time; bool locked; int power1; int power2; };
-    for (Case c : {Case{1, 1700, 61, false, 0, 0}, {2, 1800, 63, true, 0, 0}, {16, 3200, 91, true, 0, 0},
-                   {17, 3300, 93, true, 1, 3}, {21, 3700, 101, true, 1, 3}, {22, 4000, 103, true, 1, 3},
+    struct Case {
+        int level;
+        int target;
+        float time;
+        bool locked;
+        int power1;
+        int power2;
+    };
+    for (Case c : {Case{1, 1700, 61, false, 0, 0},
+                   {2, 1800, 63, true, 0, 0},
+                   {16, 3200, 91, true, 0, 0},
+                   {17, 3300, 93, true, 1, 3},
+                   {21, 3700, 101, true, 1, 3},
+                   {22, 4000, 103, true, 1, 3},
                    {300, 31800, 659, true, 1, 3}}) {
         const Map& m = maps[c.level - 1];
         SCOPED_TRACE(c.level);
@@ -84,9 +103,19 @@ TEST(LevelGeneration, LevelMapFormulas) {
 
 TEST(LevelGeneration, LevelGridFormulas) {
     const MapList maps = generateLevels(LevelLoader::Data, seeded(1));
-    struct Case { int level; int target; bool locked; int power1; int power2; };
-    for (Case c : {Case{1, 1700, false, 0, 0}, {5, 2100, true, 0, 0}, {6, 2500, true, 0, 0}, {11, 3000, true, 0, 0},
-                   {12, 3100, true, 1, 3}, {300, 31900, true, 1, 3}}) {
+    struct Case {
+        int level;
+        int target;
+        bool locked;
+        int power1;
+        int power2;
+    };
+    for (Case c : {Case{1, 1700, false, 0, 0},
+                   {5, 2100, true, 0, 0},
+                   {6, 2500, true, 0, 0},
+                   {11, 3000, true, 0, 0},
+                   {12, 3100, true, 1, 3},
+                   {300, 31900, true, 1, 3}}) {
         const Map& m = maps[c.level - 1];
         SCOPED_TRACE(c.level);
         EXPECT_EQ(m.TargetScore, c.target);
@@ -98,7 +127,10 @@ TEST(LevelGeneration, LevelGridFormulas) {
 }
 
 TEST(LevelGeneration, EarlyFreezeIsDrawnFromZeroToTwo) {
-    struct Case { LevelLoader loader; int lastEarly; };
+    struct Case {
+        LevelLoader loader;
+        int lastEarly;
+    };
     for (Case c : {Case{LevelLoader::DataLoader, 21}, {LevelLoader::Data, 5}}) {
         std::array<int, 3> seen{};
         for (unsigned seed = 0; seed < 20; ++seed) {
@@ -205,7 +237,11 @@ TEST(LevelMigration, NewRecordsBeyondTheOldListGetFreshProgress) {
 
 TEST_F(LoaderTest, DamagedFileIsMovedAsideAndTheTableMadeAnew) {
     fs::create_directories(dir.str() + "/DataFile");
-    { std::FILE* f = std::fopen(levelFilePath(dir.str()).c_str(), "wb"); std::fputs("not levels", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(levelFilePath(dir.str()).c_str(), "wb");
+        std::fputs("not levels", f);
+        std::fclose(f);
+    }
     const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     ASSERT_EQ(loaded.maps.size(), 300u);
     EXPECT_EQ(readFile().size(), 300u);
@@ -218,7 +254,10 @@ TEST_F(LoaderTest, DamagedFileIsMovedAsideAndTheTableMadeAnew) {
 
 TEST_F(LoaderTest, UnwritableFolderStillGivesLevelsInMemory) {
     // A file where the DataFile folder belongs: the folder cannot be made, so nothing can be saved.
-    { std::FILE* f = std::fopen((dir.str() + "/DataFile").c_str(), "wb"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((dir.str() + "/DataFile").c_str(), "wb");
+        std::fclose(f);
+    }
     const LevelListLoad loaded = dataLoaderLoad(dir.str(), random);
     EXPECT_EQ(loaded.maps.size(), 300u);
 }

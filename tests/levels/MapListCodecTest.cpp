@@ -1,18 +1,17 @@
-#include "levels/MapListCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "levels/LevelStream.h"
+#include "levels/MapListCodec.h"
 
 using namespace glimmer;
-using testsupport::LevelStreamShape;
 using testsupport::levelStream;
+using testsupport::LevelStreamShape;
 
 namespace {
 
@@ -42,8 +41,17 @@ MapList randomRecords(std::size_t count, unsigned seed) {
     auto any = [&] { return static_cast<std::int32_t>(rng()); };
     MapList maps(count);
     for (Map& m : maps) {
-        m = {any(), any(), std::bit_cast<float>(static_cast<std::uint32_t>(rng())), {any(), any(), any(), any(), any()},
-             any(), any(), any(), any(), any(), (rng() & 1) != 0, any()};
+        m = {any(),
+             any(),
+             std::bit_cast<float>(static_cast<std::uint32_t>(rng())),
+             {any(), any(), any(), any(), any()},
+             any(),
+             any(),
+             any(),
+             any(),
+             any(),
+             (rng() & 1) != 0,
+             any()};
     }
     return maps;
 }
@@ -51,7 +59,8 @@ MapList randomRecords(std::size_t count, unsigned seed) {
 MapList exampleRecords() {
     MapList maps(3);
     for (int i = 0; i < 3; ++i) {
-        maps[i] = {i + 1, 1700 + 100 * i, float(61 + 2 * i), {1, 2, 3, 4, 5}, i % 3, 0, 0, 0, i % 4, i > 0, 10 * i};
+        maps[i] = {i + 1, 1700 + 100 * i, float(61 + 2 * i), {1, 2, 3, 4, 5}, i % 3, 0, 0, 0, i % 4,
+                   i > 0, 10 * i};
     }
     return maps;
 }
@@ -74,7 +83,10 @@ TEST(MapListCodec, SameListGivesSameBytes) {
 }
 
 TEST(MapListCodec, CapacityGrowsLikeTheRuntimeList) {
-    struct Case { std::size_t count; std::int32_t capacity; };
+    struct Case {
+        std::size_t count;
+        std::int32_t capacity;
+    };
     for (Case c : {Case{0, 0}, {1, 4}, {4, 4}, {5, 8}, {299, 512}, {300, 512}, {513, 1024}}) {
         EXPECT_EQ(listCapacityFor(c.count), c.capacity) << c.count;
     }
@@ -83,10 +95,24 @@ TEST(MapListCodec, CapacityGrowsLikeTheRuntimeList) {
 TEST(MapListCodec, ExampleStreamFollowsTheRecordTable) {
     const std::vector<std::uint8_t> golden = levelStream();
     ASSERT_EQ(golden.size(), 665u);
-    struct At { std::size_t offset; std::uint8_t type; };
-    for (At at : {At{0x000, 0x00}, {0x011, 0x0C}, {0x05D, 0x04}, {0x0FC, 0x09}, {0x109, 0x07}, {0x120, 0x09},
-                  {0x12F, 0x0A}, {0x130, 0x05}, {0x1D8, 0x01}, {0x20B, 0x01}, {0x23E, 0x0F}, {0x25C, 0x0F},
-                  {0x27A, 0x0F}, {0x298, 0x0B}}) {
+    struct At {
+        std::size_t offset;
+        std::uint8_t type;
+    };
+    for (At at : {At{0x000, 0x00},
+                  {0x011, 0x0C},
+                  {0x05D, 0x04},
+                  {0x0FC, 0x09},
+                  {0x109, 0x07},
+                  {0x120, 0x09},
+                  {0x12F, 0x0A},
+                  {0x130, 0x05},
+                  {0x1D8, 0x01},
+                  {0x20B, 0x01},
+                  {0x23E, 0x0F},
+                  {0x25C, 0x0F},
+                  {0x27A, 0x0F},
+                  {0x298, 0x0B}}) {
         EXPECT_EQ(golden[at.offset], at.type) << std::hex << at.offset;
     }
 }
@@ -102,17 +128,22 @@ TEST(MapListCodec, ExampleStreamDecodesAndOurWriterMatchesItByteForByte) {
 TEST(MapListCodec, WriterFoldsTrailingNullsLikeTheRuntime) {
     // 300 records in a list of 512: 212 nulls as one 0D D4 record right after the last slot.
     const std::vector<std::uint8_t> bytes = encodeMapList(randomRecords(300, 3));
-    const std::uint8_t nullRun[] = {0x09, 0x2F, 0x01, 0x00, 0x00, 0x0D, 0xD4, 0x05};  // ref 303, run, Map record
+    const std::uint8_t nullRun[] = {0x09, 0x2F, 0x01, 0x00,
+                                    0x00, 0x0D, 0xD4, 0x05};  // ref 303, run, Map record
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin(nullRun), std::end(nullRun)), bytes.end());
     // An empty list: a Map[] of length 0 and no Map class record.
     const std::vector<std::uint8_t> empty = encodeMapList({});
-    const std::uint8_t array[] = {0x07, 3, 0, 0, 0, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0x04, 3, 'M', 'a', 'p', 2, 0, 0, 0, 0x0B};
+    const std::uint8_t array[] = {0x07, 3, 0,    0, 0,   0x00, 1,   0, 0, 0, 0, 0,
+                                  0,    0, 0x04, 3, 'M', 'a',  'p', 2, 0, 0, 0, 0x0B};
     ASSERT_GE(empty.size(), sizeof array);
     EXPECT_TRUE(std::equal(std::begin(array), std::end(array), empty.end() - sizeof array));
 }
 
 TEST(MapListCodec, AcceptsOtherWritersVariants) {
-    struct Case { const char* name; LevelStreamShape shape; };
+    struct Case {
+        const char* name;
+        LevelStreamShape shape;
+    };
     LevelStreamShape legacy;  // old Mono: simple library name, two nulls as 0A 0A
     legacy.library = "GlimmerdropData";
     legacy.capacity = 5;
@@ -121,7 +152,8 @@ TEST(MapListCodec, AcceptsOtherWritersVariants) {
     noSpare.capacity = 3;
     LevelStreamShape mixedNulls;
     mixedNulls.capacity = 300;
-    mixedNulls.nullRun = {0x0A, 0x0D, 0x05, 0x0E, 0x1F, 0x01, 0x00, 0x00, 0x0D, 0x00, 0x0A};  // 1 + 5 + 287 + 0 + 1
+    mixedNulls.nullRun = {0x0A, 0x0D, 0x05, 0x0E, 0x1F, 0x01,
+                          0x00, 0x00, 0x0D, 0x00, 0x0A};  // 1 + 5 + 287 + 0 + 1
     LevelStreamShape roomy;  // a list made with a large capacity: far more slots than bytes after them
     roomy.capacity = 5000;
     roomy.nullRun = {0x0E, 0x85, 0x13, 0x00, 0x00};  // 4997 nulls
@@ -135,9 +167,14 @@ TEST(MapListCodec, AcceptsOtherWritersVariants) {
     untyped.untypedMap = true;
     LevelStreamShape reordered;
     reordered.reversedMembers = true;
-    for (const Case& c : {Case{"legacy Mono", legacy}, {"no spare slots", noSpare}, {"mixed null runs", mixedNulls}, {"capacity 5000", roomy},
-                          {"object[] items", objectArray}, {"inline Int32[]", inlineFruits},
-                          {"one shared Int32[]", shared}, {"untyped Map", untyped},
+    for (const Case& c : {Case{"legacy Mono", legacy},
+                          {"no spare slots", noSpare},
+                          {"mixed null runs", mixedNulls},
+                          {"capacity 5000", roomy},
+                          {"object[] items", objectArray},
+                          {"inline Int32[]", inlineFruits},
+                          {"one shared Int32[]", shared},
+                          {"untyped Map", untyped},
                           {"members reordered, one extra", reordered}}) {
         SCOPED_TRACE(c.name);
         const engine::Result<MapList> decoded = decodeMapList(levelStream(c.shape));
@@ -167,7 +204,8 @@ std::vector<std::uint8_t> le(std::int32_t v) {
     return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
 }
 
-std::vector<std::uint8_t> replacedText(std::vector<std::uint8_t> bytes, const std::string& from, const std::string& to) {
+std::vector<std::uint8_t> replacedText(std::vector<std::uint8_t> bytes, const std::string& from,
+                                       const std::string& to) {
     const auto it = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
     EXPECT_NE(it, bytes.end()) << from;
     std::copy(to.begin(), to.end(), it);
@@ -181,7 +219,10 @@ std::vector<std::uint8_t> replacedText(std::vector<std::uint8_t> bytes, const st
 // 4's Fruits ref 0x1BA, object 5 at 0x1D8 (its Locked byte 0x206), object 6 at 0x20B, Int32[] 7 at 0x23E.
 TEST(MapListCodec, RefusesMalformedStreamsWithAReason) {
     const std::vector<std::uint8_t> g = levelStream();
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     LevelStreamShape shortFruits;
     std::vector<std::uint8_t> fourFruits = edited(g, {{0x23E + 5, 4, le(4)}, {0x23E + 10 + 16, 4, {}}});
     const Case cases[] = {

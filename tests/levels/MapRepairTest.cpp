@@ -1,8 +1,6 @@
 // Level records checked when the level file is read: each bad record is mended from the level table's
 // formula for its level, keeping the player's stars and best score where they are in range, with a line
 // in the log; a win is then recorded on the right record whatever order the file had.
-#include "levels/MapRepair.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +12,10 @@
 #include "flow/LevelFlowRules.h"
 #include "levels/FileUtils.h"
 #include "levels/LevelTable.h"
+#include "levels/MapRepair.h"
+#include "levels/SeededRange.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
-#include "levels/SeededRange.h"
 
 using namespace glimmer;
 namespace fs = std::filesystem;
@@ -40,9 +39,9 @@ MapList playedList() {
 struct RecordCase {
     const char* name;
     std::function<void(MapList&)> damage;
-    int level;                               // the level whose record is checked afterwards
-    std::function<void(const Map&)> check;   // what the mended record must hold
-    const char* logged;                      // a part of the log line
+    int level;                              // the level whose record is checked afterwards
+    std::function<void(const Map&)> check;  // what the mended record must hold
+    const char* logged;                     // a part of the log line
 };
 
 bool anyLineHas(const std::vector<std::string>& lines, const std::string& part) {
@@ -56,7 +55,9 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& part) 
 TEST(MapRepair, BadRecordsAreMendedFromTheTableKeepingStarsAndBestScore) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const auto timeIs = [](float seconds) { return [seconds](const Map& m) { EXPECT_EQ(m.LimitTime, seconds); }; };
+    const auto timeIs = [](float seconds) {
+        return [seconds](const Map& m) { EXPECT_EQ(m.LimitTime, seconds); };
+    };
     const auto keptProgress = [](const Map& m) {
         EXPECT_EQ(m.Stars, 2);
         EXPECT_EQ(m.HightScore, 4000);
@@ -80,15 +81,17 @@ TEST(MapRepair, BadRecordsAreMendedFromTheTableKeepingStarsAndBestScore) {
          [](const Map& m) {
              EXPECT_EQ(m.Stars, 3);
              EXPECT_EQ(m.HightScore, 4000);
-         }, "stars 99"},
+         },
+         "stars 99"},
         {"duplicate level", [](MapList& m) { m[5].Level = 5; }, 6,
          [&](const Map& m) {
              EXPECT_EQ(m.Level, 6);
              keptProgress(m);  // the record in level 6's place is taken as level 6's
-         }, "level 6 had level number 5"},
+         },
+         "level 6 had level number 5"},
         {"missing level", [](MapList& m) { m[7].Level = 0; }, 8, keptProgress, "level 8 had level number 0"},
-        {"shuffled order", [](MapList& m) { std::shuffle(m.begin(), m.end(), std::mt19937(7)); }, 10, keptProgress,
-         "out of order"},
+        {"shuffled order", [](MapList& m) { std::shuffle(m.begin(), m.end(), std::mt19937(7)); }, 10,
+         keptProgress, "out of order"},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);

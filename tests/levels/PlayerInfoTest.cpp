@@ -1,15 +1,14 @@
-#include "levels/PlayerInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "levels/PlayerInfo.h"
 #include "levels/ProductInfo.h"
 #include "platform/core/Log.h"
-#include "platform/store/Preferences.h"
 #include "platform/services/WallClock.h"
+#include "platform/store/Preferences.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -84,8 +83,8 @@ TEST_F(PlayerInfoTest, FreshDeviceLoadsTheAbsentDefaultsAndStampsEveryMomentWith
     EXPECT_EQ(PlayerInfo::isRewardAvailable, 0);
     EXPECT_EQ(PlayerInfo::rewardValue, 0);
     EXPECT_EQ(PlayerInfo::themesUnlocked, (std::array<int, 5>{1, 0, 0, 0, 0}));
-    EXPECT_EQ(PlayerInfo::themesLockTime,
-              (std::array<std::uint64_t, 5>{kLoadMoment, kLoadMoment, kLoadMoment, kLoadMoment, kLoadMoment}));
+    EXPECT_EQ(PlayerInfo::themesLockTime, (std::array<std::uint64_t, 5>{kLoadMoment, kLoadMoment, kLoadMoment,
+                                                                        kLoadMoment, kLoadMoment}));
     EXPECT_EQ(PlayerInfo::currentUnlockedLevel, 1);
     EXPECT_EQ(PlayerInfo::currentPlay, 0);
     EXPECT_FALSE(PlayerInfo::rateMeShown);
@@ -128,7 +127,8 @@ TEST_F(PlayerInfoTest, SaveThenLoadThroughTheFileRestoresEveryField) {
     EXPECT_EQ(PlayerInfo::isRewardAvailable, 1);
     EXPECT_EQ(PlayerInfo::rewardValue, 30);
     EXPECT_EQ(PlayerInfo::themesUnlocked, (std::array<int, 5>{0, 1, 1, 0, 1}));
-    EXPECT_EQ(PlayerInfo::themesLockTime, (std::array<std::uint64_t, 5>{kMax - 1, 0, 1, 621355968000000000, kMax}));
+    EXPECT_EQ(PlayerInfo::themesLockTime,
+              (std::array<std::uint64_t, 5>{kMax - 1, 0, 1, 621355968000000000, kMax}));
     EXPECT_EQ(PlayerInfo::currentUnlockedLevel, 42);
     EXPECT_EQ(PlayerInfo::currentPlay, 41);
     EXPECT_TRUE(PlayerInfo::rateMeShown);
@@ -147,11 +147,11 @@ TEST_F(PlayerInfoTest, SaveWritesTheKeysInTheirFixedOrder) {
     PlayerInfo::SaveValues();
 
     const std::vector<std::string> expected{
-        "currentVehicle",   "kilometers",        "stars",           "unlockedVehicles", "CurrentUnlockedLevel",
-        "CurrentPlay",      "SoundOn",           "RateMe",          "RATEAPP",          "GAMEOVER",
-        "lastChestOpened",  "isRewardAvailable", "rewardValue",     "themesUnlocked0",  "themesUnlocked1",
-        "themesUnlocked2",  "themesUnlocked3",   "themesUnlocked4", "themesLockTime0",  "themesLockTime1",
-        "themesLockTime2",  "themesLockTime3",   "themesLockTime4",
+        "currentVehicle",  "kilometers",        "stars",           "unlockedVehicles", "CurrentUnlockedLevel",
+        "CurrentPlay",     "SoundOn",           "RateMe",          "RATEAPP",          "GAMEOVER",
+        "lastChestOpened", "isRewardAvailable", "rewardValue",     "themesUnlocked0",  "themesUnlocked1",
+        "themesUnlocked2", "themesUnlocked3",   "themesUnlocked4", "themesLockTime0",  "themesLockTime1",
+        "themesLockTime2", "themesLockTime3",   "themesLockTime4",
     };
     EXPECT_EQ(recorded.writtenKeys, expected);
 }
@@ -200,8 +200,14 @@ TEST(ParseTicks, AcceptsOnlyUnsignedDecimalWithinRange) {
         const char* text;
         std::optional<std::uint64_t> value;
     };
-    for (Case c : {Case{"0", 0}, {"007", 7}, {"18446744073709551615", kMax}, {"18446744073709551616", std::nullopt},
-                   {"", std::nullopt}, {"-0", std::nullopt}, {"0x10", std::nullopt}, {"1.5", std::nullopt}}) {
+    for (Case c : {Case{"0", 0},
+                   {"007", 7},
+                   {"18446744073709551615", kMax},
+                   {"18446744073709551616", std::nullopt},
+                   {"", std::nullopt},
+                   {"-0", std::nullopt},
+                   {"0x10", std::nullopt},
+                   {"1.5", std::nullopt}}) {
         EXPECT_EQ(glimmer::parseTicks(c.text), c.value) << '"' << c.text << '"';
     }
 }
@@ -237,7 +243,8 @@ TEST(PlayerInfo, ResetToInitialRestoresTheValuesBeforeTheFirstLoad) {
 }
 
 TEST(ProductInfo, StoreLinkCarriesTheBundleIdentifier) {
-    EXPECT_NE(glimmer::ProductInfo::RateMeUrl.find(glimmer::ProductInfo::BundleIdentifier), std::string::npos);
+    EXPECT_NE(glimmer::ProductInfo::RateMeUrl.find(glimmer::ProductInfo::BundleIdentifier),
+              std::string::npos);
     EXPECT_TRUE(glimmer::ProductInfo::rewardedVideoID.empty());
 }
 

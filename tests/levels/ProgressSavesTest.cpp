@@ -1,8 +1,6 @@
 // A level save that fails is never called saved: it is logged as a failure, tried again at the next save
 // point (a scene change, the exit), written once the disk takes it, and shown to the player as a toast
 // while it still fails.
-#include "levels/ProgressSaves.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "app/Driver.h"
 #include "flow/FlowTestScene.h"
 #include "levels/FileUtils.h"
+#include "levels/ProgressSaves.h"
 #include "platform/ui/UI.h"
 
 using namespace glimmer;
@@ -95,7 +94,8 @@ TEST_F(ProgressSaveTest, AGoodSaveSaysSavedAndLeavesNothingPending) {
 
 TEST_F(ProgressSaveTest, TheSystemSendingTheGameAwayIsASavePoint) {
     engine::installPreferences(std::make_unique<engine::Preferences>(data / "prefs.db"));
-    for (const engine::Engine::Moment moment : {engine::Engine::Moment::WillEnterBackground, engine::Engine::Moment::Terminating}) {
+    for (const engine::Engine::Moment moment :
+         {engine::Engine::Moment::WillEnterBackground, engine::Engine::Moment::Terminating}) {
         engine::preferences().setInt("Tutorial", static_cast<int>(moment));
         eng().notify(moment);
         EXPECT_EQ(engine::Preferences(data / "prefs.db").getInt("Tutorial", -1), static_cast<int>(moment));

@@ -46,7 +46,8 @@ protected:
     int managers() {
         int n = 0;
         for (engine::Scene* s : {&eng().activeScene(), &eng().persistentScene()})
-            for (const auto& o : s->objects()) n += o->name() == "GameManager" && !o->destroyed() && o->get<GameManager>();
+            for (const auto& o : s->objects())
+                n += o->name() == "GameManager" && !o->destroyed() && o->get<GameManager>();
         return n;
     }
     engine::ScriptedVideoAdNetwork* videos_ = nullptr;

@@ -21,7 +21,7 @@ TEST(MenuRules, TwoDigitsRoundsToTheNearestWholeAndPadsToTwo) {
 }
 
 TEST(MenuRules, TheLoadingBarJumpsOnlyFromExactlyZeroAndStopsAtOne) {
-    EXPECT_FLOAT_EQ(loadingBarStep(0, 0), 0.2f);          // a frame of no time still moves it off zero
+    EXPECT_FLOAT_EQ(loadingBarStep(0, 0), 0.2f);  // a frame of no time still moves it off zero
     EXPECT_FLOAT_EQ(loadingBarStep(0, 1.0f / 60), 0.005f);
     EXPECT_FLOAT_EQ(loadingBarStep(0.5f, 1), 0.8f);
     EXPECT_FLOAT_EQ(loadingBarStep(1, 1), 1);
@@ -54,9 +54,9 @@ TEST(ScreenFitRules, TheRatioFitterFollowsItsThreeBands) {
     // 1080 x 1920: within 0.1 of 1.77. 1080 x 1800: s ~ 0.103 -> x 0.43 (grows by ~0.044).
     // 1200 x 1920 (1.6): x 0.43 (grows ~0.073). 1080 x 2340: x 0.35 (shrinks ~0.139).
     // 768 x 1024: x 0.35 (grows ~0.153). 400 x 1200: beyond 0.8, unchanged d.
-    for (Case c : {Case{1080, 1920, false, 0}, Case{1080, 1800, true, -0.0444f}, Case{1200, 1920, true, -0.0731f},
-                   Case{1080, 2340, true, 0.1388f}, Case{768, 1024, true, -0.1528f}, Case{400, 1200, true, 1.23f},
-                   Case{0, 1920, false, 0}}) {
+    for (Case c : {Case{1080, 1920, false, 0}, Case{1080, 1800, true, -0.0444f},
+                   Case{1200, 1920, true, -0.0731f}, Case{1080, 2340, true, 0.1388f},
+                   Case{768, 1024, true, -0.1528f}, Case{400, 1200, true, 1.23f}, Case{0, 1920, false, 0}}) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         const auto d = ratioFitCorrection(c.w, c.h);
         ASSERT_EQ(d.has_value(), c.corrects);
@@ -71,11 +71,12 @@ TEST(ScreenFitRules, EachHeightTakesTheRowThatEndsAtItAndAbove2960NothingChanges
         float h;
         float distance, scale, y;
     };
-    for (Case c : {Case{480, 89, 1, 0}, Case{800, 89, 1, 0}, Case{801, 84, 0.94f, 0.15f}, Case{1280, 84, 0.94f, 0.15f},
-                   Case{1281, 78.5f, 0.85f, 0.3f}, Case{1560, 78.5f, 0.85f, 0.3f}, Case{1561, 84, 0.94f, 0.15f},
-                   Case{1920, 84, 0.94f, 0.15f}, Case{1921, 76, 0.84f, 0.45f}, Case{2160, 76, 0.84f, 0.45f},
-                   Case{2161, 84, 0.94f, 0.15f}, Case{2560, 84, 0.94f, 0.15f}, Case{2561, 76.5f, 0.84f, 0.45f},
-                   Case{2960, 76.5f, 0.84f, 0.45f}}) {
+    for (Case c :
+         {Case{480, 89, 1, 0}, Case{800, 89, 1, 0}, Case{801, 84, 0.94f, 0.15f}, Case{1280, 84, 0.94f, 0.15f},
+          Case{1281, 78.5f, 0.85f, 0.3f}, Case{1560, 78.5f, 0.85f, 0.3f}, Case{1561, 84, 0.94f, 0.15f},
+          Case{1920, 84, 0.94f, 0.15f}, Case{1921, 76, 0.84f, 0.45f}, Case{2160, 76, 0.84f, 0.45f},
+          Case{2161, 84, 0.94f, 0.15f}, Case{2560, 84, 0.94f, 0.15f}, Case{2561, 76.5f, 0.84f, 0.45f},
+          Case{2960, 76.5f, 0.84f, 0.45f}}) {
         SCOPED_TRACE(c.h);
         const auto fit = heightFit(c.h);
         ASSERT_TRUE(fit.has_value());

@@ -15,10 +15,9 @@
 #include "levels/FileUtils.h"
 #include "levels/LevelTable.h"
 #include "levels/PlayerInfo.h"
-#include "menus/TraverseScreenScript.h"
 #include "levels/ProductInfo.h"
+#include "menus/TraverseScreenScript.h"
 #include "menus/WelcomeUI.h"
-#include "rewards/ThemeSelectionScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
@@ -27,6 +26,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
+#include "rewards/ThemeSelectionScript.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
 #include "support/GameState.h"
@@ -38,7 +38,8 @@ class MenuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The menu starts the promotion feeds: they ask a closed local port, never the maker's server.
-        for (const char* feed : {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
+        for (const char* feed :
+             {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
             setenv(feed, "http://127.0.0.1:9/feed.txt", 1);
         testsupport::resetGameState();
         glimmer::DataLoader::maps = std::make_shared<glimmer::MapList>();
@@ -61,7 +62,8 @@ protected:
         engine::installShareService(nullptr);
         engine::wallClock().useRealTime();
         engine::setDataFolder(previousFolder_);
-        for (const char* feed : {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
+        for (const char* feed :
+             {"GLIMMERDROP_FEED_IAS_URL", "GLIMMERDROP_FEED_QUIT_URL", "GLIMMERDROP_FEED_THEME_URL"})
             unsetenv(feed);
     }
 
@@ -74,7 +76,9 @@ protected:
         if (!m) throw std::runtime_error("no menu");
         return *m;
     }
-    static bool shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool shown(const engine::Ref<engine::GameObject>& object) {
+        return object && object->activeInHierarchy();
+    }
     void click(const std::string& name) { ASSERT_TRUE(engine::UI::clickButton(name)) << name; }
     /// Names of the sounds started since the last call.
     std::vector<std::string> played() {
@@ -106,7 +110,8 @@ protected:
     /// Writes the level map's table with `edit` applied, as the level file of the data folder.
     template <class Edit>
     void writeLevelFile(Edit edit) {
-        auto table = glimmer::generateLevels(glimmer::LevelLoader::DataLoader, [](int lo, int) { return lo; });
+        auto table =
+            glimmer::generateLevels(glimmer::LevelLoader::DataLoader, [](int lo, int) { return lo; });
         edit(table);
         std::filesystem::create_directories(data_.path() / "DataFile");
         glimmer::FileUtils file;

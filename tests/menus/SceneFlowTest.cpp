@@ -9,13 +9,13 @@
 #include "menus/TraverseScreenScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
-#include "platform/audio/SoundBank.h"
 #include "scenes/SceneList.h"
-#include "support/GameState.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 
 using namespace glimmer;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MenuSceneFixture.h"
+#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
-#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
 #include "rewards/SpinWheel.h"
 
 using namespace glimmer;
@@ -101,8 +101,8 @@ TEST_F(WelcomeUITest, WithSoundOffEveryMenuButtonIsSilentAndYesQuitsInTheNextFra
     openMenu();
     TraverseScreenScript::switchSound(false);
     played();
-    for (const char* name : {"buttonRate", "moreGamesButton", "shareGameButton", "giftMenuFun", "giftMenuBackFun",
-                             "quitGameButton", "buttonNo", "playGameButton"})
+    for (const char* name : {"buttonRate", "moreGamesButton", "shareGameButton", "giftMenuFun",
+                             "giftMenuBackFun", "quitGameButton", "buttonNo", "playGameButton"})
         click(name);
     frames(1);
     EXPECT_EQ(clicksPlayed(), 0);

@@ -52,7 +52,8 @@ TEST(SpinWheelRules, EqualWeightsDrawEachSliceAnEighthOfTheTimeAndWeightZeroNeve
 }
 
 TEST(SpinWheelRules, AllWeightsZeroOrNegativeFallBackToAnEvenDrawWithoutDividingByZero) {
-    for (const std::vector<int>& weights : {std::vector<int>(8, 0), std::vector<int>{-1, -5, 0, -2, 0, 0, -9, -1}}) {
+    for (const std::vector<int>& weights :
+         {std::vector<int>(8, 0), std::vector<int>{-1, -5, 0, -2, 0, 0, -9, -1}}) {
         EXPECT_EQ(drawTotal(weights), 0);
         ASSERT_EQ(rollRange(weights), 8);
         const std::vector<int> counts = drawCounts(weights, 8000, 3);
@@ -72,8 +73,8 @@ TEST(SpinWheelRules, EverySpinLandsExactlyOnItsSliceAfterTheTease) {
         for (float start : {0.0f, 37.0f, 180.0f, 359.5f})
             for (float u : {0.9f, 0.1f})
                 for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 3}) {
-                    SCOPED_TRACE(testing::Message() << "target " << target << " start " << start << " u " << u
-                                                    << " dt " << dt);
+                    SCOPED_TRACE(testing::Message()
+                                 << "target " << target << " start " << start << " u " << u << " dt " << dt);
                     // Spin-up from rest to top speed, turning the wheel the negative way.
                     float angle = start, speed = 0;
                     while (speed < kSpinTopSpeed) {
@@ -111,8 +112,9 @@ TEST(SpinWheelRules, TargetAngleTeaseAndPointer) {
         int slice;
         float clip;
     };
-    for (Case c : {Case{0, 0, 1}, Case{45, 1, 1}, Case{22.4f, 0, 1 - 22.4f / 45}, Case{22.6f, 1, 1 - 22.6f / 45},
-                   Case{-45, 7, 1}, Case{-1800 + 90, 2, 1}, Case{359, 0, 1 - 44.0f / 45}, Case{315, 7, 1}}) {
+    for (Case c :
+         {Case{0, 0, 1}, Case{45, 1, 1}, Case{22.4f, 0, 1 - 22.4f / 45}, Case{22.6f, 1, 1 - 22.6f / 45},
+          Case{-45, 7, 1}, Case{-1800 + 90, 2, 1}, Case{359, 0, 1 - 44.0f / 45}, Case{315, 7, 1}}) {
         SCOPED_TRACE(c.z);
         EXPECT_EQ(sliceUnderPointer(c.z), c.slice);
         EXPECT_NEAR(pointerClipTime(c.z), c.clip, 1e-4);
@@ -127,8 +129,8 @@ TEST(SpinWheelRules, CountdownTextsReadHoursMinutesAndTwoDigitSeconds) {
     for (Case c : {Case{5 * 3600 + 59 * 60 + 59.4, "Next Spin Available In\n5h 59m 59s"},
                    Case{3600, "Next Spin Available In\n1h 0m 00s"},
                    Case{3599.6, "Next Spin Available In\n0h 59m 60s"},  // nearest whole second
-                   Case{61.2, "Next Spin Available In\n0h 1m 01s"}, Case{0, "Next Spin Available In\n0h 0m 00s"},
-                   Case{-0.001, "Ready!"}}) {
+                   Case{61.2, "Next Spin Available In\n0h 1m 01s"},
+                   Case{0, "Next Spin Available In\n0h 0m 00s"}, Case{-0.001, "Ready!"}}) {
         SCOPED_TRACE(c.left);
         EXPECT_EQ(spinStatusText(true, c.left), c.text);
     }
@@ -141,7 +143,8 @@ TEST(SpinWheelRules, SecondsLeftCountFromTheLastSpinAndAClockSetBackIsReadyAtOnc
     constexpr double kSixHoursMs = 21'600'000;
     EXPECT_DOUBLE_EQ(spinSecondsLeft(last, last, kSixHoursMs), 21600);
     EXPECT_DOUBLE_EQ(spinSecondsLeft(last + 5 * 3600 * kSecond, last, kSixHoursMs), 3600);
-    EXPECT_FALSE(spinReady(spinSecondsLeft(last + 6 * 3600 * kSecond, last, kSixHoursMs)));  // exactly 0: not yet
+    EXPECT_FALSE(
+        spinReady(spinSecondsLeft(last + 6 * 3600 * kSecond, last, kSixHoursMs)));  // exactly 0: not yet
     EXPECT_TRUE(spinReady(spinSecondsLeft(last + 6 * 3600 * kSecond + 10000, last, kSixHoursMs)));
     EXPECT_TRUE(spinReady(spinSecondsLeft(last - kSecond, last, kSixHoursMs)));
     EXPECT_TRUE(spinReady(spinSecondsLeft(last, UINT64_MAX, kSixHoursMs)));  // a stored moment out of range
@@ -153,7 +156,8 @@ TEST(SpinWheelRules, TheSeriesIsEightNotesSixHoursApartAndStoredBonusesAreKeptIn
     for (int i = 0; i < 8; ++i) EXPECT_EQ(series[i], (SeriesNote{i + 1, 21600 * (i + 1)}));
     EXPECT_TRUE(notificationSeries(21'600'000, 0, 0).empty());
     EXPECT_EQ(notificationSeries(5999, 2, 10), (std::vector<SeriesNote>{{11, 5}, {12, 10}}));
-    EXPECT_EQ(spinResultText(30), "Congratulations!!!\nyou have got +30 seconds extra time to play in any level.");
+    EXPECT_EQ(spinResultText(30),
+              "Congratulations!!!\nyou have got +30 seconds extra time to play in any level.");
     for (auto [stored, granted] : {std::pair{-20, 0}, {0, 0}, {45, 45}, {600, 600}, {2147483647, 600}})
         EXPECT_EQ(bonusSecondsFromStore(stored), granted) << stored;
 }

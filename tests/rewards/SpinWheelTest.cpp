@@ -45,7 +45,8 @@ engine::Ref<engine::GameObject>& badgeRef() {
 void buildGiftScreen(engine::Scene& scene) {
     kit::camera(scene, engine::Color::black());
     engine::GameObject& canvas = kit::canvas(scene, "GiftCanvas").gameObject();
-    engine::Image& badge = kit::image(canvas, "notifyImage", "ui/badge-dot.svg", {0, 1}, {100, -100}, {56, 56});
+    engine::Image& badge =
+        kit::image(canvas, "notifyImage", "ui/badge-dot.svg", {0, 1}, {100, -100}, {56, 56});
     badge.gameObject().setActive(false);
     badgeRef() = badge.gameObject();
     engine::GameObject& panel = scene.create("spinWheelScreen", &canvas);
@@ -96,9 +97,7 @@ protected:
         for (const std::string& l : engine::logLinesSince(from)) n += l.rfind(start, 0) == 0;
         return n;
     }
-    std::string resultText() {
-        return wheel().winnerRewardPanel->getInChildren<engine::Text>(true)->text;
-    }
+    std::string resultText() { return wheel().winnerRewardPanel->getInChildren<engine::Text>(true)->text; }
 
     engine::RecordingNotifications* notes = nullptr;
     std::uint64_t logFrom = 0;
@@ -137,12 +136,13 @@ TEST_F(SpinWheelTest, EverySpinLandsOnItsDrawnSliceWithThePointerOverThatSlicesI
         EXPECT_EQ(sliceUnderPointer(wheel().wheelAngle()), k);
         EXPECT_FLOAT_EQ(wheel().wheelAngle(), normalizedAngle(spinTargetAngle(k)));
         // On screen: the drawn slice's icon stands straight under the pointer, above the hub.
-        const engine::Rect icon = wheel().wheel->findChild("Icon" + std::to_string(k))->get<engine::UIRect>()->screenRect();
+        const engine::Rect icon =
+            wheel().wheel->findChild("Icon" + std::to_string(k))->get<engine::UIRect>()->screenRect();
         const engine::Rect pointer = wheel().cursor->gameObject().get<engine::UIRect>()->screenRect();
         const engine::Rect face = wheel().wheel->get<engine::UIRect>()->screenRect();
         EXPECT_NEAR(icon.x + icon.w / 2, pointer.x + pointer.w / 2, 1.0);
         EXPECT_LT(icon.y + icon.h / 2, face.y + face.h / 2);  // screen y grows downwards
-        EXPECT_NEAR(wheel().cursor->clipTime(), 1.0f, 1e-4);   // at rest on a slice: the pointer upright
+        EXPECT_NEAR(wheel().cursor->clipTime(), 1.0f, 1e-4);  // at rest on a slice: the pointer upright
         const int seconds = wheel().spinWheelRewards[k].seconds();
         EXPECT_EQ(PlayerInfo::rewardValue, seconds);
         EXPECT_EQ(PlayerInfo::isRewardAvailable, 1);
@@ -170,7 +170,7 @@ TEST_F(SpinWheelTest, TheCountdownReadsOneHourExactlyAnHourBeforeReadyAndASpinRe
     EXPECT_DOUBLE_EQ(pending[0].secondsFromNow, 3600);  // counted from the spin, not from the first opening
     EXPECT_EQ(pending[7].note.id, 8);
     EXPECT_TRUE(engine::UI::clickButton("dailyBonusCollectButton") == false);  // hidden while waiting
-    wheel().Spin();  // and refused if called anyway
+    wheel().Spin();                                                            // and refused if called anyway
     EXPECT_FALSE(wheel().spinning());
     engine::wallClock().advance(3600 + 0.001);
     frames(1);

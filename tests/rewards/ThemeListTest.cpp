@@ -44,7 +44,8 @@ TEST_F(ThemeListTest, TheFirstListingStartsTheWaitsAndASecondLaterTheyReadAsTheD
     for (int i = 1; i < 5; ++i) {
         EXPECT_FALSE(theme(i).isThemeUnlocked);
         EXPECT_EQ(engine::preferences().getInt("ThemeNotification_" + std::to_string(i), 0), 1);
-        EXPECT_EQ(PlayerInfo::themesLockTime[static_cast<std::size_t>(i)], engine::wallClock().localTicksNow());
+        EXPECT_EQ(PlayerInfo::themesLockTime[static_cast<std::size_t>(i)],
+                  engine::wallClock().localTicksNow());
     }
     EXPECT_EQ(engine::preferences().getInt("ThemeNotification_0", 0), 0);
     later(1);

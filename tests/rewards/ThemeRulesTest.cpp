@@ -23,8 +23,10 @@ TEST(ThemeRules, OneSecondAfterTheFirstListingTheFourWaitsRead) {
         float days;
         const char* text;
     };
-    for (Case c : {Case{1, "Theme Will Be Available In:\n23h 59m 59s"}, Case{2, "Theme Will Be Available In:\n1d 23h "},
-                   Case{3, "Theme Will Be Available In:\n2d 23h "}, Case{4, "Theme Will Be Available In:\n3d 23h "}}) {
+    for (Case c :
+         {Case{1, "Theme Will Be Available In:\n23h 59m 59s"},
+          Case{2, "Theme Will Be Available In:\n1d 23h "}, Case{3, "Theme Will Be Available In:\n2d 23h "},
+          Case{4, "Theme Will Be Available In:\n3d 23h "}}) {
         SCOPED_TRACE(c.days);
         EXPECT_EQ(textAfter(c.days, kSecond), c.text);
     }
@@ -42,8 +44,7 @@ TEST(ThemeRules, TheDayFormatHoldsAboveOneDayAndTheClockFormatFromOneDayDown) {
                    Case{59, "Theme Will Be Available In:\n0h 0m 59s"},
                    Case{3599.6f, "Theme Will Be Available In:\n1h 0m 00s"},  // no "59m 60s"
                    Case{119.4f, "Theme Will Be Available In:\n0h 1m 59s"},
-                   Case{0, "Theme Will Be Available In:\n0h 0m 00s"},
-                   Case{-0.001f, "Theme Is Available!"}}) {
+                   Case{0, "Theme Will Be Available In:\n0h 0m 00s"}, Case{-0.001f, "Theme Is Available!"}}) {
         SCOPED_TRACE(c.leftSeconds);
         EXPECT_EQ(themeCountdownText(c.leftSeconds), c.text);
     }
@@ -54,7 +55,8 @@ TEST(ThemeRules, ATheme1IsReadyOnlyOnceItsWholeDayHasPassed) {
     EXPECT_FLOAT_EQ(wait, 86'400'000);
     EXPECT_FALSE(themeReady(themeSecondsLeft(wait, kStart, kStart + 86'400 * kSecond)));
     EXPECT_TRUE(themeReady(themeSecondsLeft(wait, kStart, kStart + 86'401 * kSecond)));
-    EXPECT_FALSE(themeReady(themeSecondsLeft(0, kStart, kStart + 9'999)));  // less than a millisecond: none yet
+    EXPECT_FALSE(
+        themeReady(themeSecondsLeft(0, kStart, kStart + 9'999)));  // less than a millisecond: none yet
     EXPECT_TRUE(themeReady(themeSecondsLeft(0, kStart, kStart + 10'001)));
 }
 
@@ -62,5 +64,6 @@ TEST(ThemeRules, AClockSetBackOrAStartInTheFutureCountsAsReadyAtOnce) {
     const float wait = themeWaitMilliseconds(4);
     EXPECT_TRUE(themeReady(themeSecondsLeft(wait, kStart, kStart - kSecond)));
     EXPECT_TRUE(themeReady(themeSecondsLeft(wait, kStart + 86'400 * kSecond, kStart)));
-    EXPECT_EQ(themeCountdownText(themeSecondsLeft(wait, kStart, kStart - 3600 * kSecond)), "Theme Is Available!");
+    EXPECT_EQ(themeCountdownText(themeSecondsLeft(wait, kStart, kStart - 3600 * kSecond)),
+              "Theme Is Available!");
 }

@@ -4,19 +4,18 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/PictureCheck.h"
-
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "levels/PlayerInfo.h"
-#include "platform/render/Display.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Display.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
+#include "support/PictureCheck.h"
 
 namespace {
 

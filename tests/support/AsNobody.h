@@ -12,7 +12,8 @@ namespace testsupport {
 
 /// Runs `body` (as nobody in a child when we are root) and returns what it returned: the failures it
 /// found, empty when it passed.
-inline std::string runAsNobody(const std::filesystem::path& folder, const std::function<std::string()>& body) {
+inline std::string runAsNobody(const std::filesystem::path& folder,
+                               const std::function<std::string()>& body) {
     if (::geteuid() != 0) return body();
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return "no pipe";
@@ -36,7 +37,8 @@ inline std::string runAsNobody(const std::filesystem::path& folder, const std::f
     ::close(pipeFds[1]);
     std::string failures;
     char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        failures.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -10,10 +10,12 @@ inline std::string longChains(int times) {
     std::string script;
     for (int t = 0; t < times; ++t) {
         for (int c = 0; c < 7; ++c)
-            for (int r = 0; r < 7; ++r) script += "set-piece " + std::to_string(c) + " " + std::to_string(r) + " 1 0\n";
+            for (int r = 0; r < 7; ++r)
+                script += "set-piece " + std::to_string(c) + " " + std::to_string(r) + " 1 0\n";
         script += "frames 2\ndrag";
         for (int r = 0; r < 7; ++r)
-            for (int k = 0; k < 7; ++k) script += " " + std::to_string(r % 2 == 0 ? k : 6 - k) + "," + std::to_string(r);
+            for (int k = 0; k < 7; ++k)
+                script += " " + std::to_string(r % 2 == 0 ? k : 6 - k) + "," + std::to_string(r);
         script += "\nseconds 1.5\n";
     }
     return script;

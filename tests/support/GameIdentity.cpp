@@ -3,6 +3,8 @@
 
 namespace testsupport {
 
-void useSuiteIdentity() { engine::setAppIdentity(glimmer::ProductInfo::identity()); }
+void useSuiteIdentity() {
+    engine::setAppIdentity(glimmer::ProductInfo::identity());
+}
 
 }  // namespace testsupport

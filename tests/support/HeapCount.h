@@ -10,7 +10,8 @@
 
 #if defined(GLIMMER_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 #endif
 

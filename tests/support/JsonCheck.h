@@ -23,13 +23,20 @@ private:
         blank();
         if (at_ >= t_.size()) return false;
         switch (t_[at_]) {
-            case '{': return object();
-            case '[': return array();
-            case '"': return string();
-            case 't': return word("true");
-            case 'f': return word("false");
-            case 'n': return word("null");
-            default: return number();
+            case '{':
+                return object();
+            case '[':
+                return array();
+            case '"':
+                return string();
+            case 't':
+                return word("true");
+            case 'f':
+                return word("false");
+            case 'n':
+                return word("null");
+            default:
+                return number();
         }
     }
     bool object() {
@@ -72,7 +79,8 @@ private:
                 const char e = t_[at_];
                 if (e == 'u') {
                     for (int i = 0; i < 4; ++i)
-                        if (++at_ >= t_.size() || !std::isxdigit(static_cast<unsigned char>(t_[at_]))) return false;
+                        if (++at_ >= t_.size() || !std::isxdigit(static_cast<unsigned char>(t_[at_])))
+                            return false;
                 } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
                     return false;
                 }

@@ -18,7 +18,8 @@ inline std::size_t distinctColours(const std::string& path) {
     std::set<Uint32> colours;
     const auto* pixels = static_cast<const Uint32*>(rgba->pixels);
     for (int y = 0; y < rgba->h; y += 8)
-        for (int x = 0; x < rgba->w; x += 8) colours.insert(pixels[y * (rgba->pitch / 4) + x] >> 4 & 0x0F0F0F0F);
+        for (int x = 0; x < rgba->w; x += 8)
+            colours.insert(pixels[y * (rgba->pitch / 4) + x] >> 4 & 0x0F0F0F0F);
     SDL_FreeSurface(rgba);
     return colours.size();
 }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Display.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 namespace testsupport {
@@ -44,7 +44,8 @@ protected:
     Pixel pixel(int x, int y) {
         SDL_Rect r{x, y, 1, 1};
         Uint32 value = 0;
-        SDL_RenderReadPixels(engine::Display::of(*engine_)->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        SDL_RenderReadPixels(engine::Display::of(*engine_)->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &value,
+                             4);
         return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>(value & 0xFF)};
     }

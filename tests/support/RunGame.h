@@ -42,13 +42,12 @@ inline std::string readFile(const std::string& path) {
 }
 
 /// `args` go after --headless --script -; `workDir` holds the script and the captured streams.
-inline GameRun runGame(const std::string& script, const std::vector<std::string>& args, const std::string& workDir) {
+inline GameRun runGame(const std::string& script, const std::vector<std::string>& args,
+                       const std::string& workDir) {
     const char* bin = std::getenv("GLIMMERDROP_BIN");
     GameRun run;
     if (!bin) return run;
-    {
-        std::ofstream(workDir + "/script.txt") << script;
-    }
+    { std::ofstream(workDir + "/script.txt") << script; }
     std::string cmd = shellQuote(bin) + " --headless --script -";
     for (const auto& a : args) cmd += " " + shellQuote(a);
     cmd += " < " + shellQuote(workDir + "/script.txt") + " > " + shellQuote(workDir + "/out.txt") + " 2> " +

@@ -18,7 +18,8 @@ public:
         if (path_.empty()) return;
         std::error_code ec;
         // Tests may take rights away from what they made; give them back so removal works.
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;

@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests never reach out of the machine: every network address points at a closed local port unless
     // a test starts its own server and sets the address itself. Games that tests start inherit these.
-    for (const char* name : {"GEOLOCATION_URL", "FEED_IAS_URL", "FEED_QUIT_URL", "FEED_THEME_URL", "AD_SERVER_URL"})
+    for (const char* name :
+         {"GEOLOCATION_URL", "FEED_IAS_URL", "FEED_QUIT_URL", "FEED_THEME_URL", "AD_SERVER_URL"})
         setenv((std::string("GLIMMERDROP_") + name).c_str(), "http://127.0.0.1:9/", 0);
     engine::setLogEcho(false);  // tests read the log ring; stderr stays for failures
     testsupport::useSuiteIdentity();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Log.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/Log.h"
 
 using namespace engine;
 

@@ -1,8 +1,6 @@
 // The block pool: blocks that are aligned, big enough and nobody else's; memory that is reused rather
 // than taken again; scene objects and components of every size living in it; AddressSanitizer still
 // seeing freed and overrun blocks.
-#include "platform/core/BlockPool.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
@@ -28,7 +27,8 @@ using engine::BlockPool;
 std::vector<std::size_t> manySizes() {
     std::vector<std::size_t> sizes;
     for (std::size_t n = 0; n <= 600; n += 7) sizes.push_back(n);
-    for (std::size_t n : {15, 16, 17, 511, 512, 513, 1023, 1024, 1025, 4096, 40000, 65535, 65536, 65537, 200000})
+    for (std::size_t n :
+         {15, 16, 17, 511, 512, 513, 1023, 1024, 1025, 4096, 40000, 65535, 65536, 65537, 200000})
         sizes.push_back(n);
     return sizes;
 }
@@ -114,7 +114,8 @@ struct Sized : engine::Component {
     std::array<std::uint8_t, Bytes> payload{};
     void Awake() override { payload.fill(static_cast<std::uint8_t>(Bytes)); }
     bool intact() const {
-        return std::all_of(payload.begin(), payload.end(), [](std::uint8_t b) { return b == static_cast<std::uint8_t>(Bytes); });
+        return std::all_of(payload.begin(), payload.end(),
+                           [](std::uint8_t b) { return b == static_cast<std::uint8_t>(Bytes); });
     }
 };
 struct alignas(64) OverAligned : engine::Component {
@@ -137,9 +138,9 @@ protected:
         return root;
     }
     static bool intact(const engine::GameObject& root) {
-        return root.get<Sized<1>>()->intact() && root.get<Sized<40>>()->intact() && root.get<Sized<300>>()->intact() &&
-               root.get<Sized<3000>>()->intact() && root.get<Sized<70000>>()->intact() &&
-               root.children()[0]->get<Sized<100>>()->intact();
+        return root.get<Sized<1>>()->intact() && root.get<Sized<40>>()->intact() &&
+               root.get<Sized<300>>()->intact() && root.get<Sized<3000>>()->intact() &&
+               root.get<Sized<70000>>()->intact() && root.children()[0]->get<Sized<100>>()->intact();
     }
 };
 

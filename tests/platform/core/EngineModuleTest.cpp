@@ -79,9 +79,10 @@ TEST_F(EngineModuleTest, HooksRunAtTheirPointsOfTheFrameInInstallOrder) {
     eng.frame(1.0 / 60);  // the watcher joins
     calls.clear();
     eng.frame(1.0 / 60);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.pollEvents", "b.pollEvents", "FixedUpdate", "Update", "a.draw",
-                                               "b.draw", "a.beginGUI", "b.beginGUI", "OnGUI", "a.endGUI",
-                                               "b.endGUI", "end of frame", "a.present", "b.present"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.pollEvents", "b.pollEvents", "FixedUpdate", "Update", "a.draw",
+                                        "b.draw", "a.beginGUI", "b.beginGUI", "OnGUI", "a.endGUI", "b.endGUI",
+                                        "end of frame", "a.present", "b.present"}));
 }
 
 TEST(EngineModule, ModulesOutliveTheObjectsAndGoInReverseInstallOrder) {

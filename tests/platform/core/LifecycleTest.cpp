@@ -50,7 +50,8 @@ TEST_F(LifecycleTest, HooksRunInTheirWrittenOrder) {
     object.setActive(true);
     Destroy(object);
     frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
+                                               "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilTheBuilderHasDressedTheObjects) {
@@ -188,5 +189,6 @@ TEST_F(LifecycleTest, HiddenComponentsLeaveTheFrameAndComeBackWhenShown) {
     calls.clear();
     late.setActive(true);
     frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "a.Update", "late.Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "a.Update",
+                                               "late.Update"}));
 }

@@ -1,13 +1,12 @@
 // The script driver's own commands with numbers from outside: every one is range-checked before it is
 // converted, so a script can neither run for hours nor reach undefined behaviour.
-#include "platform/driver/ScriptDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/driver/JsonWriter.h"
+#include "platform/driver/ScriptDriver.h"
 #include "platform/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
@@ -36,9 +35,10 @@ TEST(ScriptDriver, OutOfRangeNumbersAreCleanScriptErrors) {
     Engine& eng = *owner;
     eng.registerScene("s", [](Scene&) {});
     ASSERT_TRUE(eng.loadSceneNow("s"));
-    for (const char* line : {"seconds 1e18", "seconds 1e300", "seconds -0", "seconds nan", "seconds inf", "seconds -1",
-                             "seconds 3601", "frames 1e18", "frames 99999999999", "frames -0", "frames -1",
-                             "frames 216001", "down 1e300 0", "move 0 -1e300", "up nan 0", "down inf 1"}) {
+    for (const char* line :
+         {"seconds 1e18", "seconds 1e300", "seconds -0", "seconds nan", "seconds inf", "seconds -1",
+          "seconds 3601", "frames 1e18", "frames 99999999999", "frames -0", "frames -1", "frames 216001",
+          "down 1e300 0", "move 0 -1e300", "up nan 0", "down inf 1"}) {
         SCOPED_TRACE(line);
         const std::uint64_t before = eng.time().frameCount;
         const Outcome o = runScript(eng, std::string(line) + "\n");
@@ -54,9 +54,15 @@ TEST(JsonWriter, InvalidUtf8BecomesTheReplacementCharacterAndValidUtf8PassesThro
     struct Case {
         std::string in, out;
     };
-    for (const Case& c : {Case{"caf\xc3\xa9", "\"caf\xc3\xa9\""}, {"\xf0\x9f\x8c\x9f", "\"\xf0\x9f\x8c\x9f\""},
-                          {"a\xff" "b", "\"a\\ufffdb\""}, {"\xc3", "\"\\ufffd\""}, {"\xc0\xaf", "\"\\ufffd\\ufffd\""},
-                          {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, {"\x80x", "\"\\ufffdx\""},
+    for (const Case& c : {Case{"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+                          {"\xf0\x9f\x8c\x9f", "\"\xf0\x9f\x8c\x9f\""},
+                          {"a\xff"
+                           "b",
+                           "\"a\\ufffdb\""},
+                          {"\xc3", "\"\\ufffd\""},
+                          {"\xc0\xaf", "\"\\ufffd\\ufffd\""},
+                          {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+                          {"\x80x", "\"\\ufffdx\""},
                           {std::string("nul\0", 4), "\"nul\\u0000\""}}) {
         SCOPED_TRACE(c.out);
         EXPECT_EQ(JsonWriter::escape(c.in), c.out);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -72,9 +72,12 @@ Vec3 at(GameObject& object) {
 // Whether Box2D holds a contact (touching or not) between the two objects' shapes.
 bool paired(GameObject& a, GameObject& b, bool touchingOnly = false) {
     for (b2Contact* c = PhysicsWorld::of(a.scene()).world().GetContactList(); c; c = c->GetNext()) {
-        const Rigidbody2D* bodyA = reinterpret_cast<Rigidbody2D*>(c->GetFixtureA()->GetBody()->GetUserData().pointer);
-        const Rigidbody2D* bodyB = reinterpret_cast<Rigidbody2D*>(c->GetFixtureB()->GetBody()->GetUserData().pointer);
-        const bool between = (bodyA == &bodyOf(a) && bodyB == &bodyOf(b)) || (bodyA == &bodyOf(b) && bodyB == &bodyOf(a));
+        const Rigidbody2D* bodyA =
+            reinterpret_cast<Rigidbody2D*>(c->GetFixtureA()->GetBody()->GetUserData().pointer);
+        const Rigidbody2D* bodyB =
+            reinterpret_cast<Rigidbody2D*>(c->GetFixtureB()->GetBody()->GetUserData().pointer);
+        const bool between =
+            (bodyA == &bodyOf(a) && bodyB == &bodyOf(b)) || (bodyA == &bodyOf(b) && bodyB == &bodyOf(a));
         if (between && (!touchingOnly || c->IsTouching())) return true;
     }
     return false;

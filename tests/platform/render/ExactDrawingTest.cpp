@@ -1,8 +1,7 @@
 // Drawing at the cost of the pixels: SVG art rasterised at the size it is shown, opaque art known as
 // such, steady colours drawn from tinted copies, and frames that repaint only what changed.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -57,11 +56,15 @@ TEST(ExactRaster, TheRootIsResizedAndStretchedAndKeepsOrGainsItsViewBox) {
         const char* document;
         const char* want;
     };
-    for (Case c : {Case{R"(<svg xmlns="x" width="64px" height="32px" viewBox="0 0 200 100"><g/></svg>)",
-                        R"(<svg xmlns="x" viewBox="0 0 200 100" width="150" height="95" preserveAspectRatio="none"><g/></svg>)"},
-                   Case{R"(<?xml version="1.0"?><svg width='64' height='32' preserveAspectRatio="xMidYMid"><g/></svg>)",
-                        R"(<?xml version="1.0"?><svg width="150" height="95" preserveAspectRatio="none" viewBox="0 0 64 32"><g/></svg>)"},
-                   Case{"no markup here", ""}, Case{R"(<svg width="100%" height="100%">)", ""}}) {
+    for (
+        Case c :
+        {Case{
+             R"(<svg xmlns="x" width="64px" height="32px" viewBox="0 0 200 100"><g/></svg>)",
+             R"(<svg xmlns="x" viewBox="0 0 200 100" width="150" height="95" preserveAspectRatio="none"><g/></svg>)"},
+         Case{
+             R"(<?xml version="1.0"?><svg width='64' height='32' preserveAspectRatio="xMidYMid"><g/></svg>)",
+             R"(<?xml version="1.0"?><svg width="150" height="95" preserveAspectRatio="none" viewBox="0 0 64 32"><g/></svg>)"},
+         Case{"no markup here", ""}, Case{R"(<svg width="100%" height="100%">)", ""}}) {
         SCOPED_TRACE(c.document);
         EXPECT_EQ(svgSizedTo(c.document, 150, 95), c.want);
     }
@@ -114,12 +117,13 @@ TEST(ExactRaster, TheCacheDrawsSteadySizesExactlyAndAZoomFromBuckets) {
 TEST(ExactRaster, RasterisingSeveralAtOnceGivesWhatOneByOneGives) {
     const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
     const Sprite square = Sprite::loadFile(fixture("square.svg"));
-    std::vector<RasterRequest> requests = {{halves, 150, 95}, {square, 72, 72}, {halves, 64, 0}, {square, 33, 200},
-                                           {Sprite(), 10, 10}};
+    std::vector<RasterRequest> requests = {
+        {halves, 150, 95}, {square, 72, 72}, {halves, 64, 0}, {square, 33, 200}, {Sprite(), 10, 10}};
     Sprite::rasteriseAll(requests);
     for (const RasterRequest& r : requests) {
         SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
-        SDL_Surface* alone = r.height > 0 ? r.sprite.rasterise(r.width, r.height) : r.sprite.rasterise(r.width);
+        SDL_Surface* alone =
+            r.height > 0 ? r.sprite.rasterise(r.width, r.height) : r.sprite.rasterise(r.width);
         ASSERT_EQ(r.surface == nullptr, alone == nullptr);
         if (!alone) continue;
         ASSERT_EQ(r.surface->w, alone->w);
@@ -139,10 +143,12 @@ TEST(ExactRaster, ACacheBatchHandsOutPlacesFirstAndFillsThemAsGetWouldHave) {
     TextureCache plain(oneByOne.renderer), batch(batched.renderer);
     const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
     const Sprite square = Sprite::loadFile(fixture("square.svg"));
-    const Raster* want[3] = {plain.get(square, 72, 72, 1), plain.get(halves, 150, 95, 1), plain.get(square, 72, 72, 1)};
+    const Raster* want[3] = {plain.get(square, 72, 72, 1), plain.get(halves, 150, 95, 1),
+                             plain.get(square, 72, 72, 1)};
 
     batch.beginBatch();
-    const Raster* got[3] = {batch.get(square, 72, 72, 1), batch.get(halves, 150, 95, 1), batch.get(square, 72, 72, 1)};
+    const Raster* got[3] = {batch.get(square, 72, 72, 1), batch.get(halves, 150, 95, 1),
+                            batch.get(square, 72, 72, 1)};
     EXPECT_EQ(got[0], got[2]) << "the same picture and size is made once";
     for (const Raster* r : got) {
         ASSERT_NE(r, nullptr);
@@ -165,10 +171,14 @@ TEST(ExactRaster, RastersNotShownAreKeptWithinABudgetOldestGoingFirst) {
     SoftTarget target;
     TextureCache cache(target.renderer);
     std::vector<Sprite> art;
-    for (const char* name : {"glimmer_trim_a.svg", "glimmer_trim_b.svg", "glimmer_trim_c.svg", "glimmer_trim_d.svg"})
-        art.push_back(Sprite::loadFile(writeArt(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0a0"/></svg>)")));
+    for (const char* name :
+         {"glimmer_trim_a.svg", "glimmer_trim_b.svg", "glimmer_trim_c.svg", "glimmer_trim_d.svg"})
+        art.push_back(Sprite::loadFile(writeArt(
+            name,
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#0a0"/></svg>)")));
     // Frames 10, 20 and 30 leave a raster of 100 x 100 (40 000 bytes) each behind; frame 40 shows the last.
-    for (std::size_t i = 0; i < art.size(); ++i) ASSERT_NE(cache.get(art[i], 100, 100, 10 * (i + 1)), nullptr);
+    for (std::size_t i = 0; i < art.size(); ++i)
+        ASSERT_NE(cache.get(art[i], 100, 100, 10 * (i + 1)), nullptr);
     const Raster* shown = cache.get(art[3], 100, 100, 40);
     ASSERT_EQ(cache.size(), 4u);
 
@@ -213,7 +223,8 @@ TEST(TextPictures, ChangingTextLeavesNoMoreThanTheBudgetBehindAndHeldPicturesSta
 TEST(ExactRaster, ArtWithSeeThroughPixelsIsNotOpaque) {
     SoftTarget target;
     TextureCache cache(target.renderer);
-    const Sprite dot = Sprite::loadFile(writeArt("glimmer_exact_dot.svg",
+    const Sprite dot = Sprite::loadFile(writeArt(
+        "glimmer_exact_dot.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#f00"/></svg>)"));
     const Raster* r = cache.get(dot, 40, 40, 1);
     ASSERT_NE(r, nullptr);
@@ -277,7 +288,8 @@ TEST_F(FramePainting, AStillFramePaintsNothingAndAMovePaintsOnlyAroundIt) {
         EXPECT_EQ(partly[i].b, whole[i].b);
     }
     const auto oldNow = row(static_cast<int>(Camera::main()->worldToScreen({-1, 0, 0}).y) + 10);
-    for (std::size_t i = 0; i < oldNow.size(); ++i) EXPECT_EQ(old[i].b, oldNow[i].b);  // the old place was cleaned
+    for (std::size_t i = 0; i < oldNow.size(); ++i)
+        EXPECT_EQ(old[i].b, oldNow[i].b);  // the old place was cleaned
 }
 
 TEST_F(FramePainting, ALabelInASteadyColourLooksTheSameFromItsTintedCopy) {

@@ -7,7 +7,9 @@ using namespace engine;
 namespace {
 
 // Every character 10 pixels wide.
-int mono(std::string_view s) { return static_cast<int>(s.size()) * 10; }
+int mono(std::string_view s) {
+    return static_cast<int>(s.size()) * 10;
+}
 
 }  // namespace
 
@@ -30,5 +32,6 @@ TEST(LineBreak, LinesFillGreedilyAndALonelyLastWordTakesItsNeighbourAlong) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(breakLines(c.text, c.width, mono), c.lines);
     }
-    EXPECT_EQ(withLineBreaks("Use power-ups to get quick scores.", 270, mono), "Use power-ups to get\nquick scores.");
+    EXPECT_EQ(withLineBreaks("Use power-ups to get quick scores.", 270, mono),
+              "Use power-ups to get\nquick scores.");
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -72,7 +71,10 @@ TEST_F(RasterDiskCacheTest, ADamagedFileIsNotTaken) {
     EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);
     { std::ofstream(file, std::ios::binary | std::ios::app) << "xy"; }
     EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);
-    { std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a raster at all, but long enough to read"; }
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << "not a raster at all, but long enough to read";
+    }
     EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Runtime.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "support/RenderSupport.h"
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/RenderSupport.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -221,8 +221,9 @@ TEST_F(SpriteDrawing, AClippedSpriteShowsOnlyItsPartInsideTheClip) {
     frames(1);
     const float unit = cam.pixelsPerUnit().y;
     const Vec2 centre = cam.worldToScreen({0, 0, 0});
-    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y + unit / 2)).r, 200);  // below: drawn
-    EXPECT_LT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y - unit / 2)).r, 30);   // above: cut
+    EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y + unit / 2)).r,
+              200);  // below: drawn
+    EXPECT_LT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y - unit / 2)).r, 30);  // above: cut
     const Vec2 above = cam.worldToScreen({0, 3, 0});
     EXPECT_GT(pixel(static_cast<int>(above.x), static_cast<int>(above.y)).r, 200);  // others are not clipped
     EXPECT_NEAR(whiteCount(0, 0, 540, 960), 2 * unit * unit + unit * unit, 8 * unit);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cerrno>
@@ -21,7 +20,8 @@ constexpr long long kNow = 1'800'000'000, kWeek = 7LL * 24 * 3600;
 
 TEST(RendererTrialTest, AKeptTrialReadsBackAsItWas) {
     for (bool software : {true, false}) {
-        const RendererTrial trial{"x11 :0 540x960", software, "llvmpipe: 2.1 ms a full frame against 10.5 ms"};
+        const RendererTrial trial{"x11 :0 540x960", software,
+                                  "llvmpipe: 2.1 ms a full frame against 10.5 ms"};
         const auto back = parseTrial(formatTrial(trial, kNow - 60), kNow, kWeek);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->display, trial.display);
@@ -39,7 +39,8 @@ TEST(RendererTrialTest, DoubtfulRecordsAreNotTrusted) {
     for (const std::string& bad :
          {std::string(), std::string("renderer-trial 2\n") + text.substr(text.find('\n') + 1),
           text.substr(0, text.find('\n') + 1) + "soon\nx11 :0 540x960\nsoftware\n",
-          text.substr(0, text.find("software")) + "vulkan\n", std::string("renderer-trial 1\n1\n\nsoftware\n")})
+          text.substr(0, text.find("software")) + "vulkan\n",
+          std::string("renderer-trial 1\n1\n\nsoftware\n")})
         EXPECT_FALSE(parseTrial(bad, kNow, kWeek)) << bad;
 }
 
@@ -70,9 +71,10 @@ TEST(RendererTrialTest, OnlyAFirstStartWithoutAGpuRunsTheTrialInAChild) {
         bool asked, kept, gpu;
         TrialPlan plan;
     };
-    for (const Case& c : {Case{true, false, false, TrialPlan::LeaveAlone}, Case{true, true, true, TrialPlan::LeaveAlone},
-                          Case{false, true, false, TrialPlan::UseKept}, Case{false, true, true, TrialPlan::UseKept},
-                          Case{false, false, true, TrialPlan::InGame}, Case{false, false, false, TrialPlan::InChild}})
+    for (const Case& c :
+         {Case{true, false, false, TrialPlan::LeaveAlone}, Case{true, true, true, TrialPlan::LeaveAlone},
+          Case{false, true, false, TrialPlan::UseKept}, Case{false, true, true, TrialPlan::UseKept},
+          Case{false, false, true, TrialPlan::InGame}, Case{false, false, false, TrialPlan::InChild}})
         EXPECT_EQ(planTrial(c.asked, c.kept, c.gpu), c.plan) << c.asked << c.kept << c.gpu;
 }
 
@@ -85,12 +87,16 @@ bool waitFor(TrialChild& child) {
     return false;
 }
 
-bool reaped(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }  // a zombie still takes signals
+bool reaped(pid_t pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}  // a zombie still takes signals
 
 TEST(RendererTrialTest, AChildsTrialIsReadFromItsOutput) {
-    const RendererTrial trial{"x11 :7 540x960", true, "llvmpipe: 1.9 ms a full frame against 9.0 ms for opengl"};
+    const RendererTrial trial{"x11 :7 540x960", true,
+                              "llvmpipe: 1.9 ms a full frame against 9.0 ms for opengl"};
     const long long now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string why;
     auto child = TrialChild::start({"/usr/bin/printf", "%s", formatTrial(trial, now)}, 5, why);
     ASSERT_TRUE(child) << why;
@@ -105,7 +111,9 @@ TEST(RendererTrialTest, AChildsTrialIsReadFromItsOutput) {
 // A child that fails, writes something else or cannot be started gives no trial, only a reason.
 TEST(RendererTrialTest, AFailingChildGivesNoTrial) {
     const std::vector<std::vector<std::string>> failing{
-        {"/bin/false"}, {"/bin/echo", "renderer-trial 1"}, {"/usr/bin/printf", "renderer-trial 1\n1\nx :0 1x1\nsoftware\n"}};
+        {"/bin/false"},
+        {"/bin/echo", "renderer-trial 1"},
+        {"/usr/bin/printf", "renderer-trial 1\n1\nx :0 1x1\nsoftware\n"}};
     for (const auto& argv : failing) {
         std::string why;
         auto child = TrialChild::start(argv, 5, why);

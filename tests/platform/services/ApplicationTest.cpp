@@ -8,13 +8,13 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/services/Application.h"
 #include "platform/core/Engine.h"
-#include "support/EngineFixture.h"
-#include "support/TempDir.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -23,14 +23,41 @@ TEST(Application, OnlyWebAndStoreLinksAreOpenable) {
         const char* url;
         bool ok;
     };
-    for (Case c : {Case{"https://example.org/privacy", true}, {"http://example.org", true},
-                   {"market://details?id=com.glimmerdrop.game", true}, {"file:///etc/passwd", false},
-                   {"javascript:alert(1)", false}, {"https://", false}, {"https://a b", false},
-                   {"https://a\nb", false}, {"--help", false}, {"", false}, {"HTTPS://upper.case", true},
+    for (Case c : {Case{"https://example.org/privacy", true},
+                   {"http://example.org", true},
+                   {"market://details?id=com.glimmerdrop.game", true},
+                   {"file:///etc/passwd", false},
+                   {"javascript:alert(1)", false},
+                   {"https://", false},
+                   {"https://a b", false},
+                   {"https://a\nb", false},
+                   {"--help", false},
+                   {"", false},
+                   {"HTTPS://upper.case", true},
                    // Controls and the characters that make a link read as another: C1, DEL, bidi, separators.
-                   {"https://a\x7f", false}, {"https://a\xc2\x85" "b", false}, {"https://evil\xe2\x80\xaegro.com", false},
-                   {"https://a\xe2\x81\xa6" "b", false}, {"https://a\xe2\x80\x8f" "b", false}, {"https://a\xd8\x9c" "b", false},
-                   {"https://a\xe2\x80\xa8" "b", false}, {"https://a\xff" "b", false}, {"https://a\xc0\xaf" "b", false},
+                   {"https://a\x7f", false},
+                   {"https://a\xc2\x85"
+                    "b",
+                    false},
+                   {"https://evil\xe2\x80\xaegro.com", false},
+                   {"https://a\xe2\x81\xa6"
+                    "b",
+                    false},
+                   {"https://a\xe2\x80\x8f"
+                    "b",
+                    false},
+                   {"https://a\xd8\x9c"
+                    "b",
+                    false},
+                   {"https://a\xe2\x80\xa8"
+                    "b",
+                    false},
+                   {"https://a\xff"
+                    "b",
+                    false},
+                   {"https://a\xc0\xaf"
+                    "b",
+                    false},
                    {"https://caf\xc3\xa9.example", true}}) {
         EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
     }
@@ -69,8 +96,10 @@ TEST(Application, AHandlerListedByTheDesktopCountsOnlyWhenItNamesOne) {
         const char* line;
         bool handled;
     };
-    for (Case c : {Case{"x-scheme-handler/market=store.desktop;", true}, {"x-scheme-handler/market=", false},
-                   {"x-scheme-handler/marketplace=shop.desktop", false}, {"x-scheme-handler/https=web.desktop", false},
+    for (Case c : {Case{"x-scheme-handler/market=store.desktop;", true},
+                   {"x-scheme-handler/market=", false},
+                   {"x-scheme-handler/marketplace=shop.desktop", false},
+                   {"x-scheme-handler/https=web.desktop", false},
                    {"# x-scheme-handler/market=store.desktop", false}}) {
         SCOPED_TRACE(c.line);
         testsupport::TempDir folder;
@@ -85,7 +114,8 @@ TEST(Application, TheOpenedProgramInheritsNoDescriptorOfOurs) {
     const std::string listing = dir.str() + "/fds.txt";
     {
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nls /proc/$$/fd > " << listing << ".part\nmv " << listing << ".part " << listing << "\n";
+        script << "#!/bin/sh\nls /proc/$$/fd > " << listing << ".part\nmv " << listing << ".part " << listing
+               << "\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms(0755));
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -96,7 +126,8 @@ TEST(Application, TheOpenedProgramInheritsNoDescriptorOfOurs) {
     DesktopAddressOpener opener;
     EXPECT_TRUE(opener.open("https://example.org").ok());
     ::setenv("PATH", oldPath.c_str(), 1);
-    for (int i = 0; i < 200 && !std::filesystem::exists(listing); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !std::filesystem::exists(listing); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::close(leaked);
     std::vector<std::string> fds;
     {
@@ -106,6 +137,7 @@ TEST(Application, TheOpenedProgramInheritsNoDescriptorOfOurs) {
     ASSERT_FALSE(fds.empty()) << "the stand-in did not run";
     for (const std::string& fd : fds) {
         EXPECT_NE(fd, "77") << "an inherited descriptor reached the child";
-        EXPECT_TRUE(fd == "0" || fd == "1" || fd == "2" || std::atoi(fd.c_str()) >= 10) << fd;  // the shell's own
+        EXPECT_TRUE(fd == "0" || fd == "1" || fd == "2" || std::atoi(fd.c_str()) >= 10)
+            << fd;  // the shell's own
     }
 }

@@ -2,7 +2,6 @@
 // (run against stand-in programs that record their arguments), its fall-back when no timer can be
 // made, and the unavailable service.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -31,7 +30,8 @@ Notification note(int id, double delay) {
 
 // A stand-in program that appends its arguments, one per line and then "--end--", to `log`, and exits
 // with `status`.
-std::string fakeProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& log, int status) {
+std::string fakeProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& log,
+                        int status) {
     const std::string path = dir.str() + "/" + name;
     std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log
                         << "'; done\necho --end-- >> '" << log << "'\nexit " << status << "\n";
@@ -43,8 +43,10 @@ std::string fakeProgram(const testsupport::TempDir& dir, const std::string& name
 std::vector<std::vector<std::string>> calls(const std::string& log) {
     std::vector<std::vector<std::string>> out(1);
     for (const std::string& line : testsupport::splitLines(testsupport::readFile(log))) {
-        if (line == "--end--") out.emplace_back();
-        else out.back().push_back(line);
+        if (line == "--end--")
+            out.emplace_back();
+        else
+            out.back().push_back(line);
     }
     out.pop_back();
     return out;
@@ -98,8 +100,8 @@ TEST(DesktopNotifications, TheTimerCommandIsAnArgumentListWithTheTextsAsSingleAr
     EXPECT_EQ(argv[argv.size() - 2], "Glimmerdrop Game");
     EXPECT_EQ(argv.back(), "Free Spin; rm -rf ~ 'quoted'");
     EXPECT_EQ(cancelCommand(commands, 3),
-              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "--", "puzzler-notify-3-*.timer",
-                                        "puzzler-notify-3-*.service"}));
+              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "--",
+                                        "puzzler-notify-3-*.timer", "puzzler-notify-3-*.service"}));
 }
 
 TEST(DesktopNotifications, ASeriesGoesToUserTimersInOrderAndCancellingStopsTheirUnits) {
@@ -123,7 +125,8 @@ TEST(DesktopNotifications, ASeriesGoesToUserTimersInOrderAndCancellingStopsTheir
         EXPECT_EQ(stop.at(2), "stop");  // the program name itself is not recorded
         EXPECT_EQ(stop.at(4), "puzzler-notify-" + std::to_string(id) + "-*.timer");
         EXPECT_EQ(timer.at(2), "--collect");
-        EXPECT_NE(std::find(timer.begin(), timer.end(), "--on-active=" + std::to_string(21600 * id) + "s"), timer.end());
+        EXPECT_NE(std::find(timer.begin(), timer.end(), "--on-active=" + std::to_string(21600 * id) + "s"),
+                  timer.end());
     }
     EXPECT_EQ(made[6].at(4), "puzzler-notify-2-*.timer");
     EXPECT_EQ(service.failedCommands(), 0);
@@ -149,12 +152,14 @@ TEST(DesktopNotifications, WithoutAUserTimerTheGameKeepsTheNotificationsAndSaysS
     service.drain(std::chrono::seconds(10));
     EXPECT_FALSE(service.schedulerWorks());
     int timers = 0;
-    for (const auto& call : calls(log)) timers += std::find(call.begin(), call.end(), "--collect") != call.end();
+    for (const auto& call : calls(log))
+        timers += std::find(call.begin(), call.end(), "--collect") != call.end();
     EXPECT_EQ(timers, 1);  // after the first refusal no more timers are tried in this run
     EXPECT_EQ(service.pending().size(), 4u);
     std::uint64_t cursor = from;
     int said = 0;
-    for (const std::string& line : logLinesSince(cursor)) said += line.find("the user timers are out of reach") != std::string::npos;
+    for (const std::string& line : logLinesSince(cursor))
+        said += line.find("the user timers are out of reach") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 

@@ -1,10 +1,9 @@
-#include "platform/services/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/services/Settings.h"
 
 namespace {
 

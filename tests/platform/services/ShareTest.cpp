@@ -63,4 +63,3 @@ TEST(ScriptedShare, RecordsEveryRequestAndShowsNothing) {
     EXPECT_EQ(record->requests[1], (engine::ShareRequest{"t2", "s2", "x2"}));
     engine::installShareService(nullptr);
 }
-

@@ -1,5 +1,3 @@
-#include "platform/services/WallClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "platform/services/WallClock.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ TEST(Ticks, KnownMomentsConvertBothWays) {
              Case{0, 0, 621355968000000000},                      // 1970-01-01T00:00 UTC
              Case{0, 3600, 621355968000000000 + 3600 * kSecond},  // the same instant one hour east
              Case{0, -5 * 3600, 621355968000000000 - 5 * 3600 * kSecond},
-             Case{946684800, 0, 630822816000000000},              // 2000-01-01T00:00
-             Case{1709208000, 0, 638448048000000000},             // 2024-02-29T12:00
-             Case{-62135596800, 0, 0},                            // 0001-01-01T00:00
+             Case{946684800, 0, 630822816000000000},   // 2000-01-01T00:00
+             Case{1709208000, 0, 638448048000000000},  // 2024-02-29T12:00
+             Case{-62135596800, 0, 0},                 // 0001-01-01T00:00
          }) {
         EXPECT_EQ(engine::localTicksFromUnix(c.unixSeconds, c.utcOffset), c.ticks) << c.unixSeconds;
         EXPECT_EQ(engine::unixFromLocalTicks(c.ticks, c.utcOffset), c.unixSeconds) << c.ticks;
@@ -83,7 +83,10 @@ public:
         tzset();
     }
     ~WithTimeZone() {
-        if (old_) setenv("TZ", old_->c_str(), 1); else unsetenv("TZ");
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -92,7 +95,8 @@ private:
 };
 
 TEST(WallClock, RealTimeIsTheLocalClockIncludingTheZoneOffset) {
-    const std::pair<const char*, std::int64_t> zones[] = {{"UTC0", 0}, {"<+03>-3", 3 * 3600}, {"<-0530>5:30", -19800}};
+    const std::pair<const char*, std::int64_t> zones[] = {
+        {"UTC0", 0}, {"<+03>-3", 3 * 3600}, {"<-0530>5:30", -19800}};
     for (auto [zone, offset] : zones) {
         WithTimeZone tz(zone);
         engine::WallClock clock;

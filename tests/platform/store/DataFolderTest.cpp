@@ -1,5 +1,3 @@
-#include "platform/store/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/store/DataFolder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,8 +21,10 @@ struct EnvCase {
 };
 
 void setOrClear(const char* name, const char* value) {
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
 }
 
 }  // namespace

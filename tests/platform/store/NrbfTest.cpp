@@ -14,8 +14,11 @@ namespace {
 Graph boxGraph() {
     Graph g;
     g.rootId = 10;
-    g.layouts.push_back({"Box", "Lib", {"label", "count", "things"},
-                         {{BinaryType::String, PrimitiveType::Int32, {}, {}}, MemberType{}, MemberType::ofObject()}});
+    g.layouts.push_back(
+        {"Box",
+         "Lib",
+         {"label", "count", "things"},
+         {{BinaryType::String, PrimitiveType::Int32, {}, {}}, MemberType{}, MemberType::ofObject()}});
     g.texts.push_back("hello");
     Object box;
     box.id = 10;

@@ -1,5 +1,3 @@
-#include "platform/store/Preferences.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 #include <regex>
 
 #include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 #include "support/AsNobody.h"
 #include "support/TempDir.h"
 
@@ -174,7 +173,8 @@ struct DamageCase {
 void writeTruncatedDatabase(const fs::path& file) {
     {
         engine::Preferences store(file);
-        for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+        for (int i = 0; i < 400; ++i)
+            store.setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
         ASSERT_TRUE(store.save().ok());
     }
     fs::resize_file(file, fs::file_size(file) / 2);
@@ -210,11 +210,13 @@ TEST_P(DamagedDatabase, StartsEmptyMovesTheFileAsideAndSavesAFreshOne) {
     EXPECT_EQ(engine::Preferences(file).getInt("fresh"), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preferences, DamagedDatabase,
-    ::testing::Values(DamageCase{"RandomBytes", [](const fs::path& file) { writeBytes(file, randomBytes(8192)); }},
-                      DamageCase{"TruncatedDatabase", writeTruncatedDatabase}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Preferences, DamagedDatabase,
+                         ::testing::Values(DamageCase{"RandomBytes",
+                                                      [](const fs::path& file) {
+                                                          writeBytes(file, randomBytes(8192));
+                                                      }},
+                                           DamageCase{"TruncatedDatabase", writeTruncatedDatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The families of open failures, with what the player had stored checked after the run's last save:
 // a file that is only unusable for now stays exactly as it was; a damaged or foreign one is kept aside
@@ -226,7 +228,7 @@ struct OpenFailure {
     std::function<void(const fs::path& file)> prepare;  // turns a sound database with SoundOn 0 into the case
     Expect expect;
     const char* asideTag = "corrupt";
-    bool needsNobody = false;        // permissions mean nothing to root: run the case as nobody
+    bool needsNobody = false;           // permissions mean nothing to root: run the case as nobody
     std::function<void()> during = {};  // held while the store loads and saves (a lock), released after
 };
 
@@ -240,38 +242,53 @@ void runSql(const fs::path& file, const char* sql) {
 TEST(Preferences, OnlyDamageCountsAsDamage) {
     sqlite3* locker = nullptr;
     const std::vector<OpenFailure> cases = {
-        {"locked by another process", [&](const fs::path& file) {
+        {"locked by another process",
+         [&](const fs::path& file) {
              ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
              ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-         }, Expect::KeptInPlace, "", false, [&] {
+         },
+         Expect::KeptInPlace, "", false,
+         [&] {
              sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
              sqlite3_close(locker);
              locker = nullptr;
          }},
-        {"mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, Expect::KeptInPlace, "", true},
+        {"mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+         Expect::KeptInPlace, "", true},
         {"read-only (mode 0444)", [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); },
          Expect::KeptInPlace, "", true},
-        {"a directory", [](const fs::path& file) {
+        {"a directory",
+         [](const fs::path& file) {
              fs::remove(file);
              fs::create_directory(file);
-         }, Expect::KeptInPlace},
-        {"a FIFO", [](const fs::path& file) {
+         },
+         Expect::KeptInPlace},
+        {"a FIFO",
+         [](const fs::path& file) {
              fs::remove(file);
              ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-         }, Expect::KeptInPlace},
-        {"not a database", [](const fs::path& file) { writeBytes(file, randomBytes(4096)); }, Expect::MovedAside},
-        {"malformed", [](const fs::path& file) {
+         },
+         Expect::KeptInPlace},
+        {"not a database", [](const fs::path& file) { writeBytes(file, randomBytes(4096)); },
+         Expect::MovedAside},
+        {"malformed",
+         [](const fs::path& file) {
              // A sound header over pages of noise.
              std::string bytes = readBytes(file);
              const std::string noise = randomBytes(bytes.size());
              for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = noise[i];
              writeBytes(file, bytes);
-         }, Expect::MovedAside},
-        {"foreign schema", [](const fs::path& file) {
+         },
+         Expect::MovedAside},
+        {"foreign schema",
+         [](const fs::path& file) {
              fs::remove(file);
-             runSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
-         }, Expect::MovedAside, "foreign"},
-        {"table renamed", [](const fs::path& file) { runSql(file, "ALTER TABLE preferences RENAME TO old_preferences"); },
+             runSql(file,
+                    "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)");
+         },
+         Expect::MovedAside, "foreign"},
+        {"table renamed",
+         [](const fs::path& file) { runSql(file, "ALTER TABLE preferences RENAME TO old_preferences"); },
          Expect::MovedAside, "foreign"},
     };
     for (const OpenFailure& c : cases) {
@@ -285,7 +302,8 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
         }
         c.prepare(file);
         const bool wasFile = fs::is_regular_file(file);
-        const std::string before = wasFile && c.expect == Expect::MovedAside ? readBytes(file) : std::string();
+        const std::string before =
+            wasFile && c.expect == Expect::MovedAside ? readBytes(file) : std::string();
 
         const std::function<std::string()> body = [&] {
             std::string found;
@@ -295,7 +313,8 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
             if (store.heldBack() != keptInPlace) found += "held back is wrong; ";
             store.setInt("SoundOn", 1);  // what the run's defaults would write at exit
             const engine::Status saved = store.save();
-            if (keptInPlace && (saved.ok() || !saved.is(engine::Failure::Unavailable))) found += "the save was not refused; ";
+            if (keptInPlace && (saved.ok() || !saved.is(engine::Failure::Unavailable)))
+                found += "the save was not refused; ";
             if (!keptInPlace && !saved.ok()) found += "the fresh save failed: " + saved.error + "; ";
             return found;
         };
@@ -307,7 +326,8 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
             EXPECT_TRUE(asideFiles(dir.path(), "prefs.db").empty());
             if (wasFile) {
                 fs::permissions(file, fs::perms(0644));
-                EXPECT_EQ(engine::Preferences(file).getInt("SoundOn", -1), 0) << "the stored value was written over";
+                EXPECT_EQ(engine::Preferences(file).getInt("SoundOn", -1), 0)
+                    << "the stored value was written over";
             } else {
                 EXPECT_FALSE(fs::is_regular_file(file)) << "something was saved in its place";
             }

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "support/RenderSupport.h"
-#include "platform/ui/Button.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/GUI.h"
 #include "platform/render/Renderer.h"
-#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "support/RenderSupport.h"
 
 using namespace engine;
 using testsupport::DrawingTest;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -254,10 +254,13 @@ TEST_F(UIInput, SliderListenersMayAddListenersAndSetTheValueAgain) {
     std::vector<std::string> heard;
     slider.onValueChanged.push_back([&](float v) {
         heard.push_back("first " + std::to_string(static_cast<int>(v)));
-        if (v == 10) slider.onValueChanged.push_back([&](float w) { heard.push_back("added " + std::to_string(static_cast<int>(w))); });
+        if (v == 10)
+            slider.onValueChanged.push_back(
+                [&](float w) { heard.push_back("added " + std::to_string(static_cast<int>(w))); });
         if (v == 20) slider.setValue(30);  // snaps to the next step from inside the change
     });
-    slider.onValueChanged.push_back([&](float v) { heard.push_back("second " + std::to_string(static_cast<int>(v))); });
+    slider.onValueChanged.push_back(
+        [&](float v) { heard.push_back("second " + std::to_string(static_cast<int>(v))); });
     slider.setValue(10);
     slider.setValue(20);
     // The change to 20 is heard by the first listener, which moves it on to 30: everyone hears 30 from

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "support/RenderSupport.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/core/GameObject.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 #include "support/EngineFixture.h"
+#include "support/RenderSupport.h"
 
 using namespace engine;
 
