@@ -53,8 +53,9 @@ double median(std::vector<double> values) {
 // Every piece a cross, one fired, the board drawn at 540 x 960 as it clears, refills and settles.
 void BM_DrawnCascade(benchmark::State& state) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
+    const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
-    double worstOfAll = 0;
+    double worstOfAll = 0, painted = 0, full = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
@@ -62,15 +63,23 @@ void BM_DrawnCascade(benchmark::State& state) {
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         double worst = 0;
         for (int i = 0; i < kCascadeFrames; ++i) {
+            const auto paintedBefore = renderer.stats().framesPainted;
             const double spent = timedFrame(*eng);
             frames.push_back(spent);
             worst = std::max(worst, spent);
+            if (renderer.stats().framesPainted == paintedBefore) continue;
+            const double share = static_cast<double>(renderer.stats().lastPaintedArea) / (540.0 * 960.0);
+            painted += share;
+            full += share >= 1;
         }
         worstOfAll = std::max(worstOfAll, worst);
         state.SetIterationTime(worst);
     }
+    const double cascadeFrames = static_cast<double>(frames.size());
     state.counters["median_frame_us"] = median(frames) * 1e6;
     state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
+    state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a
