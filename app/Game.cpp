@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "app/Driver.h"
 #include "app/Options.h"
-#include "app/RewardsDriver.h"
-#include "levels/ProductInfo.h"
+#include "app/driver/Driver.h"
+#include "app/driver/RewardsDriver.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"

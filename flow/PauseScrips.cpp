@@ -1,9 +1,9 @@
 #include "flow/PauseScrips.h"
 
 #include "board/GlobalValues.h"
-#include "levels/ProductInfo.h"
-#include "menus/ClickThenLoad.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/sceneflow/ClickThenLoad.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/services/Application.h"

@@ -1,6 +1,6 @@
 #include "rewards/AddSelectionButton.h"
 
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/services/Application.h"
 
 namespace glimmer {

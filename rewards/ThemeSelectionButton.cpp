@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "levels/PlayerInfo.h"
-#include "levels/ProductInfo.h"
-#include "menus/TraverseScreenScript.h"
-#include "menus/WelcomeUI.h"
+#include "levels/player/PlayerInfo.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/mainmenu/WelcomeUI.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
 #include "platform/services/WallClock.h"
