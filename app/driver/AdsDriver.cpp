@@ -9,15 +9,13 @@
 #include "ads/GameManager.h"
 #include "ads/promo/KorrantAdvertisementBanner.h"
 #include "ads/promo/KorrantAdvertisementPlugin.h"
-#include "levels/player/ProductInfo.h"
+#include "app/Startup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/services/AdNetwork.h"
-#include "platform/services/HouseAdNetwork.h"
 #include "platform/services/Http.h"
 #include "platform/services/VideoAdNetwork.h"
 #include "platform/store/Preferences.h"
-#include "scenes/AdPrefabs.h"
 
 namespace glimmer {
 namespace {
@@ -28,9 +26,6 @@ using engine::ScriptError;
 // Head-less runs wait up to this long in each frame for the downloads in flight, so a script meets a
 // quick server's answer in the same frame on every run.
 constexpr long kHeadlessLockstepMs = 500;
-
-engine::ScriptedAdNetwork* scriptedAds = nullptr;
-engine::ScriptedVideoAdNetwork* scriptedVideos = nullptr;
 
 // What the consent step showed last, kept after its scene has gone.
 struct ConsentSeen {
@@ -67,19 +62,20 @@ void observeConsent(engine::Engine& engine) {
 class AdsDriverModule final : public engine::EngineModule {
 public:
     void pollEvents(engine::Engine& engine) override {
-        if (scriptedAds) scriptedAds->deliver();
+        if (engine::ScriptedAdNetwork* scripted = scriptedAdNetwork()) scripted->deliver();
         observeConsent(engine);
     }
 };
 
 engine::ScriptedAdNetwork& ads() {
-    if (!scriptedAds) throw ScriptError("the ad networks are the house ones (--ads house): nothing to steer");
-    return *scriptedAds;
+    engine::ScriptedAdNetwork* scripted = scriptedAdNetwork();
+    if (!scripted) throw ScriptError("the ad networks are the house ones (--ads house): nothing to steer");
+    return *scripted;
 }
 engine::ScriptedVideoAdNetwork& videos() {
-    if (!scriptedVideos)
-        throw ScriptError("the ad networks are the house ones (--ads house): nothing to steer");
-    return *scriptedVideos;
+    engine::ScriptedVideoAdNetwork* scripted = scriptedVideoAdNetwork();
+    if (!scripted) throw ScriptError("the ad networks are the house ones (--ads house): nothing to steer");
+    return *scripted;
 }
 
 std::string joinFrom(const Args& args, std::size_t from) {
@@ -144,7 +140,8 @@ void writeAds(engine::JsonWriter& json) {
     for (const auto& [placement, count] : engine::videoAdNetwork().shownByPlacement())
         json.key(placement).value(count);
     json.endObject();
-    if (scriptedVideos) json.key("videoShowing").value(scriptedVideos->showingPlacement());
+    if (engine::ScriptedVideoAdNetwork* scripted = scriptedVideoAdNetwork())
+        json.key("videoShowing").value(scripted->showingPlacement());
     const std::string npa = s.lastRequest.extra("npa");
     json.key("npa");
     if (npa.empty())
@@ -213,29 +210,6 @@ void writePromo(engine::ScriptDriver& driver, engine::JsonWriter& json) {
 }
 
 }  // namespace
-
-void installAdNetworks(const std::string& choice, bool headless) {
-    scriptedAds = nullptr;
-    scriptedVideos = nullptr;
-    if (choice == "house" || (choice.empty() && !headless)) {
-        engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(ProductInfo::adServerUrl));
-        engine::installVideoAdNetwork(
-            std::make_unique<engine::HouseVideoAdNetwork>(ProductInfo::adServerUrl));
-        return;
-    }
-    auto ads = std::make_unique<engine::ScriptedAdNetwork>();
-    auto videos = std::make_unique<engine::ScriptedVideoAdNetwork>();
-    scriptedAds = ads.get();
-    scriptedVideos = videos.get();
-    engine::installAdNetwork(std::move(ads));
-    engine::installVideoAdNetwork(std::move(videos));
-}
-
-void makeAdManagerPastTheMenu(engine::Engine& engine) {
-    const std::string& scene = engine.activeScene().name();
-    if (scene == "consent" || scene == "splash") return;
-    prefabs::makeGameManager(engine.activeScene());
-}
 
 void addAdsDriver(engine::ScriptDriver& driver) {
     engine::Engine& engine = driver.engine();

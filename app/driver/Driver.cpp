@@ -1,27 +1,20 @@
 #include "app/driver/Driver.h"
 
 #include <cfloat>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <variant>
 
+#include "app/Startup.h"
 #include "app/driver/AdsDriver.h"
 #include "app/driver/BoardDriver.h"
 #include "app/driver/LevelFlowDriver.h"
 #include "app/driver/MenuDriver.h"
 #include "app/driver/RewardsDriver.h"
-#include "board/GlobalValues.h"
-#include "levels/levelfile/FileUtils.h"
 #include "levels/map/DataLoader.h"
-#include "levels/player/PlayerInfo.h"
-#include "levels/player/ProgressSaves.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/services/WallClock.h"
-#include "platform/store/AtomicFile.h"
-#include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
 
@@ -30,9 +23,6 @@ namespace {
 
 using Args = engine::ScriptDriver::Args;
 using engine::ScriptError;
-
-// Head-less runs read a pinned wall clock so that two runs of one script agree: noon, 1 June 2026.
-constexpr std::int64_t kHeadlessUnixTime = 1'780'315'200;
 
 std::string joinFrom(const Args& args, std::size_t from) {
     std::string text;
@@ -70,22 +60,6 @@ void clockCommand(const Args& a) {
     constexpr double kCentury = 100.0 * 366 * 24 * 3600;
     engine::wallClock().advance(
         engine::ScriptDriver::numberArg({amount}, 0, "clock seconds", -kCentury, kCentury));
-}
-
-// Hands level N and the level map's list to the play state, as the level selection does.
-engine::Status chooseLevel(int level) {
-    DataLoader::loadLevelList();
-    const int count = static_cast<int>(DataLoader::maps->size());
-    if (level < 1 || level > count) {
-        return engine::Status::invalid("level must be between 1 and " + std::to_string(count) + ", not " +
-                                       std::to_string(level));
-    }
-    if (findMap(*DataLoader::maps, level) == nullptr) {
-        return engine::Status::invalid("level " + std::to_string(level) + " has no record in the level list");
-    }
-    GlobalValues::level = level;
-    GlobalValues::Maps = DataLoader::maps;
-    return engine::Status::success();
 }
 
 void levelCommand(engine::ScriptDriver& driver, const Args& a) {
@@ -129,11 +103,6 @@ void writePrefs(engine::JsonWriter& json) {
     json.endObject();
 }
 
-engine::DataFolderLock& dataFolderLock() {
-    static engine::DataFolderLock lock;
-    return lock;
-}
-
 }  // namespace
 
 void setUpDriver(engine::ScriptDriver& driver) {
@@ -160,73 +129,6 @@ void setUpDriver(engine::ScriptDriver& driver) {
     addRewardsDriver(driver);
     addAdsDriver(driver);
     addMenuDriver(driver);
-}
-
-bool prepareProgress(const Options& options) {
-    installAdNetworks(options.ads, options.headless);
-    if (!options.dataDir.empty()) engine::setDataFolder(options.dataDir);
-    // Head-less runs read a pinned wall clock, so two runs of one script see the same moments.
-    if (options.headless) engine::wallClock().setFixed(engine::localTicksFromUnix(kHeadlessUnixTime, 0));
-    FileUtils::resetSession();
-    engine::Result<std::string> made = engine::createDataFolder();
-    if (!made.ok()) {
-        engine::logError("cannot create the data folder: " + made.error() +
-                         "; settings will not be kept this time");
-        engine::installPreferences(nullptr);
-        return true;
-    }
-    const std::string& folder = made.value();
-    // One game per data folder: a second copy would save its own progress over the first one's.
-    dataFolderLock().release();
-    engine::Result<engine::DataFolderLock> lock = engine::lockDataFolder(folder);
-    if (lock.is(engine::Failure::Unavailable)) {
-        std::cerr << "glimmerdrop: " << lock.error() << "; close it first, or use another --data-dir\n";
-        return false;
-    }
-    if (lock.ok()) {
-        dataFolderLock() = std::move(lock).value();
-    } else {
-        // A folder we cannot even lock is one we cannot write either: the stores find that out for
-        // themselves and keep their files; refusing to start would help nobody.
-        engine::logWarning("cannot lock the data folder (" + lock.error() + "); playing on without the lock");
-    }
-    // Only now, holding the folder: no other copy can be half-way through a save.
-    engine::clearInterruptedWrites(levelFilePath(folder));
-    engine::installPreferences(std::make_unique<engine::Preferences>(folder + "/preferences.sqlite"));
-    return true;
-}
-
-void watchSaveMoments(engine::Engine& engine) {
-    engine.addMomentListener([](engine::Engine::Moment moment) {
-        saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange
-                                                                   : SaveMoment::Background);
-    });
-}
-
-bool startScene(engine::Engine& engine, const Options& options) {
-    if (options.level > 0) {
-        if (const engine::Status chosen = chooseLevel(options.level); !chosen.ok()) {
-            std::cerr << "glimmerdrop: " << chosen.error << '\n';
-            return false;
-        }
-        if (!engine.loadSceneNow("Play")) return false;
-        makeAdManagerPastTheMenu(engine);
-        return true;
-    }
-    if (options.scene.empty()) return engine.loadSceneNow(engine.sceneName(0));
-    if (engine.loadSceneNow(options.scene)) {
-        makeAdManagerPastTheMenu(engine);
-        return true;
-    }
-    std::cerr << "glimmerdrop: there is no scene named '" << options.scene << "'; the scenes are:";
-    for (int i = 0; i < engine.sceneCount(); ++i) std::cerr << (i ? ", " : " ") << engine.sceneName(i);
-    std::cerr << '\n';
-    return false;
-}
-
-void finishProgress() {
-    saveProgress(SaveMoment::Exit);
-    dataFolderLock().release();
 }
 
 }  // namespace glimmer

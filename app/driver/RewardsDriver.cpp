@@ -10,9 +10,7 @@
 #include "levels/player/PlayerInfo.h"
 #include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
-#include "platform/services/Settings.h"
 #include "rewards/SpinWheel.h"
 
 namespace glimmer {
@@ -121,24 +119,6 @@ void addRewardsDriver(engine::ScriptDriver& driver) {
     driver.addDumpField("spin", [&driver](engine::JsonWriter& json) { writeSpin(driver, json); });
     driver.addDumpField("notifications", writeNotifications);
     driver.addDumpField("offers", writeOffers);
-}
-
-void chooseNotificationService(bool headless) {
-    const std::string choice = engine::setting("NOTIFICATIONS", headless ? "recording" : "desktop");
-    if (choice == "desktop") {
-        engine::installNotifications(std::make_unique<engine::DesktopNotifications>(ProductInfo::gameName));
-    } else if (choice == "off") {
-        engine::installNotifications(nullptr);
-    } else {
-        if (choice != "recording")
-            engine::logWarning("the NOTIFICATIONS setting \"" + choice +
-                               "\" is not desktop, recording or off; notifications are recorded only");
-        engine::installNotifications(std::make_unique<engine::RecordingNotifications>());
-    }
-}
-
-void closeNotificationService() {
-    engine::installNotifications(std::make_unique<engine::RecordingNotifications>());
 }
 
 }  // namespace glimmer

@@ -10,11 +10,4 @@ namespace glimmer {
 /// `notify schedule ID SECONDS|cancel ID|wait SECONDS`.
 void addRewardsDriver(engine::ScriptDriver& driver);
 
-/// Installs the notification service of this run: the desktop one for the window (or when
-/// GLIMMERDROP_NOTIFICATIONS=desktop), a recording one head-less, none for GLIMMERDROP_NOTIFICATIONS=off.
-void chooseNotificationService(bool headless);
-/// Lets the service finish its queued scheduler commands (a cancel just before quitting included)
-/// while the program is still whole, then puts a recording one in its place.
-void closeNotificationService();
-
 }  // namespace glimmer

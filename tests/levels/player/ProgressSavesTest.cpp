@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/driver/Driver.h"
+#include "app/Startup.h"
 #include "levels/levelfile/FileUtils.h"
 #include "levels/player/ProgressSaves.h"
 #include "platform/ui/UI.h"
