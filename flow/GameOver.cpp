@@ -6,6 +6,7 @@
 #include "levels/player/PlayerInfo.h"
 #include "levels/player/ProductInfo.h"
 #include "levels/player/ProgressSaves.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -187,8 +188,7 @@ void GameOver::timeScale1() {
 }
 
 void GameOver::playAudio() {
-    if (soundOn() && buttonAudioSource && buttonAudioSource->clip())
-        buttonAudioSource->PlayOneShot(buttonAudioSource->clip());
+    playClick(buttonAudioSource.get());
 }
 
 void GameOver::likeGameYes() {

@@ -14,7 +14,7 @@
 namespace glimmer {
 
 void shareTheGame(const engine::Ref<engine::AudioSource>& click) {
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(click.get());
     engine::shareService().share({ProductInfo::gameName, "Get rid of anger & stress",
                                   ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }

@@ -4,11 +4,9 @@
 #include "levels/grid/Data.h"
 #include "levels/grid/MapInf.h"
 #include "menus/sceneflow/ClickThenLoad.h"
-#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
+#include "platform/runtime/ColliderPointer.h"
 
 namespace glimmer {
 
@@ -19,10 +17,7 @@ void selectMapMove::Start() {
 }
 
 engine::GameObject* selectMapMove::checkTouch(engine::Vec2 screenPosition) const {
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return nullptr;
-    const engine::Vec3 world = camera->screenToWorld(screenPosition);
-    engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
+    engine::Collider2D* hit = engine::ColliderPointer::colliderAt(screenPosition);
     return hit ? &hit->gameObject() : nullptr;
 }
 
@@ -95,8 +90,7 @@ void selectMapMove::EnableGroup(int page) {
 }
 
 void selectMapMove::PlayAudioClip() {
-    engine::AudioSource* click = buttonClickAudio.get();
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(buttonClickAudio.get());
 }
 
 void selectMapMove::PlayAudioClipAndLoadLevel(std::string sceneName) {

@@ -2,8 +2,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
+#include "platform/runtime/ColliderPointer.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace glimmer {
@@ -12,10 +11,7 @@ void MapPressRelay::OnPointerDown() {
     pressed_.reset();
     // A finger on a gliding map stops it, so a tap is a tap and not a scroll.
     if (auto* scroll = gameObject().get<engine::ScrollRect>()) scroll->stopMovement();
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    const engine::Vec3 world = camera->screenToWorld(engine::Input::pointerPosition());
-    engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
+    engine::Collider2D* hit = engine::ColliderPointer::colliderAt(engine::Input::pointerPosition());
     if (!hit) return;
     pressed_ = hit->gameObject();
     hit->gameObject().sendPointer(true);

@@ -83,8 +83,7 @@ void WelcomeUI::refreshGiftBadge() {
 }
 
 void WelcomeUI::PlayAudioClip() {
-    engine::AudioSource* click = buttonClickAudio.get();
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(buttonClickAudio.get());
 }
 
 void WelcomeUI::playGameButton() {

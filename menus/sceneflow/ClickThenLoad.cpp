@@ -10,9 +10,13 @@ float clickWaitSeconds(const engine::AudioSource* click, bool soundOn) {
     return click->clip()->length();
 }
 
+void playClick(engine::AudioSource* click) {
+    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+}
+
 engine::Routine PlayClickThen(engine::Ref<engine::AudioSource> click, std::function<void()> then) {
     const bool soundOn = TraverseScreenScript::isMusic;
-    if (soundOn && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(click.get());
     co_await engine::waitSeconds(clickWaitSeconds(click.get(), soundOn));
     if (then) then();
 }

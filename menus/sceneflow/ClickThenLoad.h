@@ -11,6 +11,9 @@
 
 namespace glimmer {
 
+/// Plays `click`'s clip once when sound is on (the player's sound setting); nothing without a clip.
+void playClick(engine::AudioSource* click);
+
 /// The wait before acting: the click clip's length while sound is on, else 0 s.
 float clickWaitSeconds(const engine::AudioSource* click, bool soundOn);
 
