@@ -13,6 +13,7 @@
 #include "platform/render/DrawOp.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
+#include "platform/render/SizeSteps.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -356,6 +357,15 @@ const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float he
     return caches_->textures.get(sprite, width, height, frame_);
 }
 
+const Raster* Renderer::spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn) {
+    Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+    if (drawn.moving(side, frame_)) {
+        side = {steppedSide(side.x), steppedSide(side.y)};
+        resizeAbout(corners, pivot, side.x, side.y);
+    }
+    return caches_->textures.getExact(sprite, side.x, side.y, frame_);
+}
+
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
     const Raster* raster = spriteRaster(sprite, width, height);
     return raster ? raster->texture : nullptr;
@@ -409,10 +419,14 @@ void Renderer::drawWorld() {
             const float x = (fx - pivot.x) * size.x, y = (fy - pivot.y) * size.y;
             return camera->worldToScreen({pos.x + cs * x - sn * y, pos.y + sn * x + cs * y, pos.z});
         };
-        const Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
+        Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
         if (offScreen(corners, w, h)) continue;
-        const Raster* raster = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
-                                                     (corners[2] - corners[0]).length(), frame_);
+        Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+        if (s->drawnSize.moving(side, frame_)) {
+            side = {steppedSide(side.x), steppedSide(side.y)};
+            resizeAbout(corners, pivot, side.x, side.y);
+        }
+        const Raster* raster = caches_->textures.getExact(s->sprite, side.x, side.y, frame_);
         if (raster) draws.push_back({s, {corners[0], corners[1], corners[2]}, raster});
     }
     caches_->textures.endBatch();
