@@ -22,12 +22,21 @@
 namespace engine {
 namespace {
 
-// Unused textures are dropped after this many frames; the sweep runs every kSweepEvery frames.
+// What the caches keep of what is not on screen. Everything the current scene has shown stays while it
+// fits the scene's cap, so a screen that comes back (the map scrolled back up, the next cascade) is drawn
+// from what it made before; what earlier scenes left is kept within the small budgets and goes first.
+// Rasters of earlier scenes and text pictures no label holds are dropped once unused for kKeepFrames;
+// the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
-// Text pictures and rasters not shown are kept up to these sizes in all, for what comes back.
 constexpr std::size_t kUnusedTextBytes = 2u << 20;
 constexpr std::size_t kUnusedRasterBytes = 4u << 20;
+constexpr std::size_t kSceneTextBytes = 16u << 20;
+constexpr std::size_t kSceneRasterBytes = 128u << 20;  // the whole level map at 4K
+
+std::size_t budget(std::size_t sceneUses, std::size_t least, std::size_t cap) {
+    return std::max(least, std::min(sceneUses, cap));
+}
 
 SDL_Color toSDL(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -383,8 +392,13 @@ std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const 
     return caches_->texts.get(display_.renderer(), text, style, frame_);
 }
 
-void Renderer::draw(Engine&) {
+void Renderer::draw(Engine& engine) {
     ++frame_;
+    // A load builds the new scene while the old one still stands, so the two never share an address.
+    if (&engine.activeScene() != scene_) {
+        scene_ = &engine.activeScene();
+        sceneFrom_ = frame_;
+    }
     drawCalls_ = 0;
     const Camera* camera = Camera::main();
     clearColor_ = camera ? camera->backgroundColor : Color::black();
@@ -464,16 +478,18 @@ void Renderer::beginGUI(Engine&) {
     // The canvases have drawn by now (they are installed after the renderer), so the sweep sees their use.
     setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
     if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
-        caches_->textures.sweep(frame_ - kKeepFrames);
-        caches_->texts.sweep(frame_ - kKeepFrames);
+        caches_->textures.sweep(std::min(frame_ - kKeepFrames, sceneFrom_));
+        caches_->texts.sweep(frame_ - kKeepFrames);  // a label keeps its own picture while it has it
     }
-    // Only a frame that made new text pictures can have pushed the unused ones over their budget.
+    // Only a frame that made new pictures can have pushed the unused ones over their budget.
     if (caches_->texts.created() != textsTrimmedAt_) {
-        caches_->texts.trim(frame_, kUnusedTextBytes);
+        caches_->texts.trim(
+            frame_, budget(caches_->texts.bytesUsedSince(sceneFrom_), kUnusedTextBytes, kSceneTextBytes));
         textsTrimmedAt_ = caches_->texts.created();
     }
     if (caches_->textures.created() != rastersTrimmedAt_) {
-        caches_->textures.trim(frame_, kUnusedRasterBytes);
+        caches_->textures.trim(frame_, budget(caches_->textures.bytesUsedSince(sceneFrom_),
+                                              kUnusedRasterBytes, kSceneRasterBytes));
         rastersTrimmedAt_ = caches_->textures.created();
     }
     GUI::begin();
