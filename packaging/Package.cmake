@@ -1,7 +1,9 @@
 # The Debian package, made by CPack from the install rules (packaging/Install.cmake), so the package
 # and `cmake --install` cannot drift apart. `make deb` builds it with Debian's own compiler flags.
-# Dependencies on shared libraries are computed from the binary by dpkg-shlibdeps; what the binary
-# only opens by path or starts by name is listed here.
+# Debian keeps games in /usr/games (the package preset sets the binary folder); the assets stay in
+# /usr/share/glimmerdrop, which is ../share/glimmerdrop from there too. Dependencies on shared
+# libraries are computed from the binary by dpkg-shlibdeps; what the binary only opens by path or
+# starts by name is listed here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glimmerdrop)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
