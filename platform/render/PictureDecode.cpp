@@ -225,37 +225,34 @@ std::uint64_t pngDataBytes(std::uint32_t width, std::uint32_t height, int bitDep
     return total;
 }
 
-// The PNG cut after the compressed bytes that inflate to what its declared size needs, as one IDAT
-// chunk followed by IEND: whatever a server appends to the image data is never inflated. Empty when
-// the file is not a PNG with whole chunks or its data ends short of the declared size.
-struct PngTrim {
-    std::vector<std::uint8_t> bytes;
-    const char* error = nullptr;
-};
-PngTrim trimPng(std::span<const std::uint8_t> b, const DecodeBounds& bounds) {
-    PngTrim trim;
+}  // namespace
+
+Result<std::vector<std::uint8_t>> cutPngAtDeclaredData(std::span<const std::uint8_t> b,
+                                                       const DecodeBounds& bounds) {
     if (b.size() < 33 || std::memcmp(&b[12], "IHDR", 4) != 0) {
-        trim.error = "the PNG has no header";
-        return trim;
+        return Status::damaged("the PNG has no header");
     }
     const std::uint32_t width = bigEndian32(&b[16]), height = bigEndian32(&b[20]);
     if (width == 0 || height == 0 || width > std::uint32_t(bounds.maxSide) ||
         height > std::uint32_t(bounds.maxSide)) {
-        trim.error = "the PNG's size is out of bounds";
-        return trim;
+        return Status::damaged("the PNG's size is out of bounds");
     }
     const std::uint64_t needed = pngDataBytes(width, height, b[24], b[25], b[28] != 0);
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
-        trim.error = "no memory for the picture";
-        return trim;
+        return Status::failure("no memory for the picture");
     }
     std::vector<std::uint8_t> scratch(64 * 1024);
     std::vector<std::uint8_t> compressed;
     std::size_t firstIdat = 0;
     std::uint64_t inflated = 0;
     bool ended = false;
-    for (std::size_t at = 8; at + 12 <= b.size() && !ended && inflated < needed;) {
+    // Libpng asks for more input before it lets zlib finish a run it has the bits for, so a few bytes
+    // past the point where the needed data is out go along too (they inflate to at most ~1000 times
+    // their size, a few hundred kilobytes).
+    constexpr std::size_t kSlack = 256;
+    std::size_t slack = 0;
+    for (std::size_t at = 8; at + 12 <= b.size() && slack < kSlack;) {
         const std::uint32_t length = bigEndian32(&b[at]);
         if (length > b.size() - at - 12) break;
         const bool idat = std::memcmp(&b[at + 4], "IDAT", 4) == 0;
@@ -264,8 +261,7 @@ PngTrim trimPng(std::span<const std::uint8_t> b, const DecodeBounds& bounds) {
             if (firstIdat == 0) firstIdat = at;
             z.next_in = const_cast<Bytef*>(&b[at + 8]);
             z.avail_in = length;
-            while (z.avail_in > 0 && inflated < needed) {
-                if (outOfTime(bounds)) break;
+            while (z.avail_in > 0 && inflated < needed && !ended && !outOfTime(bounds)) {
                 z.next_out = scratch.data();
                 // Never more out than the picture needs: the last step stops at its last byte.
                 z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(scratch.size(), needed - inflated));
@@ -273,37 +269,37 @@ PngTrim trimPng(std::span<const std::uint8_t> b, const DecodeBounds& bounds) {
                 const int ret = inflate(&z, Z_NO_FLUSH);
                 inflated += static_cast<std::uint64_t>(z.next_out - scratch.data());
                 compressed.insert(compressed.end(), from, static_cast<const Bytef*>(z.next_in));
-                if (ret == Z_STREAM_END) {
-                    ended = true;
-                    break;
-                }
-                if (ret != Z_OK && ret != Z_BUF_ERROR) break;
-                if (ret == Z_BUF_ERROR && z.avail_in > 0 && z.avail_out > 0) break;
+                if (ret == Z_STREAM_END) ended = true;
+                if (ret != Z_OK && ret != Z_STREAM_END) break;  // damaged, or no progress
+            }
+            if (inflated < needed && !ended && z.avail_in > 0) break;  // stopped for a reason above
+            if (inflated >= needed || ended) {
+                const std::size_t take = std::min<std::size_t>(z.avail_in, kSlack - slack);
+                compressed.insert(compressed.end(), static_cast<const Bytef*>(z.next_in),
+                                  static_cast<const Bytef*>(z.next_in + take));
+                slack += take;
+                if (ended) break;
             }
         }
         at += 12 + length;
     }
     inflateEnd(&z);
-    if (outOfTime(bounds)) {
-        trim.error = timeReason(bounds);
-        return trim;
-    }
-    if (firstIdat == 0 || inflated < needed) {
-        trim.error = "the PNG's image data is cut short or damaged";
-        return trim;
-    }
-    trim.bytes.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(firstIdat));
-    putBigEndian32(trim.bytes, static_cast<std::uint32_t>(compressed.size()));
-    const std::size_t typeAt = trim.bytes.size();
-    trim.bytes.insert(trim.bytes.end(), {'I', 'D', 'A', 'T'});
-    trim.bytes.insert(trim.bytes.end(), compressed.begin(), compressed.end());
-    putBigEndian32(trim.bytes,
-                   static_cast<std::uint32_t>(
-                       crc32(0, trim.bytes.data() + typeAt, static_cast<uInt>(trim.bytes.size() - typeAt))));
+    if (outOfTime(bounds)) return Status::failure(timeReason(bounds));
+    if (firstIdat == 0 || inflated < needed)
+        return Status::damaged("the PNG's image data is cut short or damaged");
+    std::vector<std::uint8_t> out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(firstIdat));
+    putBigEndian32(out, static_cast<std::uint32_t>(compressed.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), compressed.begin(), compressed.end());
+    putBigEndian32(out, static_cast<std::uint32_t>(
+                            crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
     static constexpr std::uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    trim.bytes.insert(trim.bytes.end(), kIend, kIend + 12);
-    return trim;
+    out.insert(out.end(), kIend, kIend + 12);
+    return out;
 }
+
+namespace {
 
 struct PngGuard {
     std::span<const std::uint8_t> bytes;
@@ -368,13 +364,10 @@ bool decodePngInto(PngGuard& g, png_structp png, png_infop info, Pixels& pixels)
 }
 
 Result<SDL_Surface*> decodePng(std::span<const std::uint8_t> bytes, const DecodeBounds& bounds) {
-    const PngTrim trim = trimPng(bytes, bounds);
-    if (trim.error) {
-        if (outOfTime(bounds)) return Status::failure(timeReason(bounds));
-        return Status::damaged(trim.error);
-    }
+    Result<std::vector<std::uint8_t>> cut = cutPngAtDeclaredData(bytes, bounds);
+    if (!cut.ok()) return cut.status();
     auto g = std::make_unique<PngGuard>();
-    g->bytes = trim.bytes;
+    g->bytes = cut.value();
     g->bounds = &bounds;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, g.get(), pngFail, pngQuiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/Status.h"
 
@@ -48,5 +49,12 @@ PixelSize fittedSize(PixelSize declared, PictureFit fit);
 /// Damaged for bytes that are not a whole, valid picture or that pass a work bound, and with Failed
 /// when the deadline passes or the decode is cancelled.
 Result<SDL_Surface*> decodeBoundedPicture(std::span<const std::uint8_t> bytes, const DecodeBounds& bounds);
+
+/// The PNG cut after the compressed bytes that inflate to what its declared size needs (every row of
+/// every pass with its filter byte), as one IDAT chunk followed by IEND, so whatever a server appends to
+/// the image data is never inflated. Damaged when the file is not a PNG of whole chunks or its data ends
+/// short of the declared size. Used by decodeBoundedPicture.
+Result<std::vector<std::uint8_t>> cutPngAtDeclaredData(std::span<const std::uint8_t> bytes,
+                                                       const DecodeBounds& bounds);
 
 }  // namespace engine
