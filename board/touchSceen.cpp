@@ -37,8 +37,7 @@ engine::GameObject* colliderObjectAt(engine::Vec2 pos) {
 
 // Whether a screen point lies where the board shows its pieces: a piece still falling in above the
 // frame is not drawn, so it is not there to link either.
-bool insideBoard(engine::Vec2 pos) {
-    const fruitSpawn* board = fruitSpawn::instance.get();
+bool insideBoard(const fruitSpawn* board, engine::Vec2 pos) {
     engine::Camera* camera = engine::Camera::main();
     if (!board || !board->boardClip || !camera) return true;
     const engine::Vec3 world = camera->screenToWorld(pos);
@@ -59,8 +58,8 @@ void touchSceen::Start() {
     if (auto* player = TraverseScreenScript::traverScreen.get()) player->playMusic(1);
 }
 
-engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
-    if (!insideBoard(pos)) return nullptr;
+engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) const {
+    if (!insideBoard(board.get(), pos)) return nullptr;
     engine::GameObject* object = colliderObjectAt(pos);
     if (!object || object->name().find("fruit") == std::string::npos) return nullptr;
     // A cleared piece stays for half a second, hidden, holding up the pieces above it; it is no longer

@@ -22,6 +22,8 @@
 
 namespace glimmer {
 
+class fruitSpawn;
+
 class touchSceen : public engine::Component {
 public:
     using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
@@ -43,6 +45,8 @@ public:
     /// Step along the finger's path between two pointer events, in world units; 0 follows the events
     /// only. Configured by the scene: below half the distance between two neighbouring pieces.
     float pathStep = 0;
+    /// The board whose pieces it links: only a place inside its frame takes a piece. Set by the scene.
+    engine::Ref<fruitSpawn> board;
 
     void Awake() override;
     void Start() override;
@@ -63,7 +67,7 @@ public:
 
 private:
     /// The piece under a screen point, or nullptr.
-    static engine::GameObject* pieceAt(engine::Vec2 pos);
+    engine::GameObject* pieceAt(engine::Vec2 pos) const;
     void handOver();
     /// Applies checkTouch along the straight path from the last followed place to `to`, at the path
     /// step, while the drag holds.

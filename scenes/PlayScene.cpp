@@ -160,6 +160,7 @@ void buildPlayScene(engine::Scene& scene) {
 
     engine::GameObject& input = scene.create("touchSceen");
     auto& touch = input.add<touchSceen>();
+    touch.board = spawn;
     input.add<engine::AudioSource>().setVolume(0.8f);
     for (int i = 1; i <= 6; ++i)
         touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
