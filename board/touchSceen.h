@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardLinks.h"
 #include "board/SceneTemplate.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -47,6 +48,9 @@ public:
     float pathStep = 0;
     /// The board whose pieces it links: only a place inside its frame takes a piece. Set by the scene.
     engine::Ref<fruitSpawn> board;
+    /// The level controller and the ad layer, as far as the pause entry needs them. Set by the scene.
+    LevelControllerLink level;
+    AdBreakLink ads;
 
     void Awake() override;
     void Start() override;
@@ -75,7 +79,7 @@ private:
     /// The path step in screen pixels (0: none).
     float pathStepPixels() const;
     /// Whether the pause control may open the pause screen now: not once the level's end is due.
-    static bool mayPause();
+    static bool mayPause(const LevelControllerLink& level);
     engine::Ref<engine::AudioSource> audio_;
     engine::Vec2 lastPoint_;         // where the finger was last followed, screen pixels
     bool soundedThisFrame_ = false;  // one select sound a frame, however many pieces a swipe crosses
