@@ -213,7 +213,8 @@ void HouseAdNetwork::fetchCreative(const std::string& server_, std::string_view 
         creative->seconds = answer.seconds;
         creative->rewardAmount = answer.rewardAmount;
         creative->rewardType = answer.rewardType;
-        http().get({answer.image, DownloadKind::Picture, "house-ad", {}},
+        // Kept at most at the reference screen's size: the interstitial fills it, the banner is smaller.
+        http().get({answer.image, DownloadKind::Picture, "house-ad", {}, {1080, 1920}},
                    [done, creative](const DownloadResult& p) {
                        if (!p.ok()) {
                            done(nullptr, "the ad's picture did not arrive: " + p.error);
