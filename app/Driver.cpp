@@ -16,6 +16,7 @@
 #include "levels/FileUtils.h"
 #include "levels/PlayerInfo.h"
 #include "levels/ProgressSaves.h"
+#include "menus/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
@@ -198,6 +199,9 @@ bool prepareProgress(const Options& options) {
 
 void watchSaveMoments(engine::Engine& engine) {
     engine.addMomentListener([](engine::Engine::Moment moment) {
+        // Sent away or ended, the game may never destroy its objects: what is stored only then is
+        // stored now too.
+        if (moment != engine::Engine::Moment::SceneLoaded) TraverseScreenScript::keepSoundSetting();
         saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange
                                                                    : SaveMoment::Background);
     });

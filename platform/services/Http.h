@@ -110,6 +110,8 @@ public:
 
 private:
     void finish(Transfer& transfer, std::string error);
+    /// Hands the finished transfers out of the list, then logs and calls them back in the order asked.
+    void deliverFinished();
     HttpLimits limits_;
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::unique_ptr<Transfer>> transfers_;
