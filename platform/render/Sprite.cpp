@@ -21,6 +21,8 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Decimal.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PictureDecode.h"
 #include "platform/render/RasterDiskCache.h"
 
 namespace engine {
@@ -33,9 +35,11 @@ struct Sprite::Data {
     std::vector<std::uint8_t> svg;   // the SVG source, rasterised on demand
     SDL_Surface* surface = nullptr;  // decoded PNG/JPEG
     mutable bool rasterFailed = false;
+    std::size_t budgetBytes = 0;  // charged to the PictureBudget while the picture lives
 
     ~Data() {
         if (surface) SDL_FreeSurface(surface);
+        if (budgetBytes) PictureBudget::release(budgetBytes);
     }
 };
 
@@ -281,20 +285,28 @@ Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {
 }
 
 Sprite Sprite::fromImageBytes(std::span<const std::uint8_t> bytes, std::string name, SpriteDef def) {
-    // Only the two picture formats the game downloads; other decoders are not offered to outside data.
-    SDL_RWops* probe =
-        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const bool picture = probe && (IMG_isPNG(probe) || IMG_isJPG(probe));
-    if (probe) SDL_RWclose(probe);
-    if (!picture || bytes.size() > kMaxFileBytes) {
-        logWarning("picture " + name + " is not a PNG or JPEG; it will not be drawn");
+    Result<SDL_Surface*> decoded = decodeBoundedPicture(bytes, DecodeBounds{});
+    if (!decoded.ok()) {
+        logWarning("picture " + name + " will not be drawn: " + decoded.error());
         auto data = std::make_shared<Data>();
         data->name = std::move(name);
         data->def = def;
         data->id = nextSpriteId++;
         return Sprite(std::move(data));
     }
-    return Sprite(decode(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false, def));
+    return fromDecodedPicture(decoded.value(), std::move(name), def);
+}
+
+Sprite Sprite::fromDecodedPicture(SDL_Surface* surface, std::string name, SpriteDef def,
+                                  std::size_t budgetBytes) {
+    auto data = std::make_shared<Data>();
+    data->name = std::move(name);
+    data->def = def;
+    data->id = nextSpriteId++;
+    data->surface = surface;
+    data->budgetBytes = budgetBytes;
+    if (surface) data->size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    return Sprite(std::move(data));
 }
 
 bool Sprite::loaded() const {

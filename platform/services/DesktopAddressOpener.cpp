@@ -1,7 +1,5 @@
 // The system's address opener on the desktop: xdg-open, started without a shell. The browser's is
 // DesktopAddressOpener.web.cpp.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -10,10 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/core/ChildProcess.h"
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -25,26 +22,6 @@ bool isStoreLink(std::string_view url) {
         if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
     return true;
 }
-
-// What the opened program inherits: standard input from /dev/null, our output streams for its messages,
-// and no other descriptor of ours (the data folder's lock, the preference database, sockets).
-class ChildFiles {
-public:
-    ChildFiles() {
-        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-        ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0;
-        ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
-    }
-    ~ChildFiles() { posix_spawn_file_actions_destroy(&actions_); }
-    ChildFiles(const ChildFiles&) = delete;
-    ChildFiles& operator=(const ChildFiles&) = delete;
-
-    const posix_spawn_file_actions_t* get() const { return ok_ ? &actions_ : nullptr; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-    bool ok_ = false;
-};
 
 }  // namespace
 
@@ -109,20 +86,16 @@ Status DesktopAddressOpener::open(const std::string& url) {
     // none lingers as a zombie and no process-wide signal setting is changed.
     static std::vector<pid_t> started;
     std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    pid_t pid = 0;
-    char program[] = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program, argument.data(), nullptr};
-    const ChildFiles files;
-    if (files.get() == nullptr) {
+    // xdg-open's own messages (no browser, say) stay on our terminal; it gets nothing else of ours.
+    ChildStart start;
+    start.argv = {"xdg-open", url};
+    start.output = ChildOutput::Inherit;
+    Result<pid_t> pid = startChild(start);
+    if (!pid.ok()) {
         return fallBack(url, isStoreLink(url) ? kStoreToast : kLinkToast,
-                        "the child's descriptors could not be set up");
+                        "xdg-open could not be started (" + pid.error() + ")");
     }
-    const int error = posix_spawnp(&pid, program, files.get(), nullptr, argv, environ);
-    if (error != 0) {
-        return fallBack(url, isStoreLink(url) ? kStoreToast : kLinkToast, "xdg-open could not be started");
-    }
-    started.push_back(pid);
+    started.push_back(pid.value());
     return Status::success();
 }
 

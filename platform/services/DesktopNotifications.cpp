@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <libnotify/notify.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +13,10 @@
 #include <thread>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/WallClock.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -65,8 +63,10 @@ std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, 
                                   "--app-name=" + appName};
     if (const std::string icon = emblemPath(); !icon.empty()) argv.push_back("--icon=" + icon);
     if (note.sound) argv.push_back("--hint=string:sound-name:message-new-instant");
-    argv.push_back(note.title);
-    argv.push_back(note.message);
+    // The texts are notify-send's operands, never its options: a title of "--help" is shown as it is.
+    argv.push_back("--");
+    argv.push_back(cutToBytes(note.title, kMaxNotificationTextBytes));
+    argv.push_back(cutToBytes(note.message, kMaxNotificationTextBytes));
     return argv;
 }
 
@@ -136,34 +136,30 @@ void DesktopNotifications::startNext() {
     while (runningPid_ < 0 && !queue_.empty()) {
         running_ = std::move(queue_.front());
         queue_.erase(queue_.begin());
-        std::vector<char*> argv;
-        for (std::string& a : running_.argv) argv.push_back(a.data());
-        argv.push_back(nullptr);
         // Their own words go nowhere: a refusal is logged once, by the game, in its own terms.
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int error = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (error != 0) {
-            finished(-1);
+        ChildStart start;
+        start.argv = running_.argv;
+        Result<pid_t> pid = startChild(start);
+        if (!pid.ok()) {
+            finished(-1, pid.is(Failure::Unavailable));
             continue;
         }
-        runningPid_ = pid;
+        runningPid_ = pid.value();
         runningSince_ = std::chrono::steady_clock::now();
     }
 }
 
-void DesktopNotifications::finished(int status) {
+void DesktopNotifications::finished(int status, bool outOfReach) {
     const bool ok = status == 0;
     if (!ok) ++failedCommands_;
     const bool isSchedule = running_.generation != 0;
     if (isSchedule) {
         for (Entry& e : entries_)
             if (e.generation == running_.generation) e.timerOwned = ok;
-        if (!ok && schedulerWorks_) {
+        scheduleFailuresInARow_ = ok ? 0 : scheduleFailuresInARow_ + 1;
+        // One refused timer may be that notification's own trouble; the game shows that one itself. A
+        // program that is not there or hangs, or refusals in a row, mean the timers are out of reach.
+        if (!ok && schedulerWorks_ && (outOfReach || scheduleFailuresInARow_ >= kFailuresBeforeOff)) {
             schedulerWorks_ = false;
             // Later notifications of this run go straight to the game; what is queued follows them.
             for (Command& c : queue_)
@@ -173,11 +169,17 @@ void DesktopNotifications::finished(int status) {
             std::erase_if(queue_, [](const Command& c) { return c.generation != 0; });
         }
     }
-    if (!ok && !schedulerMissingLogged_) {
+    const std::string what = running_.argv.empty()
+                                 ? std::string("the scheduler")
+                                 : running_.argv[0] + (status < 0 ? " could not be started or did not answer"
+                                                                  : " exited with " + std::to_string(status));
+    if (!ok && !schedulerWorks_ && !schedulerMissingLogged_) {
         schedulerMissingLogged_ = true;
-        logWarning("notifications: the user timers are out of reach (" + running_.argv[0] +
-                   (status < 0 ? " could not be started" : " exited with " + std::to_string(status)) +
+        logWarning("notifications: the user timers are out of reach (" + what +
                    "); they are shown only while the game runs");
+    } else if (!ok && schedulerWorks_ && !commandFailureLogged_) {
+        commandFailureLogged_ = true;
+        logWarning("notifications: " + what + "; the game shows what it was for itself");
     }
     running_ = {};
 }
@@ -188,16 +190,16 @@ void DesktopNotifications::poll() {
         const pid_t done = waitpid(runningPid_, &raw, WNOHANG);
         if (done == runningPid_) {
             runningPid_ = -1;
-            finished(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+            finished(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, false);
         } else if (done < 0 && errno != EINTR) {
             runningPid_ = -1;
-            finished(-1);
+            finished(-1, false);
         } else if (done == 0 && std::chrono::steady_clock::now() - runningSince_ > commands_.timeLimit) {
             logWarning("notifications: " + running_.argv[0] + " did not answer; stopped");
             kill(runningPid_, SIGKILL);
             waitpid(runningPid_, &raw, 0);
             runningPid_ = -1;
-            finished(-1);
+            finished(-1, true);
         }
     }
     if (runningPid_ < 0) startNext();

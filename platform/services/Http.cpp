@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/services/HttpTransfer.h"
 
 namespace engine {
@@ -78,28 +81,66 @@ std::optional<PictureSize> pictureHeaderSize(std::span<const std::uint8_t> b) {
     return {};
 }
 
+void HttpClient::startDecode(Transfer& t) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
+    const std::span<const std::uint8_t> data(bytes, t.body.size());
+    const std::optional<PictureSize> size = pictureHeaderSize(data);
+    if (!size) return finish(t, "the answer is not a PNG or JPEG picture");
+    if (size->width <= 0 || size->height <= 0 || size->width > limits_.maxPictureSide ||
+        size->height > limits_.maxPictureSide)
+        return finish(t, "the picture claims " + std::to_string(size->width) + " x " +
+                             std::to_string(size->height) + " pixels, more than " +
+                             std::to_string(limits_.maxPictureSide) + " on a side");
+    const PixelSize kept = fittedSize({size->width, size->height}, t.request.fit);
+    const std::size_t cost = static_cast<std::size_t>(kept.width) * kept.height * 4;
+    if (!PictureBudget::reserve(cost)) {
+        if (PictureBudget::firstRefusal())
+            logWarning("downloaded pictures hold their budget of " +
+                       std::to_string(PictureBudget::kBytes >> 20) +
+                       " MB; further pictures are left out while it is spent");
+        t.quiet = true;
+        return finish(t, "the downloaded pictures' memory budget is spent");
+    }
+    t.budgetBytes = cost;
+    DecodeBounds bounds;
+    bounds.maxSide = limits_.maxPictureSide;
+    bounds.fit = t.request.fit;
+    t.decoding = PictureDecoder::shared().submit(data, bounds);
+    t.body.clear();
+    t.body.shrink_to_fit();
+}
+
+void HttpClient::finishDecodes() {
+    for (auto& t : transfers_) {
+        if (!t->decoding || !t->decoding->done()) continue;
+        Result<SDL_Surface*> decoded = t->decoding->take();
+        t->decoding.reset();
+        if (!decoded.ok()) {
+            PictureBudget::release(t->budgetBytes);
+            t->budgetBytes = 0;
+            finish(*t, "the picture could not be decoded: " + decoded.error());
+            continue;
+        }
+        t->download->result_.picture = Sprite::fromDecodedPicture(
+            decoded.value(), t->request.name.empty() ? t->request.url : t->request.name, t->request.sprite,
+            t->budgetBytes);
+        t->budgetBytes = 0;  // the sprite gives it back
+        finish(*t, {});
+    }
+}
+
+void HttpClient::waitForDecodes(std::chrono::steady_clock::time_point until) {
+    for (auto& t : transfers_) {
+        if (!t->decoding) continue;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        PictureDecoder::shared().waitFor(*t->decoding, static_cast<long>(left.count()));
+    }
+}
+
 void HttpClient::finish(Transfer& t, std::string error) {
     DownloadResult& r = t.download->result_;
-    if (error.empty() && t.request.kind == DownloadKind::Picture) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
-        const std::span<const std::uint8_t> data(bytes, t.body.size());
-        const std::optional<PictureSize> size = pictureHeaderSize(data);
-        if (!size) {
-            error = "the answer is not a PNG or JPEG picture";
-        } else if (size->width <= 0 || size->height <= 0 || size->width > limits_.maxPictureSide ||
-                   size->height > limits_.maxPictureSide) {
-            error = "the picture claims " + std::to_string(size->width) + " x " +
-                    std::to_string(size->height) + " pixels, more than " +
-                    std::to_string(limits_.maxPictureSide) + " on a side";
-        } else {
-            Sprite sprite = Sprite::fromImageBytes(
-                data, t.request.name.empty() ? t.request.url : t.request.name, t.request.sprite);
-            if (!sprite.loaded())
-                error = "the picture could not be decoded";
-            else
-                r.picture = std::move(sprite);
-        }
-    }
     if (error.empty() && t.request.kind == DownloadKind::Text) r.text = std::move(t.body);
     t.body.clear();
     t.body.shrink_to_fit();
@@ -112,15 +153,22 @@ void HttpClient::finish(Transfer& t, std::string error) {
     t.finished = true;
 }
 
-void HttpClient::deliverFinished() {
+void HttpClient::settle(std::chrono::steady_clock::time_point lockstepUntil) {
+    if (lockstepMs_ > 0) waitForDecodes(lockstepUntil);
+    finishDecodes();
+    for (auto& t : transfers_)
+        if (!t->finished && !t->easy && !t->decoding)
+            finish(*t, t->refusal.empty() ? "the transfer was lost" : t->refusal);
+
     // Hand the finished ones out of the list before calling back: a callback may start new downloads.
     std::vector<std::unique_ptr<Transfer>> done;
     for (auto& t : transfers_)
         if (t->finished) done.push_back(std::move(t));
     std::erase(transfers_, nullptr);
+    polling_ = false;
     // Logged and called back in the order the downloads were asked for, whatever order they ended in.
     for (auto& t : done) {
-        if (!t->download->result().ok())
+        if (!t->download->result().ok() && !t->quiet)
             logWarning("download of " + t->request.url + " failed: " + t->download->result().error);
         if (!t->onDone) continue;
         try {
@@ -181,8 +229,8 @@ DownloadAwaitable downloadText(std::string url) {
     return {http().get({std::move(url), DownloadKind::Text, {}, {}})};
 }
 
-DownloadAwaitable downloadPicture(std::string url, std::string spriteName, SpriteDef def) {
-    return {http().get({std::move(url), DownloadKind::Picture, std::move(spriteName), def})};
+DownloadAwaitable downloadPicture(std::string url, std::string spriteName, SpriteDef def, PictureFit fit) {
+    return {http().get({std::move(url), DownloadKind::Picture, std::move(spriteName), def, fit})};
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <chrono>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PictureDecoder.h"
 #include "platform/services/Http.h"
 #include "platform/services/HttpTransfer.h"
 
@@ -98,11 +100,11 @@ void HttpClient::poll() {
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     if (multi) curl_multi_perform(multi, &running);
+    const auto lockstepUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockstepMs_);
     if (multi && lockstepMs_ > 0 && running > 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockstepMs_);
         while (running > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
+                lockstepUntil - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             int ready = 0;
             curl_multi_wait(multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
@@ -136,18 +138,20 @@ void HttpClient::poll() {
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
-        finish(*t, std::move(error));
+        if (error.empty() && t->request.kind == DownloadKind::Picture)
+            startDecode(*t);
+        else
+            finish(*t, std::move(error));
     }
-    for (auto& t : transfers_)
-        if (!t->finished && !t->easy) finish(*t, t->refusal.empty() ? "the transfer was lost" : t->refusal);
-
-    polling_ = false;
-    deliverFinished();
+    settle(lockstepUntil);
 }
 
 void HttpClient::cancelAll() {
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& t : transfers_) {
+        if (t->decoding) t->decoding->cancel();
+        if (t->budgetBytes) PictureBudget::release(t->budgetBytes);
+        t->budgetBytes = 0;
         if (!t->easy) continue;
         if (multi) curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);

@@ -7,8 +7,10 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include "platform/render/PictureBudget.h"
 #include "platform/services/Http.h"
 #include "platform/services/HttpTransfer.h"
 
@@ -115,20 +117,23 @@ void HttpClient::poll() {
     if (transfers_.empty() || polling_) return;
     polling_ = true;
     for (auto& t : transfers_) {
-        if (t->finished) continue;
-        if (t->ended) {
-            t->download->result_.httpStatus = t->status;
+        if (t->finished || !t->ended || t->decoding) continue;
+        t->ended = false;  // taken on once
+        t->download->result_.httpStatus = t->status;
+        if (t->failure.empty() && t->request.kind == DownloadKind::Picture)
+            startDecode(*t);
+        else
             finish(*t, std::move(t->failure));
-        } else if (!t->easy) {
-            finish(*t, t->refusal.empty() ? "the transfer was lost" : t->refusal);
-        }
     }
-    polling_ = false;
-    deliverFinished();
+    // No waiting for the lock-step: a page must not block; its answers come between frames.
+    settle(std::chrono::steady_clock::now());
 }
 
 void HttpClient::cancelAll() {
     for (auto& t : transfers_) {
+        if (t->decoding) t->decoding->cancel();
+        if (t->budgetBytes) PictureBudget::release(t->budgetBytes);
+        t->budgetBytes = 0;
         if (!t->easy) continue;
         auto* fetch = static_cast<emscripten_fetch_t*>(t->easy);
         fetch->userData = nullptr;

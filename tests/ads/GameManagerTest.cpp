@@ -1,9 +1,9 @@
 // The ad manager and the ad network client over the scripted networks.
 #include "ads/AdCalls.h"
-#include "ads/AdsFixture.h"
 #include "ads/GameManager.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "scenes/AdPrefabs.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ads/AdsFixture.h"
 #include "ads/promo/KorrantAdvertisementBanner.h"
 #include "ads/promo/KorrantAdvertisementIASPlugin.h"
 #include "ads/promo/KorrantAdvertisementQuitPlugin.h"
@@ -15,6 +14,7 @@
 #include "scenes/AdPrefabs.h"
 #include "support/LocalServer.h"
 #include "support/PngBytes.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 
