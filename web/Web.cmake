@@ -4,7 +4,7 @@ set(web_common
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sSTACK_SIZE=1MB  # the scene builders and the coroutine frames want more than the default 64 KB
-    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain)
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall)
 
 if(GLIMMER_WEB_TARGET STREQUAL "node")
   target_link_options(glimmerdrop PRIVATE ${web_common}

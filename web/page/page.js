@@ -94,7 +94,9 @@
       },
     };
     window.glimmerdrop.game = game;
-    instance(game).catch(function (e) { fail("The game could not start: " + e.message); });
+    instance(game)
+      .then(function (module) { window.glimmerdrop.game = module; })
+      .catch(function (e) { fail("The game could not start: " + e.message); });
     // Sound may start only after a touch: the first one wakes the audio (SDL resumes its context).
     var wake = function () {
       var sdl = game.SDL2;
@@ -104,7 +106,22 @@
     canvas.focus();
   }
 
+  function ask(name, types, values) {
+    var game = window.glimmerdrop.game;
+    return game && game.ccall ? game.ccall(name, "string", types || [], values || []) : "";
+  }
+
   window.glimmerdrop = {
+    // The running game as the driver's dump shows it (an object), driver lines run on it, and the
+    // canvas pixel of a board piece ({x, y}, or null).
+    dump: function () { var text = ask("glimmerdrop_dump"); return text ? JSON.parse(text) : null; },
+    command: function (lines) { return ask("glimmerdrop_command", ["string"], [String(lines)]); },
+    piecePoint: function (column, row) {
+      var text = ask("glimmerdrop_piece_point", ["number", "number"], [column, row]);
+      if (!text) return null;
+      var xy = text.split(" ").map(Number);
+      return { x: xy[0], y: xy[1] };
+    },
     // What `glimmerdrop --headless --script -` prints for `script`, one line each.
     run: function (script, extraArguments) {
       var input = new TextEncoder().encode(String(script)), at = 0, out = [], errors = [];
