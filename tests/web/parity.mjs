@@ -1,5 +1,7 @@
 // The node build plays the driver's seeded scripts as the desktop binary does: the same dumps, line for
-// line, each run in a data folder of its own (a second run reading back what the first wrote).
+// line, each run in a data folder of its own (a second run reading back what the first wrote). The one
+// thing told apart is why a download failed: neither has a network here, and curl words it its own way
+// ("Couldn't resolve host name") where the node build has none at all.
 //   node tests/web/parity.mjs DESKTOP_BINARY NODE_BUILD_JS
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -35,7 +37,8 @@ for (const c of cases) {
       const problems = [];
       if (a.status !== 0) problems.push(`desktop exit ${a.status}: ${a.err.slice(-800)}`);
       if (b.status !== 0) problems.push(`node exit ${b.status}: ${b.err.slice(-800)}`);
-      const la = a.out.trim().split("\n"), lb = b.out.trim().split("\n");
+      const same = (text) => text.trim().split("\n").map((l) => l.replace(/(download of [^"]* failed: )[^"]*/g, "$1…"));
+      const la = same(a.out), lb = same(b.out);
       if (!a.out.trim()) problems.push("the desktop printed no dump");
       if (la.length !== lb.length) problems.push(`${la.length} dumps on the desktop, ${lb.length} under node`);
       for (let k = 0; k < Math.min(la.length, lb.length); ++k) {
