@@ -9,6 +9,7 @@
 Module.preRun = (Module.preRun || []).concat(function () {
   ENV.XDG_DATA_HOME = "/data";    // the game's data folder: /data/<name>
   ENV.XDG_CACHE_HOME = "/cache";  // rebuilt at will: kept in memory
+  ENV.GLIMMERDROP_ASSET_DIR = "/assets";  // packed into glimmerdrop.data there
   FS.mkdirTree("/data");
   FS.mkdirTree("/cache");
   if (Module.glimmerScript) return;

@@ -26,6 +26,7 @@
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererTrial.h"
+#include "platform/render/WindowIdentity.h"
 
 namespace engine {
 namespace {
@@ -99,6 +100,7 @@ public:
         // software that loads the whole driver (tens of megabytes) to copy one picture a frame. The
         // player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
         // Without a display SDL falls back to drivers that show nothing; a window there would run unseen.
@@ -114,6 +116,7 @@ public:
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        setWindowIcon(window_);
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
         display_ = displayKey(driver, config.width, config.height);
