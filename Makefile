@@ -1,5 +1,5 @@
 # Daily work; the same steps as ./play and ./test.
-.PHONY: build dev test bench fuzz format clean deps screenshots deb
+.PHONY: build dev test bench fuzz format clean deps screenshots deb web web-node
 
 deps:
 	scripts/install-deps
@@ -14,6 +14,14 @@ dev: deps
 
 test:
 	./test
+
+# The browser build in build/web (the toolchain and its libraries are installed on first use, outside
+# the clone); web-node: the same game under node with the desktop's command line.
+web:
+	scripts/web-build web
+
+web-node:
+	scripts/web-build web-node
 
 bench: deps
 	cmake --preset bench >/dev/null

@@ -98,7 +98,13 @@ int runGame(int argc, char** argv) {
     watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
 
-    const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);
+    if (options.script.empty() && !engine->run()) {
+        // The browser: the page runs the frames from now on, so the engine lives as long as the page
+        // (its progress is saved whenever the page is hidden or left).
+        static_cast<void>(engine.release());
+        return 0;
+    }
+    const int status = options.script.empty() ? 0 : runScript(*engine, options.script);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
     finish();
     return status;
