@@ -49,7 +49,8 @@ static void beat(struct Beat* b) {
             const double gap = t - b->last;
             if (gap > b->maxGap) b->maxGap = gap;
             if (gap > 0.1) {
-                if (b->over100 < 16) b->longGaps[b->over100][0] = t - started, b->longGaps[b->over100][1] = gap;
+                if (b->over100 < 16)
+                    b->longGaps[b->over100][0] = t - started, b->longGaps[b->over100][1] = gap;
                 ++b->over100;
             }
         }
