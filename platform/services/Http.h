@@ -122,6 +122,9 @@ private:
     void startDecode(Transfer& transfer);
     void finishDecodes();
     void waitForDecodes(std::chrono::steady_clock::time_point until);
+    /// After the transfers moved on: the pictures decoded, the refused ones finished, then the finished
+    /// ones handed out of the list, logged and called back in the order asked.
+    void settle(std::chrono::steady_clock::time_point lockstepUntil);
     HttpLimits limits_;
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::unique_ptr<Transfer>> transfers_;

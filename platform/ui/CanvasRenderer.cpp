@@ -37,6 +37,7 @@ void CanvasRenderer::draw(Engine&) {
     renderer_.endRasterBatch();
     std::size_t image = 0;
     for (const UIItem& item : items) {
+        renderer_.setOwner(item.graphic);
         if (dynamic_cast<const Image*>(item.graphic))
             drawImage(item, images_[image++]);
         else if (dynamic_cast<const Text*>(item.graphic))
@@ -63,8 +64,7 @@ CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
     placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
     placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        placed.raster = renderer_.spriteRaster(image.sprite, (placed.corners[1] - placed.corners[0]).length(),
-                                               (placed.corners[2] - placed.corners[0]).length());
+        placed.raster = renderer_.spriteRaster(image.sprite, placed.corners, {0.5f, 0.5f}, image.drawnSize);
         if (!placed.raster) return placed;
     }
     placed.shown = true;
