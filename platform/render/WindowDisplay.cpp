@@ -200,7 +200,9 @@ public:
 
     void present(Engine& engine) override {
         // A frame the renderer found unchanged was not drawn: the window still shows the last one.
-        if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        const Renderer* r = Renderer::of(engine);
+        showedChange_ = !r || r->drewLastFrame();
+        if (!showedChange_) return;
         SDL_RenderPresent(renderer_);
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -213,6 +215,7 @@ public:
     bool visible() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
     }
+    bool showedChange() const override { return showedChange_; }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
     void waitForEvents(double seconds) override {
         // While a trial runs, the window wakes now and then to take its outcome.
@@ -295,6 +298,7 @@ private:
     std::string trialSize_;  // a trial to start in a child once the first frame is shown
     std::unique_ptr<TrialChild> trial_;
     bool shownOnce_ = false;
+    bool showedChange_ = true;  // the last present put a new frame up
 };
 
 }  // namespace
