@@ -208,7 +208,14 @@ public:
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since =
                 std::chrono::steady_clock::now() - programStart;
-            log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
+            // The start counted here is the first static initialiser, after the libraries loaded; the
+            // wall clock lets a launcher time the whole start from the exec (scripts/start-time.sh).
+            char wall[32];
+            std::snprintf(
+                wall, sizeof wall, "%.6f",
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+            log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
+                " ms after start (wall clock " + wall + " s)");
             if (!trialSize_.empty()) startTrial();
         }
     }
