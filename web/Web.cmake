@@ -4,6 +4,7 @@ set(web_common
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sSTACK_SIZE=1MB  # the scene builders and the coroutine frames want more than the default 64 KB
+    -sFETCH=1  # node has no XMLHttpRequest: there every download is refused at once, with the reason
     -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall)
 
 if(GLIMMER_WEB_TARGET STREQUAL "node")
@@ -27,7 +28,6 @@ target_link_options(glimmerdrop PRIVATE ${web_common} ${web_preload}
                     -sENVIRONMENT=web
                     -sMODULARIZE=1
                     -sEXPORT_NAME=createGlimmerdrop
-                    -sFETCH=1
                     -sEXIT_RUNTIME=0
                     -lidbfs.js
                     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js")

@@ -45,16 +45,16 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 // Back leaves nothing on the page: one entry of the page's own history stands for the game, and going
 // back from it is the back key; the entry is put back for the next press.
+// clang-format off
 EM_JS(void, watchBackAndLeaving, (), {
-    if (!history.state || !history.state.glimmerdrop) history.pushState({glimmerdrop : true}, "");
-    addEventListener(
-        "popstate", function() {
-            history.pushState({glimmerdrop : true}, "");
-            Module._glimmerdrop_back();
-        });
-    addEventListener(
-        "pagehide", function() { Module._glimmerdrop_page_hidden(); });
+    if (!history.state || !history.state.glimmerdrop) history.pushState({glimmerdrop: true}, "");
+    addEventListener("popstate", function () {
+        history.pushState({glimmerdrop: true}, "");
+        Module._glimmerdrop_back();
+    });
+    addEventListener("pagehide", function () { Module._glimmerdrop_page_hidden(); });
 });
+// clang-format on
 
 class CanvasDisplay final : public Display {
 public:
