@@ -10,6 +10,7 @@
 #include "app/RewardsDriver.h"
 #include "levels/ProductInfo.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"
 #include "platform/runtime/Runtime.h"
@@ -28,9 +29,12 @@ engine::EngineConfig engineConfig(const Options& o) {
     return config;
 }
 
-int runScript(engine::Engine& engine, const std::string& script) {
+int runScript(engine::Engine& engine, const Options& options) {
+    const std::string& script = options.script;
     engine::ScriptDriver driver(engine, std::cout);
     setUpDriver(driver);
+    // In a window a script plays at the window's own beat, so a replayed bug report can be watched.
+    if (!options.headless && !options.fast) driver.setBeat(1.0 / 60);
     std::ifstream file;
     if (script != "-") {
         file.open(script);
@@ -63,6 +67,7 @@ int runGame(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    engine::setLogVerbose(options.verbose);
     if (!prepareProgress(options)) return 1;
     chooseNotificationService(options.headless);
 
@@ -79,7 +84,7 @@ int runGame(int argc, char** argv) {
     watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
 
-    const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);
+    const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
     finishProgress();
     closeNotificationService();

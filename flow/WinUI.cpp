@@ -60,7 +60,7 @@ void WinUI::Save(int lv) {
         file.path = levelFilePath(engine::dataFolder());
         file.Maps = *GlobalValues::Maps;
         // A failure is logged by the save and tried again at the next save point; only a save is "saved!".
-        if (file.Save().ok()) engine::log("saved!");
+        if (file.Save().ok()) engine::logDebug("saved!");
     } else {
         engine::logWarning("win screen: no level list to record the win in");
     }
