@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/AdStrip.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/Http.h"
 #include "platform/services/Settings.h"
@@ -133,15 +135,16 @@ void HouseAdOverlay::build() {
 
     GameObject& banner = scene.create("AdBanner", &root);
     UIRect& rect = banner.add<UIRect>();
-    rect.setAnchors({0, 0}, {1, 0});
+    rect.setAnchors({0.5f, 0}, {0.5f, 0});  // bottom centre: the middle of the game column
     rect.pivot = {0.5f, 0};
-    rect.sizeDelta = {0, 1080.0f * 50 / 320};
     Image& bannerImage = banner.add<Image>();
+    bannerImage.preserveAspect = true;  // a creative of another shape is letterboxed, not stretched
     banner.add<Button>().addListener([this] {
         if (bannerPress_) bannerPress_();
     });
     banner.setActive(false);
     banner_ = Ref<GameObject>(banner);
+    placeBanner();
     bannerImage_ = Ref<Image>(bannerImage);
     bannerRect_ = Ref<UIRect>(rect);
 
@@ -207,6 +210,16 @@ void HouseAdOverlay::build() {
     close_ = Ref<GameObject>(close);
 }
 
+void HouseAdOverlay::placeBanner() {
+    UIRect* rect = banner_ ? banner_->get<UIRect>() : nullptr;
+    if (!rect) return;
+    // The standard banner at the display's density, whatever the window's shape; it follows a resize.
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Vec2 pixels = bannerPixels(screen, Screen::density());
+    const float scale = gameObject().get<Canvas>()->scaleFactor();
+    rect->sizeDelta = {pixels.x / scale, pixels.y / scale};
+}
+
 void HouseAdOverlay::showBanner(const HouseCreative& creative, std::function<void()> onPress) {
     bannerImage_->sprite = creative.picture;
     bannerPress_ = std::move(onPress);
@@ -265,11 +278,7 @@ void HouseAdOverlay::closeFullScreen(bool skipped) {
 }
 
 void HouseAdOverlay::Update() {
-    if (GameObject* b = banner_.get(); b && b->activeSelf()) {
-        // 320 x 50 scaled to the screen's width, wherever the canvas's aspect puts the edges.
-        const float width = gameObject().get<Canvas>()->size().x;
-        bannerRect_->sizeDelta = {0, width * 50.0f / 320.0f};
-    }
+    if (GameObject* b = banner_.get(); b && b->activeSelf()) placeBanner();
     if (!video_ || !video_->activeSelf() || videoEnded_) return;
     videoLeft_ -= Time::unscaledDeltaTime();
     const float watched = videoSeconds_ - videoLeft_;

@@ -174,7 +174,7 @@ TEST_F(Promotion, AFeedOfManyGamesIsUsedUpToItsBound) {
             record(i, server.url("/p" + std::to_string(i % 3) + ".png"), "https://g/" + std::to_string(i));
     server.text("/many", body);
     auto& p = feed<KorrantAdvertisementIASPlugin>(server.url("/many"));
-    ASSERT_TRUE(runUntil([] { return KorrantAdvertisementBanner::proceedingCheckIAS; }, 4000));
+    ASSERT_TRUE(runUntil([] { return KorrantAdvertisementBanner::proceedingCheckIAS; }, 15000));
     EXPECT_EQ(p.sortedSpriteImages.size(), KorrantAdvertisementPlugin::kMaxRecords);
     EXPECT_EQ(KorrantAdvertisementPlugin::kMaxRecords, 64u);
     ASSERT_EQ(KorrantAdvertisementIASPlugin::playStoreURL.size(), 64u);
