@@ -5,7 +5,7 @@
 
 #include "ads/GDPR_Implementation.h"
 #include "ads/RewardCalls.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/Log.h"
 
 namespace glimmer {

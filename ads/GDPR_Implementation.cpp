@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"

@@ -1,7 +1,7 @@
 #include "ads/GDPR_Settings.h"
 
 #include "ads/GDPR_Implementation.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/services/Application.h"
 #include "platform/store/Preferences.h"
 

@@ -1,7 +1,7 @@
 #include "ads/GameManager.h"
 
 #include "ads/RewardCalls.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string_view>
 
-#include "app/Driver.h"
 #include "app/Options.h"
-#include "app/RewardsDriver.h"
-#include "levels/ProductInfo.h"
+#include "app/Startup.h"
+#include "app/driver/Driver.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
@@ -49,6 +49,18 @@ int runScript(engine::Engine& engine, const Options& options) {
     return status;
 }
 
+// The engine for the window or the head-less driver; null after saying why there is none.
+std::unique_ptr<engine::Engine> makeEngine(const Options& options) {
+    try {
+        return engine::createEngine(engineConfig(options));
+    } catch (const engine::DisplayError& e) {
+        std::cerr << "glimmerdrop: " << e.what() << "\n"
+                  << "There seems to be no display to open the game window on. To run without one, use the\n"
+                  << "head-less driver: glimmerdrop --headless --script FILE (or - for standard input).\n";
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv) {
@@ -68,26 +80,17 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     engine::setLogVerbose(options.verbose);
-    if (!prepareProgress(options)) return 1;
-    chooseNotificationService(options.headless);
+    if (!startUp(options)) return 1;
 
-    std::unique_ptr<engine::Engine> engine;
-    try {
-        engine = engine::createEngine(engineConfig(options));
-    } catch (const engine::DisplayError& e) {
-        std::cerr << "glimmerdrop: " << e.what() << "\n"
-                  << "There seems to be no display to open the game window on. To run without one, use the\n"
-                  << "head-less driver: glimmerdrop --headless --script FILE (or - for standard input).\n";
-        return 1;
-    }
+    std::unique_ptr<engine::Engine> engine = makeEngine(options);
+    if (!engine) return 1;
     registerScenes(*engine);
     watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
 
     const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
-    finishProgress();
-    closeNotificationService();
+    finish();
     return status;
 }
 

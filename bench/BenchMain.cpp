@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "board/GlobalValues.h"
-#include "levels/Map.h"
+#include "levels/levelfile/Map.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/Preferences.h"

@@ -16,7 +16,7 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
-#include "levels/PlayerInfo.h"
+#include "levels/player/PlayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Runtime.h"

@@ -17,7 +17,7 @@
 #include "bench/LevelBench.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
-#include "levels/Map.h"
+#include "levels/levelfile/Map.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "levels/FileUtils.h"
-#include "levels/LevelTable.h"
-#include "levels/MapListCodec.h"
+#include "levels/levelfile/FileUtils.h"
+#include "levels/levelfile/LevelTable.h"
+#include "levels/levelfile/MapListCodec.h"
 
 using namespace glimmer;
 

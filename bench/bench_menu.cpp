@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/BenchMain.h"
-#include "levels/DataLoader.h"
-#include "levels/PlayerInfo.h"
-#include "menus/WelcomeUI.h"
+#include "levels/map/DataLoader.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/mainmenu/WelcomeUI.h"
 #include "platform/core/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/DataFolder.h"

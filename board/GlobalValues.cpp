@@ -2,7 +2,7 @@
 
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 
 namespace glimmer {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/SceneTemplate.h"
-#include "levels/Map.h"
+#include "levels/levelfile/Map.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

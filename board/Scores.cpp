@@ -3,7 +3,7 @@
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -5,7 +5,7 @@
 
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
-#include "levels/PlayerInfo.h"
+#include "levels/player/PlayerInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 

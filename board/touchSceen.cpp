@@ -11,13 +11,13 @@
 #include "board/Scores.h"
 #include "board/fruitSpawn.h"
 #include "flow/GameOver.h"
-#include "menus/ClickThenLoad.h"
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/ClickThenLoad.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/ColliderPointer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UI.h"
 
@@ -31,10 +31,7 @@ GridPos gridOf(const engine::GameObject& piece) {
 }
 
 engine::GameObject* colliderObjectAt(engine::Vec2 pos) {
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return nullptr;
-    const engine::Vec3 world = camera->screenToWorld(pos);
-    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
+    engine::Collider2D* hit = engine::ColliderPointer::colliderAt(pos);
     return hit ? &hit->gameObject() : nullptr;
 }
 
@@ -268,8 +265,7 @@ void touchSceen::SoundOffButton() {
 }
 
 void touchSceen::playButtonAudio() {
-    if (!TraverseScreenScript::isMusic) return;
-    if (auto* source = buttonClickAudio.get()) source->PlayOneShot(source->clip());
+    playClick(buttonClickAudio.get());
 }
 
 engine::Routine touchSceen::PlayAudioClipAndPause() {

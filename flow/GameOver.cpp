@@ -3,10 +3,11 @@
 #include "ads/AdCalls.h"
 #include "board/GlobalValues.h"
 #include "flow/WinUI.h"
-#include "levels/PlayerInfo.h"
-#include "levels/ProductInfo.h"
-#include "levels/ProgressSaves.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/PlayerInfo.h"
+#include "levels/player/ProductInfo.h"
+#include "levels/player/ProgressSaves.h"
+#include "menus/sceneflow/ClickThenLoad.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
@@ -187,8 +188,7 @@ void GameOver::timeScale1() {
 }
 
 void GameOver::playAudio() {
-    if (soundOn() && buttonAudioSource && buttonAudioSource->clip())
-        buttonAudioSource->PlayOneShot(buttonAudioSource->clip());
+    playClick(buttonAudioSource.get());
 }
 
 void GameOver::likeGameYes() {

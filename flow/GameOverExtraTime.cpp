@@ -15,8 +15,8 @@
 #include "ads/AdCalls.h"
 #include "board/GlobalValues.h"
 #include "flow/GameOver.h"
-#include "levels/PlayerInfo.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "rewards/SpinWheelRules.h"
@@ -74,8 +74,7 @@ bool GameOver::openExtraTimeOffer() {
         setText(videoTimerText, videoTimeMultiplier == 0
                                     ? "Watch a video and install the game to get +15 sec extra time."
                                     : "Watch a video and install the game to get +20 sec extra time.");
-        if (TraverseScreenScript::isMusic && inGameAudio && inGameAudio->clip())
-            inGameAudio->PlayOneShot(inGameAudio->clip());
+        playClick(inGameAudio.get());
         // A fresh offer: the watch control back, the error of an earlier failure gone.
         setActive(watchVideoButton, true);
         if (videoErrorText) videoErrorText->gameObject().setActive(false);
@@ -187,8 +186,7 @@ void GameOver::announceExtraTime(const std::string& text, float seconds) {
     setActive(extraTimePanel, false);  // off and on again: its entrance plays anew
     setActive(extraTimePanel, true);
     StartCoroutine(blurImageEnableDisableExtraTime(kOverlaySeconds, seconds));
-    if (TraverseScreenScript::isMusic && inGameAudio && inGameAudio->clip())
-        inGameAudio->PlayOneShot(inGameAudio->clip());
+    playClick(inGameAudio.get());
 }
 
 engine::Routine GameOver::blurImageEnableDisable(float timeOut) {

@@ -2,7 +2,7 @@
 
 #include "board/GlobalValues.h"
 #include "flow/WinUI.h"
-#include "menus/ClickThenLoad.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 
 namespace glimmer {
 

@@ -5,7 +5,7 @@
 #include "board/GlobalValues.h"
 #include "flow/GameOver.h"
 #include "flow/LevelFlowRules.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/core/GameObject.h"
 
 namespace glimmer {

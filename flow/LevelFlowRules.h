@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "levels/Map.h"
+#include "levels/levelfile/Map.h"
 
 namespace glimmer {
 

@@ -1,9 +1,8 @@
 #include "flow/PauseScrips.h"
 
 #include "board/GlobalValues.h"
-#include "levels/ProductInfo.h"
-#include "menus/ClickThenLoad.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/services/Application.h"
@@ -47,8 +46,7 @@ void PauseScrips::moreGamesButton() {
 }
 
 void PauseScrips::PlayAudioClip() {
-    if (TraverseScreenScript::isMusic && buttonClickAudio && buttonClickAudio->clip())
-        buttonClickAudio->PlayOneShot(buttonClickAudio->clip());
+    playClick(buttonClickAudio.get());
 }
 
 engine::Routine PauseScrips::PlayAudioClipAndResume() {

@@ -1,7 +1,7 @@
 #include "flow/TutorialText.h"
 
 #include "flow/IngameTutorial.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 
 namespace glimmer {
 

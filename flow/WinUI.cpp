@@ -2,11 +2,11 @@
 
 #include "board/GlobalValues.h"
 #include "flow/LevelFlowRules.h"
-#include "levels/FileUtils.h"
-#include "levels/PlayerInfo.h"
-#include "levels/ProductInfo.h"
-#include "menus/ClickThenLoad.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/levelfile/FileUtils.h"
+#include "levels/player/PlayerInfo.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/sceneflow/ClickThenLoad.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Log.h"
 #include "platform/services/Share.h"
 #include "platform/store/DataFolder.h"
@@ -14,7 +14,7 @@
 namespace glimmer {
 
 void shareTheGame(const engine::Ref<engine::AudioSource>& click) {
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(click.get());
     engine::shareService().share({ProductInfo::gameName, "Get rid of anger & stress",
                                   ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }

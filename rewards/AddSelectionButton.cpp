@@ -1,13 +1,12 @@
 #include "rewards/AddSelectionButton.h"
 
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/services/Application.h"
 
 namespace glimmer {
 
 void AddSelectionButton::openStoreUrl() {
-    engine::AudioSource* click = buttonClickAudioSource.get();
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(buttonClickAudioSource.get());
     if (!adUrl.empty()) engine::Application::OpenURL(adUrl);
 }
 

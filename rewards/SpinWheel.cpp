@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "levels/PlayerInfo.h"
-#include "levels/ProductInfo.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/PlayerInfo.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

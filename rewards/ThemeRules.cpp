@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menus/MenuRules.h"
+#include "menus/mainmenu/MenuRules.h"
 
 namespace glimmer {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "levels/PlayerInfo.h"
-#include "levels/ProductInfo.h"
-#include "menus/TraverseScreenScript.h"
-#include "menus/WelcomeUI.h"
+#include "levels/player/PlayerInfo.h"
+#include "levels/player/ProductInfo.h"
+#include "menus/mainmenu/WelcomeUI.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
 #include "platform/services/WallClock.h"
@@ -108,8 +108,7 @@ void ThemeSelectionButton::shareGameButton() {
 }
 
 void ThemeSelectionButton::playSound() {
-    engine::AudioSource* click = buttonClickAudioSource.get();
-    if (TraverseScreenScript::isMusic && click && click->clip()) click->PlayOneShot(click->clip());
+    playClick(buttonClickAudioSource.get());
 }
 
 }  // namespace glimmer

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/promo/KorrantAdvertisementBanner.h"
-#include "levels/PlayerInfo.h"
+#include "levels/player/PlayerInfo.h"
 #include "platform/core/Log.h"
 #include "platform/services/WallClock.h"
 #include "platform/store/Preferences.h"

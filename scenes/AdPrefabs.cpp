@@ -8,7 +8,7 @@
 #include "ads/promo/KorrantAdvertisementIASPlugin.h"
 #include "ads/promo/KorrantAdvertisementQuitPlugin.h"
 #include "ads/promo/KorrantAdvertisementThemesPlugin.h"
-#include "levels/PlayerInfo.h"
+#include "levels/player/PlayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/store/Preferences.h"

@@ -1,6 +1,6 @@
 #include "scenes/GiftPanel.h"
 
-#include "menus/WelcomeUI.h"
+#include "menus/mainmenu/WelcomeUI.h"
 #include "rewards/SpinWheel.h"
 #include "scenes/PanelKit.h"
 #include "scenes/SpinWheelPrefab.h"

@@ -1,6 +1,6 @@
 #include "scenes/Prefabs.h"
 
-#include "menus/TraverseScreenScript.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Scene.h"

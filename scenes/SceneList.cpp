@@ -1,8 +1,8 @@
 #include "scenes/SceneList.h"
 
-#include "menus/Fading.h"
-#include "menus/LoadSceneOnStart.h"
-#include "menus/loadingwait.h"
+#include "menus/sceneflow/Fading.h"
+#include "menus/sceneflow/LoadSceneOnStart.h"
+#include "menus/sceneflow/loadingwait.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "scenes/AdPrefabs.h"

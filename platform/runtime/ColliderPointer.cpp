@@ -13,6 +13,11 @@ Ref<GameObject> pressed;  // the object that took the current press
 
 }  // namespace
 
+Collider2D* ColliderPointer::colliderAt(Vec2 screenPoint) {
+    Camera* camera = Camera::main();
+    return camera ? Physics2D::OverlapPoint(camera->screenToWorld(screenPoint).xy()) : nullptr;
+}
+
 void ColliderPointer::install(Engine& engine) {
     pressed.reset();
     engine.addPointerRouter(&ColliderPointer::route);
@@ -21,9 +26,7 @@ void ColliderPointer::install(Engine& engine) {
 void ColliderPointer::route(Engine& engine) {
     const InputState& input = engine.input();
     if (input.down && !UI::pointerOverUI() && input.inside) {
-        Camera* camera = Camera::main();
-        Collider2D* hit =
-            camera ? Physics2D::OverlapPoint(camera->screenToWorld(input.position).xy()) : nullptr;
+        Collider2D* hit = colliderAt(input.position);
         pressed = hit ? Ref<GameObject>(hit->gameObject()) : Ref<GameObject>();
         if (GameObject* object = pressed.get()) object->sendPointer(true);
     }

@@ -2,12 +2,18 @@
 // Routes the primary pointer to the world: when it goes down over a collider (and not over the UI),
 // the components of that collider's object get OnPointerDown; when it comes up, the object that was
 // pressed gets OnPointerUp, wherever the pointer is then.
+#include "platform/core/Math.h"
+
 namespace engine {
 
+class Collider2D;
 class Engine;
 
 class ColliderPointer {
 public:
+    /// The collider under a screen point (pixels from the top-left) as the main camera shows the world:
+    /// the one the press there would reach; nullptr without a main camera, physics or a collider there.
+    static Collider2D* colliderAt(Vec2 screenPoint);
     /// Hooks the router into the engine; call after the UI's router so the UI can claim the pointer first.
     static void install(Engine& engine);
 

@@ -1,321 +1,13 @@
+// The house ad network: its banner, interstitial and rewarded video, each loaded from the ad server.
 #include "platform/services/HouseAdNetwork.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/render/AdStrip.h"
-#include "platform/render/Screen.h"
-#include "platform/services/Application.h"
 #include "platform/services/Http.h"
-#include "platform/services/Settings.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UIRect.h"
 
 namespace engine {
 
-// ---- protocol ----
-
-HouseAdAnswer parseHouseAdAnswer(std::string_view text) {
-    HouseAdAnswer a;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        a.error = "the ad server's answer is not a JSON object";
-        return a;
-    }
-    if (j.contains("fill") && j["fill"].is_boolean() && !j["fill"].get<bool>()) {
-        a.error = "no fill";
-        return a;
-    }
-    if (!j.contains("image") || !j["image"].is_string() ||
-        !isDownloadableAddress(j["image"].get<std::string>())) {
-        a.error = "the ad server's answer names no http or https picture";
-        return a;
-    }
-    a.image = j["image"].get<std::string>();
-    if (j.contains("link") && j["link"].is_string()) a.link = j["link"].get<std::string>();
-    if (j.contains("seconds") && j["seconds"].is_number()) {
-        const double s = j["seconds"].get<double>();
-        if (std::isfinite(s)) a.seconds = static_cast<float>(std::clamp(s, 1.0, 60.0));
-    }
-    if (j.contains("reward") && j["reward"].is_object()) {
-        const auto& r = j["reward"];
-        if (r.contains("amount") && r["amount"].is_number()) {
-            const double v = r["amount"].get<double>();
-            if (std::isfinite(v)) a.rewardAmount = v;
-        }
-        if (r.contains("type") && r["type"].is_string())
-            a.rewardType = r["type"].get<std::string>().substr(0, 64);
-    }
-    a.fill = true;
-    return a;
-}
-
 namespace {
-
-std::string percentEncode(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string houseAdRequestUrl(const std::string& server, std::string_view format, const std::string& unit,
-                              const AdRequest& request) {
-    std::string url = server;
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    url += "/ad?format=" + percentEncode(format) + "&unit=" + percentEncode(unit);
-    for (const auto& [k, v] : request.extras) url += "&" + percentEncode(k) + "=" + percentEncode(v);
-    return url;
-}
-
-// ---- overlay ----
-
-namespace {
-
-Image& panelImage(GameObject& parent, const char* name, Color colour) {
-    GameObject& o = parent.scene().create(name, &parent);
-    o.add<UIRect>().stretch();
-    Image& img = o.add<Image>();
-    img.color = colour;
-    return img;
-}
-
-GameObject& textButton(GameObject& parent, const char* name, const char* label, Vec2 anchor, Vec2 position,
-                       Vec2 size, std::function<void()> onClick) {
-    GameObject& o = parent.scene().create(name, &parent);
-    o.add<UIRect>().place(anchor, position, size);
-    Image& back = o.add<Image>();
-    back.color = Color{0.08f, 0.06f, 0.16f, 0.82f};
-    Button& b = o.add<Button>();
-    b.addListener(std::move(onClick));
-    GameObject& t = o.scene().create("Label", &o);
-    t.add<UIRect>().stretch();
-    Text& text = t.add<Text>(label);
-    text.fontSize = size.y * 0.5f;
-    text.bold = true;
-    return o;
-}
-
-}  // namespace
-
-HouseAdOverlay& HouseAdOverlay::get() {
-    Engine& engine = Engine::current();
-    if (GameObject* o = engine.persistentScene().find("HouseAds"))
-        if (auto* overlay = o->get<HouseAdOverlay>()) return *overlay;
-    GameObject& root = engine.persistentScene().create("HouseAds");
-    root.add<UIRect>().stretch();
-    Canvas& canvas = root.add<Canvas>();
-    canvas.sortingOrder = 1000;  // over every screen of the game
-    HouseAdOverlay& overlay = root.add<HouseAdOverlay>();
-    overlay.build();
-    return overlay;
-}
-
-void HouseAdOverlay::build() {
-    GameObject& root = gameObject();
-    Scene& scene = root.scene();
-
-    GameObject& banner = scene.create("AdBanner", &root);
-    UIRect& rect = banner.add<UIRect>();
-    rect.setAnchors({0.5f, 0}, {0.5f, 0});  // bottom centre: the middle of the game column
-    rect.pivot = {0.5f, 0};
-    Image& bannerImage = banner.add<Image>();
-    bannerImage.preserveAspect = true;  // a creative of another shape is letterboxed, not stretched
-    banner.add<Button>().addListener([this] {
-        if (bannerPress_) bannerPress_();
-    });
-    banner.setActive(false);
-    banner_ = Ref<GameObject>(banner);
-    placeBanner();
-    bannerImage_ = Ref<Image>(bannerImage);
-    bannerRect_ = Ref<UIRect>(rect);
-
-    GameObject& inter = scene.create("AdInterstitial", &root);
-    inter.add<UIRect>().stretch();
-    inter.add<Image>().color = Color{0.02f, 0.01f, 0.06f, 0.92f};  // takes every press meant for the game
-    Image& interImage = panelImage(inter, "AdCreative", Color::white());
-    interImage.preserveAspect = true;
-    interImage.gameObject().add<Button>().addListener([this] {
-        if (fullPress_) fullPress_();
-    });
-    textButton(inter, "AdClose", "\u2715", {1, 1}, {-90, -90}, {120, 120},
-               [this] { closeFullScreen(false); });
-    GameObject& badge = scene.create("AdBadge", &inter);
-    badge.add<UIRect>().place({0, 1}, {80, -70}, {110, 64});
-    Image& badgeBack = badge.add<Image>();
-    badgeBack.color = Color{0.08f, 0.06f, 0.16f, 0.82f};
-    badgeBack.raycastTarget = false;
-    GameObject& badgeText = scene.create("AdBadgeLabel", &badge);
-    badgeText.add<UIRect>().stretch();
-    Text& adWord = badgeText.add<Text>("Ad");
-    adWord.fontSize = 36;
-    adWord.bold = true;
-    inter.setActive(false);
-    interstitial_ = Ref<GameObject>(inter);
-    interstitialImage_ = Ref<Image>(interImage);
-
-    GameObject& video = scene.create("AdVideo", &root);
-    video.add<UIRect>().stretch();
-    video.add<Image>().color = Color{0, 0, 0, 1};
-    Image& videoImage = panelImage(video, "AdCreative", Color::white());
-    videoImage.preserveAspect = true;
-    videoImage.gameObject().add<Button>().addListener([this] {
-        if (fullPress_) fullPress_();
-    });
-    GameObject& trackObject = scene.create("AdProgressTrack", &video);
-    trackObject.add<UIRect>().place({0.5f, 0}, {0, 24}, {1080, 16}).setAnchors({0, 0}, {1, 0});
-    Image& track = trackObject.add<Image>();
-    track.color = Color{1, 1, 1, 0.25f};
-    track.raycastTarget = false;
-    GameObject& barObject = scene.create("AdProgress", &video);
-    barObject.add<UIRect>().place({0.5f, 0}, {0, 24}, {1080, 16}).setAnchors({0, 0}, {1, 0});
-    Image& bar = barObject.add<Image>();
-    bar.color = Color::hex(0xffc21a);
-    bar.fillMethod = FillMethod::Horizontal;
-    bar.raycastTarget = false;
-    GameObject& countdownObject = scene.create("AdCountdown", &video);
-    countdownObject.add<UIRect>().place({0, 1}, {260, -80}, {440, 100});
-    Text& countdown = countdownObject.add<Text>();
-    countdown.fontSize = 44;
-    countdown.bold = true;
-    countdown.outlineWidth = 3;
-    GameObject& skip = textButton(video, "AdSkip", "Skip \u25B6", {1, 1}, {-170, -80}, {280, 110},
-                                  [this] { closeFullScreen(true); });
-    GameObject& close = textButton(video, "AdClose", "\u2715", {1, 1}, {-90, -90}, {120, 120},
-                                   [this] { closeFullScreen(false); });
-    video.setActive(false);
-    video_ = Ref<GameObject>(video);
-    videoImage_ = Ref<Image>(videoImage);
-    videoBar_ = Ref<Image>(bar);
-    countdown_ = Ref<Text>(countdown);
-    skip_ = Ref<GameObject>(skip);
-    close_ = Ref<GameObject>(close);
-}
-
-void HouseAdOverlay::placeBanner() {
-    UIRect* rect = banner_ ? banner_->get<UIRect>() : nullptr;
-    if (!rect) return;
-    // The standard banner at the display's density, whatever the window's shape; it follows a resize.
-    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    const Vec2 pixels = bannerPixels(screen, Screen::density());
-    const float scale = gameObject().get<Canvas>()->scaleFactor();
-    rect->sizeDelta = {pixels.x / scale, pixels.y / scale};
-}
-
-void HouseAdOverlay::showBanner(const HouseCreative& creative, std::function<void()> onPress) {
-    bannerImage_->sprite = creative.picture;
-    bannerPress_ = std::move(onPress);
-    banner_->setActive(true);
-}
-
-void HouseAdOverlay::hideBanner() {
-    if (GameObject* b = banner_.get()) b->setActive(false);
-    bannerPress_ = {};
-}
-
-bool HouseAdOverlay::bannerVisible() const {
-    const GameObject* b = banner_.get();
-    return b && b->activeSelf();
-}
-
-bool HouseAdOverlay::fullScreenShowing() const {
-    return (interstitial_ && interstitial_->activeSelf()) || (video_ && video_->activeSelf());
-}
-
-void HouseAdOverlay::showInterstitial(const HouseCreative& creative, std::function<void()> onPress,
-                                      std::function<void()> onClose) {
-    interstitialImage_->sprite = creative.picture;
-    fullPress_ = std::move(onPress);
-    interstitialClose_ = std::move(onClose);
-    videoClose_ = {};
-    interstitial_->setActive(true);
-}
-
-void HouseAdOverlay::showVideo(const HouseCreative& creative, float skipAfter, std::function<void()> onPress,
-                               std::function<void()> onEnd, std::function<void(bool)> onClose) {
-    videoImage_->sprite = creative.picture;
-    fullPress_ = std::move(onPress);
-    videoEnd_ = std::move(onEnd);
-    videoClose_ = std::move(onClose);
-    interstitialClose_ = {};
-    videoSeconds_ = videoLeft_ = std::max(1.0f, creative.seconds);
-    skipAfter_ = skipAfter;
-    videoEnded_ = false;
-    skip_->setActive(false);
-    close_->setActive(false);
-    video_->setActive(true);
-    Update();
-}
-
-void HouseAdOverlay::closeFullScreen(bool skipped) {
-    const bool wasVideo = video_ && video_->activeSelf();
-    if (interstitial_) interstitial_->setActive(false);
-    if (video_) video_->setActive(false);
-    fullPress_ = {};
-    if (wasVideo) {
-        if (auto done = std::exchange(videoClose_, {})) done(skipped);
-    } else if (auto done = std::exchange(interstitialClose_, {})) {
-        done();
-    }
-}
-
-void HouseAdOverlay::Update() {
-    if (GameObject* b = banner_.get(); b && b->activeSelf()) placeBanner();
-    if (!video_ || !video_->activeSelf() || videoEnded_) return;
-    videoLeft_ -= Time::unscaledDeltaTime();
-    const float watched = videoSeconds_ - videoLeft_;
-    if (videoLeft_ <= 0) {
-        videoEnded_ = true;
-        videoLeft_ = 0;
-        countdown_->text = skipAfter_ < 0 ? "Reward earned!" : "Thanks for watching";
-        videoBar_->fillAmount = 1;
-        skip_->setActive(false);
-        close_->setActive(true);
-        if (auto end = std::exchange(videoEnd_, {})) end();
-        return;
-    }
-    const int left = static_cast<int>(std::ceil(videoLeft_));
-    if (skipAfter_ < 0)
-        countdown_->text = "Reward in " + std::to_string(left) + " s";
-    else if (watched < skipAfter_)
-        countdown_->text =
-            "Skip in " + std::to_string(static_cast<int>(std::ceil(skipAfter_ - watched))) + " s";
-    else
-        countdown_->text = "Ad ends in " + std::to_string(left) + " s";
-    skip_->setActive(skipAfter_ >= 0 && watched >= skipAfter_);
-    videoBar_->fillAmount = std::clamp(watched / videoSeconds_, 0.0f, 1.0f);
-}
-
-// ---- the ad network ----
-
-namespace {
-
-// The program names its own ad server (the AD_SERVER_URL setting); without one every load fails.
-std::string serverSetting(std::string server) {
-    return server.empty() ? setting("AD_SERVER_URL", "") : server;
-}
-
-void openLink(const std::string& link) {
-    if (!link.empty()) Application::OpenURL(link);
-}
 
 struct HouseBanner final : BannerView {
     HouseAdNetwork* net;
@@ -347,7 +39,7 @@ struct HouseBanner final : BannerView {
         HouseAdOverlay::get().showBanner(*creative, [this, a = std::weak_ptr<bool>(alive)] {
             if (a.expired()) return;
             if (events.opening) events.opening();
-            openLink(creative ? creative->link : "");
+            openHouseAdLink(creative ? creative->link : "");
             if (events.leftApplication) events.leftApplication();
         });
     }
@@ -401,7 +93,7 @@ struct HouseInterstitial final : InterstitialAd {
             *shown,
             [this, a, link] {
                 if (a.expired()) return;
-                openLink(link);
+                openHouseAdLink(link);
                 if (events.leftApplication) events.leftApplication();
             },
             [this, a] {
@@ -450,7 +142,7 @@ struct HouseAdNetwork::Rewarded final : RewardedVideoAd {
             *shown, -1,
             [this, a, link] {
                 if (a.expired()) return;
-                openLink(link);
+                openHouseAdLink(link);
                 if (events.leftApplication) events.leftApplication();
             },
             [this, a, amount, type] {
@@ -465,7 +157,7 @@ struct HouseAdNetwork::Rewarded final : RewardedVideoAd {
 };
 
 HouseAdNetwork::HouseAdNetwork(std::string server)
-    : server_(serverSetting(std::move(server))), rewarded_(std::make_unique<Rewarded>(this)) {}
+    : server_(houseAdServer(std::move(server))), rewarded_(std::make_unique<Rewarded>(this)) {}
 
 HouseAdNetwork::~HouseAdNetwork() = default;
 
@@ -536,63 +228,6 @@ void HouseAdNetwork::fetchCreative(const std::string& server_, std::string_view 
                        done(creative.get(), "");
                    });
     });
-}
-
-// ---- the video-ad network ----
-
-HouseVideoAdNetwork::HouseVideoAdNetwork(std::string server) : server_(serverSetting(std::move(server))) {}
-
-void HouseVideoAdNetwork::initialize(const std::string& gameId, bool testMode) {
-    gameId_ = gameId;
-    testMode_ = testMode;
-    preload();
-}
-
-void HouseVideoAdNetwork::preload() {
-    if (loading_ || ready_ || !Engine::exists()) return;
-    loading_ = true;
-    // This network is given no consent value, so it never asks for personalised videos.
-    AdRequest request;
-    request.addExtra("npa", "1");
-    if (testMode_) request.addExtra("test", "1");
-    std::weak_ptr<bool> alive = alive_;
-    auto fetchOne = [this, alive](const HouseCreative* c, const std::string& error) {
-        if (alive.expired()) return;
-        loading_ = false;
-        if (c)
-            ready_ = std::make_unique<HouseCreative>(*c);
-        else
-            logWarning("house videos: no video loaded: " + error);
-    };
-    lastTry_ = Engine::current().time().realTime;
-    HouseAdNetwork::fetchCreative(server_, "video", gameId_, request, fetchOne);
-}
-
-bool HouseVideoAdNetwork::isReady() const {
-    // A failed load is tried again when the game next asks, at most every 30 s.
-    if (!ready_ && !loading_ && Engine::exists() && Engine::current().time().realTime - lastTry_ > 30)
-        const_cast<HouseVideoAdNetwork*>(this)->preload();
-    return static_cast<bool>(ready_);
-}
-
-void HouseVideoAdNetwork::show(const std::string& placement, ResultCallback onResult) {
-    if (!ready_ || !Engine::exists() || HouseAdOverlay::get().fullScreenShowing()) {
-        if (onResult) onResult(VideoResult::Failed);
-        return;
-    }
-    ++shown_[placement];
-    std::unique_ptr<HouseCreative> shown = std::move(ready_);
-    const bool skippable = placement != "rewardedVideo";
-    const std::string link = shown->link;
-    std::weak_ptr<bool> alive = alive_;
-    auto finished = std::make_shared<bool>(false);
-    HouseAdOverlay::get().showVideo(
-        *shown, skippable ? kSkippableAfterSeconds : -1, [link] { openLink(link); },
-        [finished] { *finished = true; },
-        [this, alive, finished, onResult](bool skipped) {
-            if (onResult) onResult(*finished && !skipped ? VideoResult::Finished : VideoResult::Skipped);
-            if (!alive.expired()) preload();
-        });
 }
 
 }  // namespace engine

@@ -46,6 +46,11 @@ HouseAdAnswer parseHouseAdAnswer(std::string_view json);
 /// the request's extras as query parameters, each percent-encoded.
 std::string houseAdRequestUrl(const std::string& server, std::string_view format, const std::string& unit,
                               const AdRequest& request);
+/// The server to ask: `server`, or the AD_SERVER_URL setting when that is empty (and then none when
+/// the setting is unset).
+std::string houseAdServer(std::string server);
+/// Opens a creative's link through the address opener; an empty link opens nothing.
+void openHouseAdLink(const std::string& link);
 /// Seconds a video runs before "Skip" is offered.
 inline constexpr float kSkippableAfterSeconds = 5;
 

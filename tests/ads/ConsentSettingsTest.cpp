@@ -1,10 +1,10 @@
 // The settings menu's consent entry.
-#include "ads/AdsFixture.h"
 #include "ads/GDPR_Settings.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UI.h"
 #include "scenes/AdPrefabs.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ads/AdsFixture.h"
 #include "ads/GDPR_Implementation.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/Http.h"
@@ -12,6 +11,7 @@
 #include "scenes/AdPrefabs.h"
 #include "scenes/ConsentScene.h"
 #include "support/LocalServer.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <thread>
 
 #include "ads/AdCalls.h"
-#include "ads/AdsFixture.h"
 #include "ads/GameManager.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/services/HouseAdNetwork.h"
 #include "platform/ui/UI.h"
 #include "scenes/AdPrefabs.h"
 #include "support/LocalServer.h"
 #include "support/PngBytes.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/FileUtils.h"
+#include "levels/levelfile/FileUtils.h"
 #include "platform/store/Preferences.h"
 #include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"

@@ -1,7 +1,7 @@
 // The back key in every state of the level scene, and the pause control in the second before the win
 // screen.
-#include "board/BoardFixture.h"
 #include "flow/GameOver.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/BoardFixture.h"
 #include "flow/GameOver.h"
 #include "support/HeapCount.h"
+#include "support/board/BoardFixture.h"
 
 namespace boardtest {
 namespace {

@@ -1,6 +1,6 @@
 // Judging released chains, points, thawing, the long-chain bonus and the powers, in the level scene.
-#include "board/BoardFixture.h"
 #include "board/Scores.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

@@ -2,8 +2,8 @@
 // already cleared (hidden for their last half second) are not linked.
 #include <cmath>
 
-#include "board/BoardFixture.h"
 #include "platform/core/Input.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

@@ -1,7 +1,7 @@
 // The HUD's pause and sound buttons keep to the game column on every window shape, mirrored about it:
 // in a landscape window they stand over the board's corners, not at the window's edges.
-#include "board/BoardFixture.h"
 #include "platform/ui/UIRect.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

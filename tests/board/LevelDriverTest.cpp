@@ -7,13 +7,13 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Driver.h"
+#include "app/driver/Driver.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
-#include "levels/DataLoader.h"
-#include "levels/PlayerInfo.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/map/DataLoader.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/driver/ScriptDriver.h"

@@ -1,9 +1,9 @@
 // Touch linking through the pointer, the chain membership test, the start and the bad input.
-#include "board/BoardFixture.h"
 #include "board/NumberShow.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

@@ -1,5 +1,5 @@
 // Under AddressSanitizer: the play state's colour list must not point into a level list that is gone.
-#include "board/BoardFixture.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

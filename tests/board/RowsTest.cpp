@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "board/BoardFixture.h"
 #include "platform/core/Random.h"
+#include "support/board/BoardFixture.h"
 
 using namespace boardtest;
 

@@ -2,9 +2,9 @@
 // offer ends.
 #include <gtest/gtest.h>
 
-#include "FlowTestScene.h"
-#include "VideoDouble.h"
 #include "platform/ui/UI.h"
+#include "support/flow/FlowTestScene.h"
+#include "support/flow/VideoDouble.h"
 
 using namespace glimmer;
 using flowtest::FlowTest;

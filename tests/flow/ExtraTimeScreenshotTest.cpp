@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "FlowTestScene.h"
-#include "VideoDouble.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UI.h"
 #include "support/PictureCheck.h"
+#include "support/flow/FlowTestScene.h"
+#include "support/flow/VideoDouble.h"
 
 using namespace glimmer;
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <set>
 
-#include "FlowTestScene.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UI.h"
 #include "support/PictureCheck.h"
+#include "support/flow/FlowTestScene.h"
 
 using namespace glimmer;
 

@@ -1,13 +1,13 @@
 // The level controller in a level scene: clock, stars, the end of the level and what follows it.
 #include <gtest/gtest.h>
 
-#include "FlowTestScene.h"
 #include "flow/WinUI.h"
-#include "levels/FileUtils.h"
-#include "levels/ProductInfo.h"
+#include "levels/levelfile/FileUtils.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/ui/UI.h"
+#include "support/flow/FlowTestScene.h"
 
 using namespace glimmer;
 using flowtest::FlowTest;

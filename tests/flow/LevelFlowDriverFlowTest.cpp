@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "FlowTestScene.h"
-#include "app/Driver.h"
-#include "levels/DataLoader.h"
+#include "app/driver/Driver.h"
+#include "levels/map/DataLoader.h"
 #include "platform/driver/ScriptDriver.h"
+#include "support/flow/FlowTestScene.h"
 
 using namespace glimmer;
 

@@ -1,13 +1,13 @@
 // The pause screen, the in-level tutorial and the text tutorial panel in a level scene.
 #include <gtest/gtest.h>
 
-#include "FlowTestScene.h"
 #include "flow/IngameTutorial.h"
 #include "flow/TutorialText.h"
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
+#include "support/flow/FlowTestScene.h"
 
 using namespace glimmer;
 using flowtest::FlowTest;

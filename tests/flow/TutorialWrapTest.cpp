@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "platform/render/LineBreak.h"
 
 using namespace glimmer;

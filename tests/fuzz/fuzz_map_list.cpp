@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "levels/LevelTable.h"
-#include "levels/MapListCodec.h"
-#include "levels/MapRepair.h"
+#include "levels/levelfile/LevelTable.h"
+#include "levels/levelfile/MapListCodec.h"
+#include "levels/levelfile/MapRepair.h"
 
 using namespace glimmer;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "levels/PlayerInfo.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "menus/MenuSceneFixture.h"
 #include "rewards/ThemeSelectionButton.h"
+#include "support/menus/MenuSceneFixture.h"
 
 using namespace glimmer;
 using menutest::MenuSceneTest;

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "levels/PlayerInfo.h"
+#include "levels/player/PlayerInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/runtime/Runtime.h"

@@ -1,4 +1,4 @@
-#include "levels/ProductInfo.h"
+#include "levels/player/ProductInfo.h"
 #include "support/TestIdentity.h"
 
 namespace testsupport {

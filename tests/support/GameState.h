@@ -3,8 +3,8 @@
 // the music flag), as its design has it. A test fixture starts and ends from what a fresh process has.
 #include "board/GlobalValues.h"
 #include "board/fruitSpawn.h"
-#include "levels/PlayerInfo.h"
-#include "menus/TraverseScreenScript.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/store/Preferences.h"
 
 namespace testsupport {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "ads/AdsFixture.h"
 #include "ads/promo/KorrantAdvertisementBanner.h"
 #include "ads/promo/KorrantAdvertisementIASPlugin.h"
 #include "ads/promo/KorrantAdvertisementQuitPlugin.h"
@@ -15,6 +14,7 @@
 #include "scenes/AdPrefabs.h"
 #include "support/LocalServer.h"
 #include "support/PngBytes.h"
+#include "support/ads/AdsFixture.h"
 
 namespace {
 
@@ -174,12 +174,12 @@ TEST_F(Promotion, AFeedOfManyGamesIsUsedUpToItsBound) {
             record(i, server.url("/p" + std::to_string(i % 3) + ".png"), "https://g/" + std::to_string(i));
     server.text("/many", body);
     auto& p = feed<KorrantAdvertisementIASPlugin>(server.url("/many"));
-    ASSERT_TRUE(runUntil([] { return KorrantAdvertisementBanner::proceedingCheckIAS; }, 15000));
-    EXPECT_EQ(p.sortedSpriteImages.size(), KorrantAdvertisementPlugin::kMaxRecords);
+    ASSERT_TRUE(runUntil([&] { return p.imageRequestCheck; }));
     EXPECT_EQ(KorrantAdvertisementPlugin::kMaxRecords, 64u);
+    EXPECT_EQ(p.sortedSpriteImages.size(), 64u);
+    EXPECT_EQ(p.imageURL.size(), 64u) << "a picture download for each record used, no more";
     ASSERT_EQ(KorrantAdvertisementIASPlugin::playStoreURL.size(), 64u);
     EXPECT_EQ(KorrantAdvertisementIASPlugin::playStoreURL[63], "https://g/63");
-    EXPECT_EQ(KorrantAdvertisementIASPlugin::preLoadedImages[63].name(), "63");
 }
 
 TEST_F(Promotion, AnEmptyFeedIsDownloadedSixTimesAtMost) {

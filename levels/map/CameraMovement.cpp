@@ -1,0 +1,61 @@
+#include "levels/map/CameraMovement.h"
+
+#include "board/GlobalValues.h"
+#include "levels/map/DataLoader.h"
+#include "levels/map/LevelMapRules.h"
+#include "menus/mainmenu/WelcomeUI.h"
+#include "platform/core/Engine.h"
+
+namespace glimmer {
+
+void CameraMovement::Awake() {
+    mcamera = this;
+}
+
+void CameraMovement::OnDestroy() {
+    if (mcamera.get() == this) mcamera.reset();
+}
+
+void CameraMovement::OnEnable() {
+    if (engine::UIRect* content = container.get()) content->anchoredPosition.y = -containerStartYPos;
+    CameraPosUpdate();
+}
+
+void CameraMovement::CameraPosUpdate() {
+    if (engine::UIRect* content = container.get()) {
+        engine::Vec3 p = transform().localPosition();
+        p.y = cameraYForScroll(content->anchoredPosition.y, containerStartYPos, distance, containerHeight);
+        transform().setLocalPosition(p);
+    }
+    if (setstate) movement = true;
+}
+
+void CameraMovement::PopUpShow(int lStars, int lLevel, int hScore) {
+    currlevel = lLevel;
+    levelStars = lStars;
+    highScore = hScore;
+    isPopup = true;
+    DataLoader::enableclick = false;
+    for (int k = 0; k < 3; ++k)
+        if (engine::Image* image = popUpStarImages[static_cast<std::size_t>(k)].get())
+            image->sprite = star[k < levelStars ? 0 : 1];
+    if (engine::Text* t = scoreText.get()) t->text = popupScoreText(highScore);
+    if (engine::Text* t = levelText.get()) t->text = popupLevelText(currlevel);
+    if (engine::GameObject* popup = PopUp.get()) popup->setActive(true);
+}
+
+void CameraMovement::loadLevel() {
+    if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
+    GlobalValues::level = currlevel;
+    GlobalValues::Maps = DataLoader::maps;
+    engine::SceneManager::LoadScene("Play");
+}
+
+void CameraMovement::UnfreezeMap() {
+    if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
+    if (engine::GameObject* popup = PopUp.get()) popup->setActive(false);
+    isPopup = false;
+    DataLoader::enableclick = true;
+}
+
+}  // namespace glimmer

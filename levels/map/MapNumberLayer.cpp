@@ -1,0 +1,75 @@
+#include "levels/map/MapNumberLayer.h"
+
+#include "levels/grid/MapInf.h"
+#include "levels/map/DataLoader.h"
+#include "levels/map/MapLabel.h"
+#include "levels/map/MapUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+
+namespace glimmer {
+
+MapNumberLayer::Slot& MapNumberLayer::slot(std::size_t index) {
+    while (slots_.size() <= index) {
+        engine::GameObject& object = gameObject().scene().create("MapNumber", &gameObject());
+        auto& rect = object.add<engine::UIRect>();
+        rect.setAnchors({0, 0}, {0, 0});
+        auto& text = object.add<engine::Text>();
+        text.bold = true;
+        text.wrap = false;
+        text.outlineColor = engine::Color::hex(0x1c2468);
+        slots_.push_back({rect, text});
+    }
+    return slots_[index];
+}
+
+void MapNumberLayer::Update() {
+    std::size_t used = 0;
+    const DataLoader* loader = DataLoader::Data.get();
+    const std::vector<engine::Ref<engine::GameObject>>* list = !buttons.empty() ? &buttons
+                                                               : loader         ? &loader->listmap
+                                                                                : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    const auto* canvas = gameObject().get<engine::Canvas>();
+    if (list && camera && canvas) {
+        const float scale = canvas->scaleFactor();
+        const float screenH = static_cast<float>(engine::Screen::height());
+        const engine::Vec2 ppu = camera->pixelsPerUnit();
+        const float camY = camera->transform().position().y;
+        const float halfView = camera->orthographicSize + 1;
+        for (const auto& ref : *list) {
+            const engine::GameObject* button = ref.get();
+            if (!button || !button->activeInHierarchy() || button->children().size() < 2) continue;
+            const engine::Vec3 at = button->transform().position();
+            if (at.y < camY - halfView || at.y > camY + halfView) continue;
+            const auto* label = button->children()[1]->get<MapLabel>();
+            if (!label) continue;
+            const auto* ui = button->get<MapUI>();
+            const auto* info = button->get<MapInf>();
+            if (!ui && !info) continue;
+            const bool locked = ui ? ui->Locked : info->Locked;
+            const float mapScale = button->transform().lossyScale().y;
+            const engine::Vec2 px =
+                camera->worldToScreen({at.x, at.y + (locked ? lockedOffset : openOffset) * mapScale, 0});
+            Slot& s = slot(used++);
+            const float size = nodeSize * mapScale * ppu.y / scale;  // reference units
+            s.rect->anchoredPosition = {px.x / scale, (screenH - px.y) / scale};
+            s.rect->sizeDelta = {size * 1.2f, size * 0.6f};
+            engine::Text& t = *s.text;
+            if (t.text != label->text) t.text = label->text;
+            t.fontSize = size * (locked ? 0.26f : label->text.size() > 2 ? 0.34f : 0.42f);
+            t.outlineWidth = locked ? 0 : size * 0.035f;
+            t.color = locked ? engine::Color::hex(0x6a6488) : engine::Color::white();
+            if (!s.rect->gameObject().activeSelf()) s.rect->gameObject().setActive(true);
+        }
+    }
+    for (std::size_t i = used; i < slots_.size(); ++i)
+        if (engine::GameObject* o = slots_[i].rect ? &slots_[i].rect->gameObject() : nullptr;
+            o && o->activeSelf())
+            o->setActive(false);
+}
+
+}  // namespace glimmer

@@ -1,0 +1,140 @@
+// The theme list and the spinner shown while it is prepared.
+#include "ads/promo/KorrantAdvertisementThemesPlugin.h"
+#include "menus/mainmenu/ListLayout.h"
+#include "menus/mainmenu/WelcomeUI.h"
+#include "menus/mainmenu/simpleRotation.h"
+#include "platform/ui/ScrollRect.h"
+#include "rewards/ThemeSelectionButton.h"
+#include "rewards/ThemeSelectionScript.h"
+#include "scenes/AdPrefabs.h"
+#include "scenes/PanelKit.h"
+#include "scenes/SceneKit.h"
+#include "scenes/welcome/WelcomePanels.h"
+
+namespace glimmer::welcome {
+
+using engine::Color;
+using engine::GameObject;
+using namespace panelkit;
+
+namespace {
+
+const char* const kThemeNames[] = {"Candy Glow", "Frosty Night", "Jungle Fun", "Ocean Bubbles",
+                                   "Sunset Gold"};
+
+// One theme button: picture in its frame on the left; name, countdown or unlock offer on the right.
+GameObject& themeButton(engine::Scene& scene) {
+    GameObject& root = scene.create("ThemeButton");
+    root.add<engine::UIRect>();
+    auto& back = root.add<engine::Image>(engine::Sprite::load("ui/theme-row.svg"));
+    auto& button = root.add<engine::Button>();
+    button.targetGraphic = back;
+    ThemeSelectionButton& theme = root.add<ThemeSelectionButton>();
+    theme.buttonClickAudioSource = clickSource(root);
+    engine::Ref<ThemeSelectionButton> ref = theme;
+    button.addListener(call(ref, &ThemeSelectionButton::loadSelectedTheme));
+
+    theme.themeImage =
+        kit::image(root, "ThemePicture", "themes/0/background.svg", {0, 0.5f}, {200, 0}, {268, 420});
+    theme.themeImage->preserveAspect = false;
+    engine::Image& frame =
+        kit::image(root, "ThemeFrame", "ui/theme-card.svg", {0, 0.5f}, {200, 0}, {310, 465});
+    frame.preserveAspect = false;
+    theme.themeSelectedImage = frame;
+    inkLabel(root, "ThemeName", "", {170, 150}, {560, 90}, 56);
+
+    GameObject& open = node(root, "ThemeOpenBadge", {0.5f, 0.5f}, {170, -30}, {560, 240});
+    wideButton(open, "ThemePlay", "green", "Play", {0, -20},
+               call(ref, &ThemeSelectionButton::loadSelectedTheme), 420);
+    theme.themeOpenBadge = open;
+
+    GameObject& locked = node(root, "ThemeLocked", {0.5f, 0.5f}, {170, -40}, {600, 300});
+    kit::image(locked, "ThemeLock", "ui/lock.svg", {0.5f, 0.5f}, {-230, 10}, {120, 120});
+    theme.themeUnlockTimerText =
+        inkLabel(locked, "themeUnlockTimerText", "", {70, 10}, {500, 200}, 36, kInkSoft);
+    theme.themeLockedPanel = locked;
+
+    GameObject& rate = node(root, "ThemeRatePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
+    inkLabel(rate, "ThemeRateText", "Theme Is Available!\nRate us to unlock it", {0, 70}, {580, 120}, 36,
+             kInkSoft);
+    wideButton(rate, "unlockThemeButton", "orange", "Rate & Unlock", {0, -60},
+               call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
+    theme.themeUnlockedRatePanel = rate;
+
+    GameObject& share = node(root, "ThemeSharePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
+    inkLabel(share, "ThemeShareText", "Theme Is Available!\nShare to unlock it", {0, 70}, {580, 120}, 36,
+             kInkSoft);
+    wideButton(share, "unlockThemeButton", "blue", "Share & Unlock", {0, -60},
+               call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
+    theme.themeUnlockedSharePanel = share;
+    return root;
+}
+
+}  // namespace
+
+void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
+    engine::Ref<WelcomeUI> ref = menu;
+    GameObject& screen = stretched(canvas, "themeSelectionScreen");
+    kit::fullImage(screen, "ThemeBackground", "ui/title-background.svg");
+    GameObject& view = stretched(screen, "ThemeScroll");
+    auto& viewRect = *view.get<engine::UIRect>();
+    // Under the title bar, and above the ad network's banner strip, which shows over this list: the
+    // last row scrolls into full view above it.
+    constexpr float kTop = 330, kBottom = 230;
+    viewRect.sizeDelta = {0, -(kTop + kBottom)};
+    viewRect.anchoredPosition = {0, (kBottom - kTop) / 2};
+    view.add<engine::Image>().color = Color::clear();
+    auto& scroll = view.add<engine::ScrollRect>();
+    GameObject& content = view.scene().create("ThemeContent", &view);
+    auto& contentRect = content.add<engine::UIRect>();
+    contentRect.setAnchors({0, 1}, {1, 1});
+    contentRect.pivot = {0.5f, 1};
+    auto& layout = content.add<ListLayout>();
+    layout.columns = 1;
+    layout.cell = {960, 520};
+    layout.spacing = {0, 44};
+    layout.top = 24;
+    scroll.content = contentRect;
+
+    ThemeSelectionScript& list = screen.add<ThemeSelectionScript>();
+    list.buttonTemplate = themeButton;
+    list.buttonParent_Content = contentRect;
+    list.no_of_button_in_row = 1;
+    list.totalButtons = 5;
+    list.buttonHeight_Y = 520;
+    list.buttonDistance_Y = 44;
+    for (int i = 0; i < 5; ++i) {
+        list.themeImages.push_back(engine::Sprite::load("ui/theme-preview-" + std::to_string(i) + ".svg"));
+        list.themeNames.push_back(kThemeNames[i]);
+    }
+    list.themeImages2D = list.themeImages;
+    // The maker's other games follow the themes, one tile per record of the themes feed.
+    list.adsButtonTemplate = prefabs::themePromoTemplate({960, 520});
+    ThemeSelectionScript::promotedGameCount = [] {
+        return static_cast<int>(KorrantAdvertisementThemesPlugin::playStoreURL.size());
+    };
+
+    GameObject& bar = node(screen, "ThemeTopBar", {0.5f, 1}, {0, -150}, {1080, 300});
+    kit::image(bar, "ThemeRibbon", "ui/ribbon.svg", {0.5f, 0.5f}, {0, 0}, {800, 196});
+    brightLabel(bar, "ThemeHeading", "Choose a Theme", {0.5f, 0.5f}, {0, 14}, {600, 100}, 56).wrap = false;
+    iconButton(bar, "themeSelectionBackButton", "back", {-440, 0}, 150,
+               call(ref, &WelcomeUI::themeSelectionBackButton));
+    screen.setActive(false);
+    menu.themeSelectionScreen = screen;
+}
+
+void buildThemePreLoading(GameObject& canvas, WelcomeUI& menu) {
+    GameObject& screen = stretched(canvas, "themePreLoadingScreen");
+    kit::fullImage(screen, "ThemeLoadingBackground", "ui/title-background.svg");
+    GameObject& icon = spinnerIcon(screen, "ThemeSpinner", "Opening the themes...", 80);
+    screen.setActive(false);  // shown by the play button; the spinner then runs
+    simpleRotation& spinner = screen.add<simpleRotation>();
+    spinner.loadingScreen = screen;
+    spinner.enableScreenObject = menu.themeSelectionScreen;
+    spinner.disableScreenObject = menu.mainMenuScreen;
+    spinner.screenType = loadingType::ThemesLoading;
+    spinner._mainIcon = icon;
+    menu.themePreLoadingScreen = screen;
+}
+
+}  // namespace glimmer::welcome

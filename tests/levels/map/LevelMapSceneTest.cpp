@@ -1,0 +1,245 @@
+// The level map and the level grid in the real "welcome" scene: button looks from the level file, the
+// tap test, the popup and the start of a level; the level spinner.
+#include <gtest/gtest.h>
+
+#include "board/GlobalValues.h"
+#include "levels/grid/Data.h"
+#include "levels/grid/MapInf.h"
+#include "levels/map/CameraMovement.h"
+#include "levels/map/MapUI.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/ScrollRect.h"
+#include "support/menus/MenuSceneFixture.h"
+
+using namespace glimmer;
+using menutest::MenuSceneTest;
+
+namespace {
+
+class LevelMapSceneTest : public MenuSceneTest {
+protected:
+    engine::GameObject& button(int level) {
+        auto& list = DataLoader::Data->listmap;
+        engine::GameObject* b = list.at(static_cast<std::size_t>(level - 1)).get();
+        if (!b) throw std::runtime_error("no button");
+        return *b;
+    }
+    const engine::Sprite& face(int level) {
+        return button(level).children()[0]->get<engine::SpriteRenderer>()->sprite;
+    }
+    const engine::Sprite& star(int level, int k) {
+        return button(level)
+            .children()[static_cast<std::size_t>(2 + k)]
+            ->get<engine::SpriteRenderer>()
+            ->sprite;
+    }
+    const engine::Sprite& mapSprite(int i) {
+        return DataLoader::Data->MapSprite[static_cast<std::size_t>(i)];
+    }
+    engine::Vec2 screenOf(int level) {
+        return engine::Camera::main()->worldToScreen(button(level).transform().position());
+    }
+    void press(engine::Vec2 at) {
+        eng().injectPointer(true, false, at);
+        frames(1);
+    }
+    void release(engine::Vec2 at) {
+        eng().injectPointer(false, true, at);
+        frames(1);
+    }
+    void tapLevel(int level) {
+        press(screenOf(level));
+        release(screenOf(level));
+    }
+    CameraMovement& camera() { return *CameraMovement::mcamera; }
+};
+
+}  // namespace
+
+TEST_F(LevelMapSceneTest, OnAFreshDeviceLevelOneIsOpenWithEmptyStarsAndLevelTwoIsLockedWithoutACollider) {
+    openMenu();
+    openLevelMap();
+    ASSERT_EQ(DataLoader::Data->listmap.size(), 300u);
+    EXPECT_EQ(button(1).name(), "1");
+    EXPECT_EQ(button(300).name(), "300");
+    EXPECT_EQ(face(1), mapSprite(1));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(star(1, k), mapSprite(4));
+    EXPECT_TRUE(button(1).get<engine::Collider2D>()->isActiveAndEnabled());
+    EXPECT_EQ(face(2), mapSprite(0));
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(star(2, k));
+    EXPECT_FALSE(button(2).get<engine::Collider2D>()->isActiveAndEnabled());
+    EXPECT_TRUE(DataLoader::enableclick);
+    // Rows of four: button 5 under button 1, button 6 one step right of it.
+    EXPECT_FLOAT_EQ(button(5).transform().localPosition().x, button(1).transform().localPosition().x);
+    EXPECT_LT(button(5).transform().localPosition().y, button(1).transform().localPosition().y);
+}
+
+TEST_F(LevelMapSceneTest, AWonLevelShowsItsStarsAndDamagedRecordsShowSaneButtons) {
+    writeLevelFile([](MapList& maps) {
+        maps[0].Stars = 2;
+        maps[0].HightScore = 1900;
+        maps[1].Locked = false;
+        maps[1].Stars = 9;  // out of range
+        maps[2].Locked = false;
+        maps[2].Stars = -3;  // out of range
+    });
+    openMenu();
+    openLevelMap();
+    EXPECT_EQ(face(1), mapSprite(2));
+    EXPECT_EQ(star(1, 0), mapSprite(3));
+    EXPECT_EQ(star(1, 1), mapSprite(3));
+    EXPECT_EQ(star(1, 2), mapSprite(4));
+    EXPECT_EQ(face(2), mapSprite(2));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(star(2, k), mapSprite(3));  // three, never a fourth
+    EXPECT_EQ(face(3), mapSprite(1));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(star(3, k), mapSprite(4));
+
+    tapLevel(1);
+    ASSERT_TRUE(camera().isPopup);
+    EXPECT_EQ(camera().levelText->text, "LEVEL 01");
+    EXPECT_EQ(camera().scoreText->text, "HIGH SCORE 1900");
+    EXPECT_EQ(camera().popUpStarImages[0]->sprite, camera().star[0]);
+    EXPECT_EQ(camera().popUpStarImages[1]->sprite, camera().star[0]);
+    EXPECT_EQ(camera().popUpStarImages[2]->sprite, camera().star[1]);
+}
+
+TEST_F(LevelMapSceneTest, PressScrollReleaseOpensNoPopupAndTheNextCleanTapDoes) {
+    openMenu();
+    openLevelMap();
+    const engine::Vec2 at = screenOf(1);
+    const float cameraBefore = camera().transform().position().y;
+    press(at);
+    for (int step = 1; step <= 6; ++step) {
+        eng().injectPointer(false, false, {at.x, at.y - 40.0f * static_cast<float>(step)});
+        frames(1);
+    }
+    release({at.x, at.y - 240});
+    frames(2);
+    EXPECT_FALSE(camera().isPopup);
+    EXPECT_LT(camera().transform().position().y, cameraBefore);  // the map moved on
+    eng()
+        .find("MapScroll")
+        ->get<engine::ScrollRect>()
+        ->setNormalizedPosition({0, 1});  // back to the top, still
+    frames(30);
+    press(screenOf(1));
+    release(screenOf(1));
+    EXPECT_TRUE(camera().isPopup);
+    EXPECT_EQ(camera().currlevel, 1);
+}
+
+TEST_F(LevelMapSceneTest, WhileThePopupIsOpenOtherTapsDoNothingAndAfterClosingTapsWorkAgain) {
+    writeLevelFile([](MapList& maps) { maps[1].Locked = false; });
+    openMenu();
+    openLevelMap();
+    tapLevel(1);
+    ASSERT_TRUE(camera().isPopup);
+    EXPECT_FALSE(DataLoader::enableclick);
+    frames(30);
+    camera().PopUp->setActive(false);  // even with the popup's window out of the way
+    MapUI* two = button(2).get<MapUI>();
+    two->OnPointerDown();
+    two->OnPointerUp();
+    EXPECT_EQ(camera().currlevel, 1);
+    camera().PopUp->setActive(true);
+    frames(30);
+    click("UnfreezeMap");
+    EXPECT_FALSE(camera().isPopup);
+    EXPECT_TRUE(DataLoader::enableclick);
+    tapLevel(2);
+    EXPECT_TRUE(camera().isPopup);
+    EXPECT_EQ(camera().currlevel, 2);
+}
+
+TEST_F(LevelMapSceneTest, ThePopupsPlayButtonHandsTheLevelAndTheMapsOwnListToThePlayState) {
+    openMenu();
+    openLevelMap();
+    tapLevel(1);
+    frames(30);
+    click("loadLevel");
+    EXPECT_EQ(GlobalValues::level, 1);
+    EXPECT_EQ(GlobalValues::Maps, DataLoader::maps);  // the list itself, not a copy
+    frames(1);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+}
+
+TEST_F(LevelMapSceneTest, TapsWhileTheLevelSceneIsOnItsWayDoNoHarm) {
+    openMenu();
+    openLevelMap();
+    tapLevel(1);
+    frames(30);
+    const engine::Vec2 at = screenOf(1);
+    click("loadLevel");
+    click("loadLevel");
+    click("UnfreezeMap");
+    press(at);  // the level scene replaces the menu at the end of this frame
+    release(at);
+    eng().injectBack();
+    frames(1);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+    EXPECT_EQ(GlobalValues::level, 1);
+    frames(5);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+}
+
+TEST_F(LevelMapSceneTest, TheLevelSpinnerCoversTwoSecondsAtFirstAndNotAtAllOnceTheMapIsBuilt) {
+    openMenu();
+    click("playGameButton");
+    frames(125);
+    click("Theme0");
+    engine::GameObject* cover = menu().levelSelectionScreen->findChild("LevelsLoading");
+    ASSERT_NE(cover, nullptr);
+    frames(2);
+    EXPECT_TRUE(cover->activeSelf());
+    frames(120);
+    EXPECT_FALSE(cover->activeSelf());
+    click("levelSelectionBackButton");
+    click("Theme0");
+    frames(2);
+    EXPECT_FALSE(cover->activeSelf());
+}
+
+TEST_F(LevelMapSceneTest, ScrollingToTheBottomTakesTheCameraItsWholeTravel) {
+    openMenu();
+    openLevelMap();
+    EXPECT_NEAR(camera().transform().position().y, 0, 1e-3f);
+    auto* scroll = eng().find("MapScroll")->get<engine::ScrollRect>();
+    scroll->setNormalizedPosition({0, 0});
+    frames(1);
+    EXPECT_NEAR(camera().transform().position().y, -camera().distance, 0.01f);
+    // The last row is in view at the bottom.
+    const float bottom = camera().transform().position().y - engine::Camera::main()->orthographicSize;
+    EXPECT_GT(button(300).transform().position().y, bottom);
+}
+
+TEST_F(LevelMapSceneTest, TheGridShowsTheLevelFileAndStartsOnlyOpenLevels) {
+    writeLevelFile([](MapList& maps) { maps[0].Stars = 3; });
+    openMenu();
+    openLevelMap();
+    click("GridToggle");
+    frames(2);
+    engine::GameObject* content = eng().find("GridContent");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->children().size(), 300u);
+    MapInf* one = content->children()[0]->get<MapInf>();
+    MapInf* two = content->children()[1]->get<MapInf>();
+    EXPECT_FALSE(one->Locked);
+    EXPECT_TRUE(two->Locked);
+    EXPECT_TRUE(two->levelTextLocked->gameObject().activeSelf());
+    EXPECT_FALSE(two->levelText->gameObject().activeSelf());
+    EXPECT_EQ(one->levelText->text, "1");
+    Data* data = eng().find("levelGridScreen")->get<Data>();
+    EXPECT_EQ(content->children()[0]->get<engine::Image>()->sprite, data->MapStar[4]);
+    EXPECT_EQ(content->children()[1]->get<engine::Image>()->sprite, data->MapStar[0]);
+    two->selectLevel();
+    frames(2);
+    EXPECT_EQ(eng().activeScene().name(), "welcome");
+    one->selectLevel();
+    one->selectLevel();  // a second tap while the click plays starts nothing more
+    EXPECT_EQ(GlobalValues::level, 1);
+    EXPECT_EQ(GlobalValues::Maps, Data::maps);
+    frames(60);
+    EXPECT_EQ(eng().activeScene().name(), "Play");
+}

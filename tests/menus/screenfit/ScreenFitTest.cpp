@@ -1,0 +1,97 @@
+// The screen fitters and decorations on real objects, on screens of several sizes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "levels/map/CameraMovement.h"
+#include "menus/decorations/Backgrounds.h"
+#include "menus/decorations/Rotate.h"
+#include "menus/decorations/rotation.h"
+#include "menus/screenfit/MultiResolution.h"
+#include "menus/screenfit/ScaleScreenScript.h"
+#include "menus/screenfit/Screenresuluton.h"
+#include "platform/core/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace glimmer;
+
+namespace {
+
+std::unique_ptr<engine::Engine> engineOf(int w, int h) {
+    engine::EngineConfig config = testsupport::quietConfig();
+    config.width = w;
+    config.height = h;
+    return engine::createEngine(config);
+}
+
+}  // namespace
+
+TEST(ScreenFit, TheRatioFitterChangesItsObjectOnlyOffSixteenByNine) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : {Case{1080, 1920, 1}, Case{1080, 1800, 1.0444f}, Case{1080, 2340, 0.8612f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto eng = engineOf(c.w, c.h);
+        engine::GameObject& cube = eng->activeScene().create("Cube");
+        eng->activeScene().create("Fitter").add<Screenresuluton>().cube = cube;
+        eng->frame(1.0 / 60);
+        EXPECT_NEAR(cube.transform().localScale().x, c.scale, 0.001f);
+        EXPECT_NEAR(cube.transform().localScale().y, c.scale, 0.001f);
+        EXPECT_FLOAT_EQ(cube.transform().localScale().z, 1);
+    }
+}
+
+TEST(ScreenFit, TheHeightFitterSetsTheMapCameraTravelScaleAndHeight) {
+    struct Case {
+        int h;
+        float distance, scale, y;
+    };
+    for (Case c : {Case{960, 84, 0.94f, 0.15f}, Case{2160, 76, 0.84f, 0.45f}, Case{3000, 90, 1, 0}}) {
+        SCOPED_TRACE(c.h);
+        auto eng = engineOf(540, c.h);
+        CameraMovement& camera = eng->activeScene().create("Camera").add<CameraMovement>();
+        engine::GameObject& map = eng->activeScene().create("Map");
+        map.add<MultiResolution>();
+        eng->frame(1.0 / 60);
+        EXPECT_FLOAT_EQ(camera.distance, c.distance);
+        EXPECT_FLOAT_EQ(map.transform().localScale().x, c.scale);
+        EXPECT_FLOAT_EQ(map.transform().position().y, c.y);
+    }
+}
+
+TEST(ScreenFit, TheBackgroundFitterCoversTheCameraViewAndBackgroundsPickOneOfFour) {
+    auto eng = engineOf(540, 960);
+    engine::GameObject& cam = eng->activeScene().create("Cam");
+    auto& camera = cam.add<engine::Camera>();
+    camera.orthographicSize = 5;
+    engine::GameObject& back = eng->activeScene().create("Back");
+    auto& renderer = back.add<engine::SpriteRenderer>(engine::Sprite::load("ui/title-background.svg"));
+    auto& skies = back.add<Backgrounds>();
+    for (int k = 0; k < 4; ++k)
+        skies.backgroundSprites[static_cast<std::size_t>(k)] =
+            engine::Sprite::load("themes/" + std::to_string(k) + "/background.svg");
+    auto& fitter = cam.add<ScaleScreenScript>();
+    fitter.backgroundImage = back;
+    fitter.mainCam = camera;
+    eng->frame(1.0 / 60);
+    EXPECT_NEAR(back.transform().localScale().y, 1000.0f / 1920, 1e-3f);
+    EXPECT_NEAR(renderer.worldSize().y, 10, 0.01f);
+    EXPECT_NEAR(renderer.worldSize().x, 10 * 540.0f / 960, 0.01f);
+    EXPECT_GE(skies.id, 0);
+    EXPECT_LE(skies.id, 3);
+    EXPECT_EQ(renderer.sprite, skies.backgroundSprites[static_cast<std::size_t>(skies.id)]);
+}
+
+TEST(ScreenFit, TheTwoTurnsRunAtTheirSpeeds) {
+    auto eng = engineOf(540, 960);
+    engine::GameObject& coin = eng->activeScene().create("Coin");
+    coin.add<Rotate>();
+    engine::GameObject& wheel = eng->activeScene().create("Wheel");
+    wheel.add<rotation>();
+    for (int i = 0; i < 30; ++i) eng->frame(1.0 / 60);
+    EXPECT_NEAR(coin.transform().localEulerAngles().y, 50, 2);
+    EXPECT_NEAR(wheel.transform().localEulerAngles().z, 0.5f, 0.02f);
+}
