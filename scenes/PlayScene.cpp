@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/ChainPreviewLabel.h"
 #include "board/GlobalValues.h"
 #include "board/HudColumnFit.h"
 #include "board/NumberShow.h"
@@ -179,6 +180,15 @@ void buildPlayScene(engine::Scene& scene) {
         touch.playButtonAudio();
     });
     touch.soundButton = {soundOn.gameObject(), soundOff.gameObject()};
+
+    // What letting go now would give, beside the chain's last piece while it is drawn.
+    engine::Text& preview = kit::label(hud, "ChainPreview", "", {0, 0}, {0, 0}, {760, 96}, 50);
+    preview.color = engine::Color::hex(0xfff6d8);
+    preview.outlineWidth = 4;
+    preview.outlineColor = engine::Color::hex(0x3a1670);
+    preview.wrap = false;
+    preview.gameObject().setActive(false);
+    hud.add<ChainPreviewLabel>().label = preview.gameObject();
 
     // A resize during the level moves the corner buttons with the column and keeps the board in view.
     HudColumnFit& fit = hud.add<HudColumnFit>();
