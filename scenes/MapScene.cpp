@@ -166,7 +166,7 @@ void buildHomeScene(engine::Scene& scene) {
     // removed itself in favour of the first one, which survives every load.
     auto live = [] { return ButtonActionController::Click.get(); };
     GameObject& canvas = kit::canvas(scene, "HomeCanvas").gameObject();
-    kit::fullImage(canvas, "HomeBackground", "ui/title-background.svg");
+    kit::backgroundImage(canvas, "HomeBackground", "ui/title-background.svg");
     kit::image(canvas, "HomeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 470}, {440, 440});
     brightLabel(canvas, "HomeTitle", "Glimmerdrop", {0.5f, 0.5f}, {0, 190}, {1000, 160}, 120);
     wideButton(

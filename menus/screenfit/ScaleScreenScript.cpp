@@ -14,7 +14,7 @@ void ScaleScreenScript::scaleBGFitScreen() {
                 h = static_cast<float>(engine::Screen::height());
     const float aspect = h > 0 ? w / h : 1;
     engine::logDebug("Screen: " + std::to_string(static_cast<int>(w)) + " x " +
-                std::to_string(static_cast<int>(h)));
+                     std::to_string(static_cast<int>(h)));
     engine::logDebug("Screen Aspect: " + std::to_string(aspect));
     engine::Camera* cam = mainCam.get();
     engine::GameObject* background = backgroundImage.get();

@@ -25,6 +25,22 @@ TextAnchor clampAnchor(TextAnchor a) {
 
 }  // namespace
 
+void coverCrop(Vec2 art, Vec2 box, Vec2& uvMin, Vec2& uvMax) {
+    uvMin = {0, 0};
+    uvMax = {1, 1};
+    if (!(art.x > 0) || !(art.y > 0) || !(box.x > 0) || !(box.y > 0)) return;
+    const float artRatio = art.x / art.y, boxRatio = box.x / box.y;
+    if (boxRatio > artRatio) {  // a wider box: all of the width, the middle of the height
+        const float shown = artRatio / boxRatio;
+        uvMin.y = (1 - shown) / 2;
+        uvMax.y = 1 - uvMin.y;
+    } else {
+        const float shown = boxRatio / artRatio;
+        uvMin.x = (1 - shown) / 2;
+        uvMax.x = 1 - uvMin.x;
+    }
+}
+
 CanvasRenderer::CanvasRenderer(Renderer& renderer) : renderer_(renderer) {}
 
 void CanvasRenderer::draw(Engine&) {
@@ -57,14 +73,21 @@ CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
             const Vec2 size = natural * fit;
             const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
             box = {centre - size * 0.5f, centre + size * 0.5f};
+        } else if (image.coverAspect && image.fillMethod == FillMethod::None) {
+            placed.uvMin = {0, 0};
+            placed.uvMax = {1, 1};
+            coverCrop(image.sprite.size(), {box.width(), box.height()}, placed.uvMin, placed.uvMax);
         }
     }
     placed.corners[0] = item.toScreen.apply(box.min);
     placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
     placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        placed.raster = renderer_.spriteRaster(image.sprite, (placed.corners[1] - placed.corners[0]).length(),
-                                               (placed.corners[2] - placed.corners[0]).length());
+        // A cropped picture is rasterised whole at the size that shows its part at the box's size.
+        const Vec2 shownPart = placed.uvMax - placed.uvMin;
+        placed.raster = renderer_.spriteRaster(
+            image.sprite, (placed.corners[1] - placed.corners[0]).length() / shownPart.x,
+            (placed.corners[2] - placed.corners[0]).length() / shownPart.y);
         if (!placed.raster) return placed;
     }
     placed.shown = true;
@@ -95,7 +118,10 @@ void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
     const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
     const Vec2 part[3] = {corners[0] + ax * lo.x + ay * lo.y, corners[0] + ax * hi.x + ay * lo.y,
                           corners[0] + ax * lo.x + ay * hi.y};
-    renderer_.drawQuad(texture, part, lo, hi, color, false, false, opaque);
+    const Vec2 span = placed.uvMax - placed.uvMin;
+    const Vec2 uvLo{placed.uvMin.x + span.x * lo.x, placed.uvMin.y + span.y * lo.y};
+    const Vec2 uvHi{placed.uvMin.x + span.x * hi.x, placed.uvMin.y + span.y * hi.y};
+    renderer_.drawQuad(texture, part, uvLo, uvHi, color, false, false, opaque);
 }
 
 void CanvasRenderer::drawText(const UIItem& item) {

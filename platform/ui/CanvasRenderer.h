@@ -14,6 +14,10 @@ class Renderer;
 struct Raster;
 struct UIItem;
 
+/// The part of a picture of `art` proportions that covers a box of `box` proportions, centred: the
+/// crop in 0..1 picture coordinates. All of it when either size is not positive.
+void coverCrop(Vec2 art, Vec2 box, Vec2& uvMin, Vec2& uvMax);
+
 class CanvasRenderer final : public EngineModule {
 public:
     explicit CanvasRenderer(Renderer& renderer);
@@ -26,6 +30,7 @@ private:
     struct ImageDraw {
         Vec2 corners[3];
         const Raster* raster = nullptr;
+        Vec2 uvMin{0, 0}, uvMax{1, 1};  // the part of the picture shown (less than all of it when covering)
         bool shown = false;
     };
     ImageDraw placeImage(const UIItem& item);
