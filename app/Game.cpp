@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "app/driver/Driver.h"
+#include "board/ReducedMotion.h"
 #include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -80,6 +81,7 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     engine::setLogVerbose(options.verbose);
+    ReducedMotion::forced = options.reducedMotion;
     if (!startUp(options)) return 1;
 
     std::unique_ptr<engine::Engine> engine = makeEngine(options);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "board/BoardJuice.h"
 #include "board/ChainPreviewLabel.h"
 #include "board/GlobalValues.h"
 #include "board/HudColumnFit.h"
 #include "board/NumberShow.h"
+#include "board/Twinkles.h"
 #include "board/fruitSpawn.h"
 #include "board/touchSceen.h"
 #include "platform/audio/AudioSource.h"
@@ -189,6 +191,23 @@ void buildPlayScene(engine::Scene& scene) {
     preview.wrap = false;
     preview.gameObject().setActive(false);
     hud.add<ChainPreviewLabel>().label = preview.gameObject();
+
+    // Juice that changes no rule: bursts, a flash and a small shake for powers and long chains, a line
+    // to the finger, and idle twinkles over the pieces.
+    engine::GameObject& flashObject = scene.create("Flash", &hud);
+    flashObject.add<engine::UIRect>().stretch();
+    engine::Image& flash = flashObject.add<engine::Image>();
+    flash.color = {1, 1, 0.94f, 0};
+    flash.raycastTarget = false;
+    BoardJuice& juice = scene.create("BoardJuice").add<BoardJuice>();
+    juice.camera = camera;
+    juice.burst = prefabs::powerBurst(2.2f * s);
+    juice.flash = flash;
+    juice.fingerLine = prefabs::fingerLine(scene, 0.22f * s);
+    Twinkles& twinkles = juice.gameObject().add<Twinkles>();
+    for (int k = 0; k < 3; ++k) twinkles.sparkles.push_back(prefabs::boardSparkle(scene, 0.34f * s));
+    twinkles.area = *spawn.boardClip;
+    twinkles.seed = 2027;
 
     // A resize during the level moves the corner buttons with the column and keeps the board in view.
     HudColumnFit& fit = hud.add<HudColumnFit>();
