@@ -41,7 +41,7 @@ std::vector<std::string> countryCodesIn(std::string_view answer) {
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
         if (items[i].find(kKey) == std::string::npos) continue;
         const std::string value = requiredDataString(items[i], kKey, ':');
-        if (value.size() <= 2) continue;  // no code between the quotes
+        if (value.size() < 2) continue;  // not even the two quotes
         codes.push_back(value.substr(1, value.size() - 2));
     }
     return codes;

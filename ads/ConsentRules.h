@@ -24,7 +24,8 @@ std::vector<std::string> splitAt(std::string_view text, char separator);
 
 /// Country codes found in the answer, in order: for each piece but the last that holds
 /// "\"countryCode\":", the value after it up to the next ":", less its first and last characters
-/// (the quotes). Values with nothing between those two characters give nothing: no usable code.
+/// (the quotes). An empty pair of quotes gives an empty code (a country outside the list); a value too
+/// short to have two characters to take off gives nothing: no usable code.
 std::vector<std::string> countryCodesIn(std::string_view answer);
 
 }  // namespace glimmer

@@ -47,26 +47,30 @@ engine::Routine GDPR_Implementation::fetchUserCountry() {
         noUsableAnswer();
         co_return;
     }
+    // The first country in the answer decides. Acting on every piece in turn would let a later one undo
+    // a listed country's question (an answer naming DE, then US, would store the settled flag and never
+    // ask), and would save the store once for each of thousands of pieces in one frame.
+    if (codes.size() > 1)
+        engine::logWarning("the geolocation answer names " + std::to_string(codes.size()) +
+                           " countries; the first decides");
+    countryName = codes.front();
+    if (engine::Text* m = message.get()) m->text = "Country Code: " + countryName;
     engine::Preferences& prefs = engine::preferences();
-    for (const std::string& code : codes) {
-        countryName = code;
-        if (engine::Text* m = message.get()) m->text = "Country Code: " + countryName;
-        if (checkEUCountries(countryName)) {
-            if (engine::GameObject* l = loadingUI.get()) l->setActive(false);
-            if (engine::GameObject* c = consentUI.get()) c->setActive(true);
-            consentCheck = 1;
-            isEUCountry = 1;
-            prefs.setInt("isEUCountry", 1);
-        } else {
-            engine::SceneManager::LoadScene(1);
-            consentCheck = 1;
-        }
-        prefs.setInt("consentCheck", consentCheck);
-        // The question is put once per installation, even if the player leaves now; a failed save is
-        // logged by the store and the answer stays in memory for the next save point.
-        prefs.save().ignore();
-        engine::log(countryName);
+    if (checkEUCountries(countryName)) {
+        if (engine::GameObject* l = loadingUI.get()) l->setActive(false);
+        if (engine::GameObject* c = consentUI.get()) c->setActive(true);
+        consentCheck = 1;
+        isEUCountry = 1;
+        prefs.setInt("isEUCountry", 1);
+    } else {
+        engine::SceneManager::LoadScene(1);
+        consentCheck = 1;
     }
+    prefs.setInt("consentCheck", consentCheck);
+    // The question is put once per installation, even if the player leaves now; a failed save is
+    // logged by the store and the answer stays in memory for the next save point.
+    prefs.save().ignore();
+    engine::log(countryName);
 }
 
 void GDPR_Implementation::noUsableAnswer() {

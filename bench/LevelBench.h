@@ -17,6 +17,8 @@ inline constexpr double kFrame = 1.0 / 60.0;
 struct LevelBenchOptions {
     bool display = false;       // draw head-less (the drawing benchmarks) or run without a renderer
     bool skipTutorial = false;  // the board alone, not the first-play tutorial over it
+    int width = 540;            // the frame's size in pixels
+    int height = 960;
 };
 
 inline std::unique_ptr<engine::Engine> levelEngine(LevelBenchOptions options = {}) {
@@ -27,6 +29,8 @@ inline std::unique_ptr<engine::Engine> levelEngine(LevelBenchOptions options = {
     config.audio = false;
     config.seeded = true;
     config.seed = 11;
+    config.width = options.width;
+    config.height = options.height;
     auto eng = engine::createEngine(config);
     glimmer::registerScenes(*eng);
     glimmer::Map record;

@@ -189,7 +189,7 @@ void Fruit::EffectSpawn(engine::GameObject& obj, int power) {
     if (!copy) return;
     copy->transform().setLocalScale({1, 1, 1});
     copy->transform().setLocalPosition({0, 0, -1});
-    fruitSpawn::clipToBoard(*copy);
+    if (const fruitSpawn* b = board.get()) b->clipToBoard(*copy);
     if (turnable && !verPower) copy->transform().setLocalEulerAngles({0, 0, 90});
     if (power == kFrozen) engine::Destroy(*copy, 0.5f);
 }

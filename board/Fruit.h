@@ -20,6 +20,8 @@ namespace glimmer {
 /// Kinds of piece (`Fruit::FruitPower`).
 enum PieceKind : int { kFrozen = -1, kPlain = 0, kAreaPower = 1, kLinePower = 2, kCrossPower = 3 };
 
+class fruitSpawn;
+
 class Fruit : public engine::Component {
 public:
     // Slots of FruitPowerEffect.
@@ -50,6 +52,8 @@ public:
     // so a landing column does not sink into the one it lands on; slower, it is stepped plainly, so a
     // resting board can sleep. 0: never swept.
     float sweepSpeed = 0;
+    /// The board that made this piece (its frame clips the piece's power markers); set by the board.
+    engine::Ref<fruitSpawn> board;
 
     ~Fruit() override;
     void Awake() override;

@@ -34,7 +34,6 @@ int columnOf(GridPos p) {
 }  // namespace
 
 void fruitSpawn::Awake() {
-    instance = this;
     if (themeData.empty()) {
         engine::logError("board: no theme art configured");
         return;
@@ -59,14 +58,14 @@ void fruitSpawn::Awake() {
     }
 }
 
-void fruitSpawn::clipToBoard(engine::GameObject& root) {
-    const fruitSpawn* board = instance.get();
-    if (!board || !board->boardClip) return;
-    clipTree(root, *board->boardClip);
+void fruitSpawn::clipToBoard(engine::GameObject& root) const {
+    if (boardClip) clipTree(root, *boardClip);
 }
 
-void fruitSpawn::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+void fruitSpawn::placeOnBoard(engine::GameObject& piece) {
+    clipToBoard(piece);
+    if (Fruit* f = piece.get<Fruit>()) f->board = *this;
+    GlobalValues::FruitMap.push_back(piece);
 }
 
 int fruitSpawn::drawType() {
@@ -119,8 +118,7 @@ void fruitSpawn::Start() {
             fruits.positionMap = {static_cast<float>(x), static_cast<float>(y)};
             fruits.FruitPower = kPlain;
             engine::GameObject& piece = fruits.instantiate(*parent, {localposx[x], startHeight(y), -1});
-            clipToBoard(piece);
-            GlobalValues::FruitMap.push_back(piece);
+            placeOnBoard(piece);
         }
     }
     addEffect(GlobalValues::FreezeFruit, kFrozen);
@@ -187,8 +185,7 @@ void fruitSpawn::FruitSpawn(PieceTemplate& objSpawn, GridPos posMap) {
     objSpawn.FruitPower = kPlain;
     engine::GameObject& piece =
         objSpawn.instantiate(*parent, {localposx[x], spawnHeight(posy[x], highest), objSpawn.z});
-    clipToBoard(piece);
-    GlobalValues::FruitMap.push_back(piece);
+    placeOnBoard(piece);
 }
 
 }  // namespace glimmer

@@ -42,12 +42,9 @@ public:
     /// enter from its top edge. None: drawn everywhere. Configured in the scene.
     std::optional<engine::Rect> boardClip;
 
-    static inline engine::Ref<fruitSpawn> instance;  // the board of the running level (driver, tests)
-
     void Awake() override;   // theme dressing
     void Start() override;   // board building and special pieces
     void Update() override;  // checkSpawn
-    void OnDestroy() override;
 
     void checkSpawn();
     /// Creates the refill piece for the place `posMap` from the template `objSpawn`.
@@ -60,10 +57,12 @@ public:
     void dress(PieceTemplate& objSpawn, int c) const;
     /// Gives a piece on the board a new colour type, sprites included (the driver's set-piece).
     void redress(Fruit& piece, int c) const;
-    /// Clips every sprite of `root` and its children to the running board's frame (no board: nothing).
-    static void clipToBoard(engine::GameObject& root);
+    /// Clips every sprite of `root` and its children to the board's frame (no frame: nothing).
+    void clipToBoard(engine::GameObject& root) const;
 
 private:
+    /// A new piece joins the board: clipped to its frame, told its board, listed in the play state.
+    void placeOnBoard(engine::GameObject& piece);
     int drawType();
     /// The colour type of entry `k` of the level's colour list, logging once when it has no sprite.
     int typeFor(int k);

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "ads/AdCalls.h"
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/Scores.h"
 #include "board/fruitSpawn.h"
-#include "flow/GameOver.h"
 #include "menus/sceneflow/ClickThenLoad.h"
 #include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
@@ -37,8 +35,7 @@ engine::GameObject* colliderObjectAt(engine::Vec2 pos) {
 
 // Whether a screen point lies where the board shows its pieces: a piece still falling in above the
 // frame is not drawn, so it is not there to link either.
-bool insideBoard(engine::Vec2 pos) {
-    const fruitSpawn* board = fruitSpawn::instance.get();
+bool insideBoard(const fruitSpawn* board, engine::Vec2 pos) {
     engine::Camera* camera = engine::Camera::main();
     if (!board || !board->boardClip || !camera) return true;
     const engine::Vec3 world = camera->screenToWorld(pos);
@@ -59,8 +56,8 @@ void touchSceen::Start() {
     if (auto* player = TraverseScreenScript::traverScreen.get()) player->playMusic(1);
 }
 
-engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) {
-    if (!insideBoard(pos)) return nullptr;
+engine::GameObject* touchSceen::pieceAt(engine::Vec2 pos) const {
+    if (!insideBoard(board.get(), pos)) return nullptr;
     engine::GameObject* object = colliderObjectAt(pos);
     if (!object || object->name().find("fruit") == std::string::npos) return nullptr;
     // A cleared piece stays for half a second, hidden, holding up the pieces above it; it is no longer
@@ -143,9 +140,8 @@ void touchSceen::followPath(engine::Vec2 to) {
     lastPoint_ = to;
 }
 
-bool touchSceen::mayPause() {
-    const GameOver* controller = GameOver::instane.get();
-    return !(controller && controller->gameover) && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI;
+bool touchSceen::mayPause(const LevelControllerLink& level) {
+    return !level.ended() && !GlobalValues::isWinUI && !GlobalValues::isGameoverUI;
 }
 
 void touchSceen::handOver() {
@@ -249,7 +245,7 @@ void touchSceen::pauseButton() {
     // Once the target is reached the win screen is one second away; a pause screen opened now would
     // end up over it and hide it. Under a tutorial or an offer the level is paused already, and the
     // pause screen's resume would let the clock run under them.
-    if (mayPause() && !GlobalValues::isPause) StartCoroutine(PlayAudioClipAndPause());
+    if (mayPause(level) && !GlobalValues::isPause) StartCoroutine(PlayAudioClipAndPause());
 }
 
 void touchSceen::SoundOnButton() {
@@ -269,9 +265,9 @@ void touchSceen::playButtonAudio() {
 }
 
 engine::Routine touchSceen::PlayAudioClipAndPause() {
-    adcalls::watchSkipableVideoAd();
-    return PlayClickThen(buttonClickAudio, [panel = PauseUI] {
-        if (!mayPause()) return;  // the level's end came during the click
+    ads.beforePause();
+    return PlayClickThen(buttonClickAudio, [panel = PauseUI, level = level] {
+        if (!mayPause(level)) return;  // the level's end came during the click
         if (auto* p = panel.get()) p->setActive(true);
         GlobalValues::isPause = true;
     });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardLinks.h"
 #include "board/SceneTemplate.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,8 @@
 #include "platform/core/Routine.h"
 
 namespace glimmer {
+
+class fruitSpawn;
 
 class touchSceen : public engine::Component {
 public:
@@ -43,6 +46,11 @@ public:
     /// Step along the finger's path between two pointer events, in world units; 0 follows the events
     /// only. Configured by the scene: below half the distance between two neighbouring pieces.
     float pathStep = 0;
+    /// The board whose pieces it links: only a place inside its frame takes a piece. Set by the scene.
+    engine::Ref<fruitSpawn> board;
+    /// The level controller and the ad layer, as far as the pause entry needs them. Set by the scene.
+    LevelControllerLink level;
+    AdBreakLink ads;
 
     void Awake() override;
     void Start() override;
@@ -63,7 +71,7 @@ public:
 
 private:
     /// The piece under a screen point, or nullptr.
-    static engine::GameObject* pieceAt(engine::Vec2 pos);
+    engine::GameObject* pieceAt(engine::Vec2 pos) const;
     void handOver();
     /// Applies checkTouch along the straight path from the last followed place to `to`, at the path
     /// step, while the drag holds.
@@ -71,7 +79,7 @@ private:
     /// The path step in screen pixels (0: none).
     float pathStepPixels() const;
     /// Whether the pause control may open the pause screen now: not once the level's end is due.
-    static bool mayPause();
+    static bool mayPause(const LevelControllerLink& level);
     engine::Ref<engine::AudioSource> audio_;
     engine::Vec2 lastPoint_;         // where the finger was last followed, screen pixels
     bool soundedThisFrame_ = false;  // one select sound a frame, however many pieces a swipe crosses

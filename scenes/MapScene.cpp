@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/grid/ButtonActionController.h"
 #include "levels/grid/Data.h"
 #include "levels/grid/MapInf.h"
 #include "levels/grid/selectMapMove.h"
@@ -14,7 +15,6 @@
 #include "levels/player/PlayerInfo.h"
 #include "menus/decorations/Backgrounds.h"
 #include "menus/decorations/rotation.h"
-#include "menus/sceneflow/ButtonActionController.h"
 #include "menus/sceneflow/ClickThenLoad.h"
 #include "menus/screenfit/ScaleScreenScript.h"
 #include "platform/core/Scene.h"

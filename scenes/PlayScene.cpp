@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdCalls.h"
 #include "board/BoardJuice.h"
 #include "board/ChainPreviewLabel.h"
 #include "board/GlobalValues.h"
@@ -10,6 +11,7 @@
 #include "board/Twinkles.h"
 #include "board/fruitSpawn.h"
 #include "board/touchSceen.h"
+#include "flow/GameOver.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -157,6 +159,7 @@ void buildPlayScene(engine::Scene& scene) {
 
     engine::GameObject& input = scene.create("touchSceen");
     auto& touch = input.add<touchSceen>();
+    touch.board = spawn;
     input.add<engine::AudioSource>().setVolume(0.8f);
     for (int i = 1; i <= 6; ++i)
         touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
@@ -225,6 +228,11 @@ void buildPlayScene(engine::Scene& scene) {
     hooks.touchInput = touch;
     const LevelFlowPanels flow = buildLevelFlow(scene, hooks);
     touch.PauseUI = flow.pauseScreen;
+    touch.level.levelEnded = [controller = flow.controller] {
+        const GameOver* c = controller.get();
+        return c && c->gameover;
+    };
+    touch.ads.pauseBreak = adcalls::watchSkipableVideoAd;
 }
 
 }  // namespace glimmer

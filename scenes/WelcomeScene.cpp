@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "levels/grid/ButtonActionController.h"
 #include "levels/map/CameraMovement.h"
 #include "menus/mainmenu/WelcomeUI.h"
-#include "menus/sceneflow/ButtonActionController.h"
 #include "menus/screenfit/ScaleScreenScript.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -50,7 +50,7 @@ void buildWelcomeScene(engine::Scene& scene) {
     scene.create("ButtonActionController").add<ButtonActionController>();  // the way to the paged map
 
     GameObject& menuObject = scene.create("WelcomeUI");
-    clickSource(menuObject);
+    camera.buttonClickAudio = clickSource(menuObject);
     WelcomeUI& menu = menuObject.add<WelcomeUI>();
     menu.GUIAdvertManager = prefabs::gameManagerTemplate;  // made at the menu's creation, once per run
     menu.levelbackground = sky;

@@ -35,7 +35,7 @@ foreach(source ${sources})
   foreach(line ${includes})
     string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" header "${line}")
     # Only headers of the packages we link are policed; the C++ and POSIX headers are everyone's.
-    if(NOT header MATCHES "^(SDL|box2d/|sqlite3|curl/|nlohmann/|httplib|libnotify/)")
+    if(NOT header MATCHES "^(SDL|box2d/|sqlite3|curl/|nlohmann/|httplib|libnotify/|png\\.h|jpeglib|zlib)")
       continue()
     endif()
     set(ok FALSE)

@@ -52,7 +52,8 @@ engine::Routine KorrantAdvertisementPlugin::waitForSomeTime() {
 engine::Routine KorrantAdvertisementPlugin::loadImagesData(std::string image, int x) {
     engine::SpriteDef def;
     def.pivot = {0, 0};
-    const engine::DownloadResult got = co_await engine::downloadPicture(image, std::to_string(x), def);
+    const engine::DownloadResult got =
+        co_await engine::downloadPicture(image, std::to_string(x), def, kPictureFit);
     if (!got.picture) {
         engine::logWarning(std::string(placement_) + " promotion picture " + std::to_string(x) +
                            " is missing; that record is left out");

@@ -15,6 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/render/PictureDecode.h"
 #include "platform/render/Sprite.h"
 
 namespace glimmer {
@@ -28,6 +29,9 @@ struct PromoLists {
 class KorrantAdvertisementPlugin : public engine::Component {
 public:
     static constexpr std::size_t kMaxRecords = 64;
+    /// Pictures are kept at most at the largest size a promotion slot shows them (the theme list's tile,
+    /// in the reference layout's pixels); a larger picture is scaled down to it when it is decoded.
+    static constexpr engine::PictureFit kPictureFit{810, 410};
 
     std::string webSiteURL;
     std::vector<std::string> items;

@@ -63,7 +63,7 @@ void dragCommand(engine::ScriptDriver& driver, const Args& a) {
     eng.frame();
 }
 
-void setPieceCommand(const Args& a) {
+void setPieceCommand(engine::ScriptDriver& driver, const Args& a) {
     engine::ScriptDriver::expectArgs(a, 4, "set-piece C R TYPE KIND");
     const int column = engine::ScriptDriver::intArg(a, 0, "column");
     const int row = engine::ScriptDriver::intArg(a, 1, "row");
@@ -73,7 +73,7 @@ void setPieceCommand(const Args& a) {
     if (kind < -1 || kind > 3) throw ScriptError("kind must be -1 (frozen) or 0 to 3, not " + a[3]);
     Fruit* piece = pieceAtPlace(column, row);
     if (!piece) throw ScriptError("no piece at " + a[0] + "," + a[1]);
-    fruitSpawn* board = fruitSpawn::instance.get();
+    fruitSpawn* board = driver.engine().activeScene().findObjectOfType<fruitSpawn>();
     if (!board) throw ScriptError("there is no board in this scene");
     board->redress(*piece, type);
     piece->FruitPower = kind;
@@ -184,7 +184,7 @@ void writeLines(engine::JsonWriter& json) {
 
 void addBoardDriver(engine::ScriptDriver& driver) {
     driver.addCommand("drag", [&driver](const Args& a) { dragCommand(driver, a); });
-    driver.addCommand("set-piece", setPieceCommand);
+    driver.addCommand("set-piece", [&driver](const Args& a) { setPieceCommand(driver, a); });
     driver.addCommand("theme", themeCommand);
     driver.addDumpField("global", writeGlobal);
     driver.addDumpField("board", writeBoard);

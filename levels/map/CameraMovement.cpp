@@ -3,7 +3,7 @@
 #include "board/GlobalValues.h"
 #include "levels/map/DataLoader.h"
 #include "levels/map/LevelMapRules.h"
-#include "menus/mainmenu/WelcomeUI.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/core/Engine.h"
 
 namespace glimmer {
@@ -45,14 +45,14 @@ void CameraMovement::PopUpShow(int lStars, int lLevel, int hScore) {
 }
 
 void CameraMovement::loadLevel() {
-    if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
+    playClick(buttonClickAudio.get());
     GlobalValues::level = currlevel;
     GlobalValues::Maps = DataLoader::maps;
     engine::SceneManager::LoadScene("Play");
 }
 
 void CameraMovement::UnfreezeMap() {
-    if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
+    playClick(buttonClickAudio.get());
     if (engine::GameObject* popup = PopUp.get()) popup->setActive(false);
     isPopup = false;
     DataLoader::enableclick = true;

@@ -4,6 +4,7 @@
 // a tap on an open level button, whose play button starts the level.
 #include <array>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -25,6 +26,7 @@ public:
     float containerStartYPos = 4513;
     float containerHeight = 9026;
     engine::Ref<engine::GameObject> PopUp;
+    engine::Ref<engine::AudioSource> buttonClickAudio;  // the menu's click, set by the scene
     engine::Ref<engine::Text> levelText, scoreText;
     std::array<engine::Ref<engine::Image>, 3> popUpStarImages;
     std::array<engine::Sprite, 2> star;  // [0] earned, [1] empty

@@ -4,7 +4,7 @@
 #include "levels/map/CameraMovement.h"
 #include "levels/map/DataLoader.h"
 #include "levels/map/LevelMapRules.h"
-#include "menus/mainmenu/WelcomeUI.h"
+#include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -52,9 +52,10 @@ void MapUI::OnPointerDown() {
 void MapUI::OnPointerUp() {
     CameraMovement::setstate = false;
     if (DataLoader::enableclick && !CameraMovement::movement) {
-        if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->PlayAudioClip();
-        if (CameraMovement* camera = CameraMovement::mcamera.get())
+        if (CameraMovement* camera = CameraMovement::mcamera.get()) {
+            playClick(camera->buttonClickAudio.get());
             camera->PopUpShow(Stars, Level, HightScore);
+        }
     }
     CameraMovement::movement = false;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/core/LogText.h"
+
 namespace engine {
 namespace {
 
@@ -24,7 +26,13 @@ Ring& ring() {
 
 void log(std::string_view line, LogLevel level) {
     Ring& r = ring();
-    r.lines[r.next % kRingSize].assign(line);
+    std::string& kept = r.lines[r.next % kRingSize];
+    // Lines carry outside text (addresses, server errors): what reaches a terminal is made safe here.
+    if (isSafeLogText(line))
+        kept.assign(line);
+    else
+        kept = safeLogText(line);
+    line = kept;
     ++r.next;
     if (r.echo && (level != LogLevel::Debug || r.verbose)) {
         const char* tag = level == LogLevel::Error     ? "error: "

@@ -10,20 +10,33 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/DrawOp.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
+#include "platform/render/SizeSteps.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/TintedCopies.h"
 
 namespace engine {
 namespace {
 
-// Unused textures are dropped after this many frames; the sweep runs every kSweepEvery frames.
+// What the caches keep of what is not on screen. Everything the current scene has shown stays while it
+// fits the scene's cap, so a screen that comes back (the map scrolled back up, the next cascade) is drawn
+// from what it made before; what earlier scenes left is kept within the small budgets and goes first.
+// Rasters of earlier scenes and text pictures no label holds are dropped once unused for kKeepFrames;
+// the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
-// Text pictures and rasters not shown are kept up to these sizes in all, for what comes back.
 constexpr std::size_t kUnusedTextBytes = 2u << 20;
 constexpr std::size_t kUnusedRasterBytes = 4u << 20;
+constexpr std::size_t kSceneTextBytes = 16u << 20;
+constexpr std::size_t kSceneRasterBytes = 128u << 20;  // the whole level map at 4K
+
+std::size_t budget(std::size_t sceneUses, std::size_t least, std::size_t cap) {
+    return std::max(least, std::min(sceneUses, cap));
+}
 
 SDL_Color toSDL(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -53,28 +66,6 @@ bool pixelRect(const Vec2 (&c)[3], int tw, int th, SDL_Rect& out) {
 
 }  // namespace
 
-// One SDL call of a frame, recorded so a frame can be compared with the last one before it is drawn.
-// Plain bytes, zeroed first, so two frames compare with memcmp.
-struct DrawOp {
-    enum Kind : std::uint8_t { ClipTo, NoClip, Clear, Fill, Geometry, Copy, CopyF, CopyEx, CopyExF } kind;
-    std::uint8_t r, g, b, a;
-    std::uint8_t blendNone, flip, spare;
-    SDL_Texture* texture;
-    SDL_Rect src, rect;
-    SDL_FRect frect;
-    double angle;
-    int firstVertex, vertexCount, firstIndex, indexCount;
-};
-
-static_assert(sizeof(DrawOp) == 88, "no padding, so memcmp compares only the fields");
-
-DrawOp newOp(DrawOp::Kind kind) {
-    DrawOp op;
-    std::memset(&op, 0, sizeof op);
-    op.kind = kind;
-    return op;
-}
-
 struct Renderer::Caches {
     explicit Caches(SDL_Renderer* r) : textures(r) {}
     TextureCache textures;
@@ -94,6 +85,8 @@ struct Renderer::Caches {
     std::vector<SDL_Vertex> shownVertices;
     std::vector<int> shownIndices;
     std::uint64_t shownDropped = 0;
+    std::vector<SDL_Texture*> dropped;  // since the frame on screen
+    FrameDamage damage;
     int shownWidth = 0, shownHeight = 0;
     bool shown = false;
 };
@@ -120,7 +113,7 @@ void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, con
     const SDL_Color tint = toSDL(color);
     auto& v = caches_->vertices;
     auto& idx = caches_->indices;
-    DrawOp op = newOp(DrawOp::Geometry);
+    DrawOp op = DrawOp::of(DrawOp::Geometry);
     op.texture = texture;
     op.firstVertex = static_cast<int>(v.size());
     op.firstIndex = static_cast<int>(idx.size());
@@ -136,7 +129,7 @@ void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, con
     }
     op.vertexCount = static_cast<int>(v.size()) - op.firstVertex;
     op.indexCount = static_cast<int>(idx.size()) - op.firstIndex;
-    caches_->ops.push_back(op);
+    record(op);
     ++drawCalls_;
 }
 
@@ -167,10 +160,10 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     if (!texture) {
         clearUnlessCovered(nullptr);
         if (std::fabs(angle) < 1e-3 || std::fabs(std::fabs(angle) - 180) < 1e-3) {
-            DrawOp op = newOp(DrawOp::Fill);
+            DrawOp op = DrawOp::of(DrawOp::Fill);
             op.r = color.r8(), op.g = color.g8(), op.b = color.b8(), op.a = color.a8();
             op.frect = dst;
-            caches_->ops.push_back(op);
+            record(op);
             return;
         }
         --drawCalls_;
@@ -203,8 +196,8 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     clearUnlessCovered(exact && cover && !clipped_ ? &whole : nullptr);
     // The plain copy has the fastest software path.
     const bool plain = flip == 0 && std::fabs(angle) < 1e-3;
-    DrawOp op =
-        newOp(plain ? (exact ? DrawOp::Copy : DrawOp::CopyF) : (exact ? DrawOp::CopyEx : DrawOp::CopyExF));
+    DrawOp op = DrawOp::of(plain ? (exact ? DrawOp::Copy : DrawOp::CopyF)
+                                 : (exact ? DrawOp::CopyEx : DrawOp::CopyExF));
     op.r = color.r8(), op.g = color.g8(), op.b = color.b8(), op.a = color.a8();
     op.blendNone = cover;
     op.flip = static_cast<std::uint8_t>(flip);
@@ -215,26 +208,34 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     else
         op.frect = dst;
     op.angle = plain ? 0 : angle;
-    caches_->ops.push_back(op);
+    record(op);
 }
 
 void Renderer::setClip(const Rect& clip) {
     const bool full = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= display_.width() &&
                       clip.y + clip.h >= display_.height();
-    if (full) {
-        if (clipped_) caches_->ops.push_back(newOp(DrawOp::NoClip));
-        clipped_ = false;
-        return;
-    }
-    if (clipped_ && clip == clip_) return;
+    clipped_ = !full;
+    if (!clipped_) return;
     const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
-    const SDL_Rect r{x0, y0, static_cast<int>(std::ceil(clip.x + clip.w)) - x0,
-                     static_cast<int>(std::ceil(clip.y + clip.h)) - y0};
-    DrawOp op = newOp(DrawOp::ClipTo);
-    op.rect = r;
+    clip_ = {static_cast<float>(x0), static_cast<float>(y0),
+             std::ceil(clip.x + clip.w) - static_cast<float>(x0),
+             std::ceil(clip.y + clip.h) - static_cast<float>(y0)};
+}
+
+void Renderer::setOwner(const void* owner) {
+    owner_ = owner;
+    ownerPart_ = 0;
+}
+
+void Renderer::record(DrawOp& op) {
+    op.owner = owner_;
+    op.part = ownerPart_++;
+    if (clipped_ && op.kind != DrawOp::Clear) {
+        op.clipped = 1;
+        op.clip = {static_cast<int>(clip_.x), static_cast<int>(clip_.y), static_cast<int>(clip_.w),
+                   static_cast<int>(clip_.h)};
+    }
     caches_->ops.push_back(op);
-    clipped_ = true;
-    clip_ = clip;
 }
 
 void Renderer::clearUnlessCovered(const SDL_Rect* opaqueCopy) {
@@ -244,59 +245,10 @@ void Renderer::clearUnlessCovered(const SDL_Rect* opaqueCopy) {
         opaqueCopy->x + opaqueCopy->w >= display_.width() &&
         opaqueCopy->y + opaqueCopy->h >= display_.height())
         return;
-    DrawOp op = newOp(DrawOp::Clear);
+    DrawOp op = DrawOp::of(DrawOp::Clear);
     op.r = clearColor_.r8(), op.g = clearColor_.g8(), op.b = clearColor_.b8(), op.a = 255;
-    caches_->ops.push_back(op);
+    record(op);
 }
-
-namespace {
-
-SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    SDL_Rect out;
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
-SDL_Rect enclosing(float x0, float y0, float x1, float y1) {
-    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
-    return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
-}
-
-// The pixels an op may touch, with a pixel to spare for filtering; a turned copy by its turning circle.
-SDL_Rect opBounds(const DrawOp& op, const std::vector<SDL_Vertex>& vertices) {
-    switch (op.kind) {
-        case DrawOp::Fill:
-            return enclosing(op.frect.x, op.frect.y, op.frect.x + op.frect.w, op.frect.y + op.frect.h);
-        case DrawOp::Geometry: {
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            for (int i = 0; i < op.vertexCount; ++i) {
-                const SDL_FPoint p = vertices[static_cast<std::size_t>(op.firstVertex + i)].position;
-                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-                y1 = std::max(y1, p.y);
-            }
-            return op.vertexCount > 0 ? enclosing(x0, y0, x1, y1) : SDL_Rect{0, 0, 0, 0};
-        }
-        case DrawOp::Copy:
-        case DrawOp::CopyF:
-        case DrawOp::CopyEx:
-        case DrawOp::CopyExF: {
-            const bool whole = op.kind == DrawOp::Copy || op.kind == DrawOp::CopyEx;
-            const float x = whole ? static_cast<float>(op.rect.x) : op.frect.x;
-            const float y = whole ? static_cast<float>(op.rect.y) : op.frect.y;
-            const float w = whole ? static_cast<float>(op.rect.w) : op.frect.w;
-            const float h = whole ? static_cast<float>(op.rect.h) : op.frect.h;
-            if (op.angle == 0) return enclosing(x, y, x + w, y + h);
-            const float cx = x + w / 2, cy = y + h / 2, radius = std::sqrt(w * w + h * h) / 2;
-            return enclosing(cx - radius, cy - radius, cx + radius, cy + radius);
-        }
-        default:
-            return {0, 0, 0, 0};
-    }
-}
-
-}  // namespace
 
 void Renderer::invalidate() {
     caches_->shown = false;
@@ -306,45 +258,27 @@ bool Renderer::finishFrame(bool force, bool visible) {
     Caches& c = *caches_;
     const std::uint64_t dropped = droppedTextures();
     const SDL_Rect screen{0, 0, display_.width(), display_.height()};
-    // What changed since the frame on screen. On a target that keeps its pixels only that part is
-    // repainted; any doubt (a texture was dropped, a clip or the clear changed, the list has another
-    // length) repaints it all, as does any change on a target that does not keep them.
-    bool full = !c.shown || force || dropped != c.shownDropped || c.ops.size() != c.shownOps.size() ||
-                c.shownWidth != screen.w || c.shownHeight != screen.h;
-    SDL_Rect damage{0, 0, 0, 0};
-    bool changed = full;
-    for (std::size_t i = 0; !full && i < c.ops.size(); ++i) {
-        const DrawOp& now = c.ops[i];
-        const DrawOp& was = c.shownOps[i];
-        bool differs = std::memcmp(&now, &was, sizeof(DrawOp)) != 0;
-        if (!differs && now.kind == DrawOp::Geometry) {
-            differs =
-                std::memcmp(c.vertices.data() + now.firstVertex, c.shownVertices.data() + was.firstVertex,
-                            static_cast<std::size_t>(now.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
-                std::memcmp(c.indices.data() + now.firstIndex, c.shownIndices.data() + was.firstIndex,
-                            static_cast<std::size_t>(now.indexCount) * sizeof(int)) != 0;
-        }
-        if (!differs) continue;
-        changed = true;
-        if (!display_.keepsFrame() || now.kind == DrawOp::ClipTo || now.kind == DrawOp::NoClip ||
-            now.kind == DrawOp::Clear || now.kind != was.kind) {
-            full = true;
-            break;
-        }
-        damage = unite(damage, unite(opBounds(now, c.vertices), opBounds(was, c.shownVertices)));
+    // What changed since the frame on screen, by the objects that drew it (FrameDamage). On a target that
+    // keeps its pixels only that part is repainted; any doubt (too many textures dropped to tell, another
+    // size) repaints it all, as does any change on a target that does not keep them.
+    bool full = !c.shown || force || c.shownWidth != screen.w || c.shownHeight != screen.h ||
+                !texturesDroppedSince(c.shownDropped, c.dropped);
+    if (!full) {
+        c.damage.compare({c.ops, c.vertices, c.indices}, {c.shownOps, c.shownVertices, c.shownIndices},
+                         c.dropped, screen);
+        full = c.damage.full() || (c.damage.changed() && !display_.keepsFrame());
     }
     bool drew = false;
-    if (visible && changed) {
+    if (visible && (full || c.damage.changed())) {
         if (full) {
             execute(nullptr);
-            drew = true;
             lastPaintedArea_ = static_cast<long long>(screen.w) * screen.h;
-        } else if (SDL_Rect part; SDL_IntersectRect(&damage, &screen, &part)) {
-            execute(&part);
-            drew = true;
-            lastPaintedArea_ = static_cast<long long>(part.w) * part.h;
+        } else {
+            for (const SDL_Rect& part : c.damage.rects()) execute(&part);
+            lastPaintedArea_ = c.damage.area();
         }
-        if (drew) ++framesPainted_;
+        drew = true;
+        ++framesPainted_;
     }
     std::swap(c.ops, c.shownOps);
     std::swap(c.vertices, c.shownVertices);
@@ -362,35 +296,21 @@ bool Renderer::finishFrame(bool force, bool visible) {
 void Renderer::execute(const SDL_Rect* part) {
     SDL_Renderer* r = display_.renderer();
     const Caches& c = *caches_;
-    // Within `part` only: every clip is narrowed to it, and what lies wholly outside is skipped.
-    SDL_Rect clip{0, 0, 0, 0};
-    bool clipEmpty = false;
-    auto clipTo = [&](const SDL_Rect* want) {
-        if (!part) {
-            SDL_RenderSetClipRect(r, want);
-            return;
-        }
-        SDL_Rect narrowed = *part;
-        clipEmpty = want && !SDL_IntersectRect(want, part, &narrowed);
-        clip = narrowed;
-        if (!clipEmpty) SDL_RenderSetClipRect(r, &narrowed);
-    };
-    clipTo(nullptr);
+    const SDL_Rect screen{0, 0, display_.width(), display_.height()};
+    const SDL_Rect area = part ? *part : screen;
+    // Each op within its own clip and `part`; what lies wholly outside is skipped.
+    SDL_Rect current{0, 0, -1, -1};
     for (const DrawOp& op : c.ops) {
-        if (op.kind == DrawOp::ClipTo) {
-            clipTo(&op.rect);
-            continue;
+        SDL_Rect clip = area;
+        if (op.clipped && !SDL_IntersectRect(&op.clip, &area, &clip)) continue;
+        if (op.kind != DrawOp::Clear) {
+            const SDL_Rect bounds = opBounds(op, c.vertices);
+            if (!SDL_HasIntersection(&bounds, &clip)) continue;
         }
-        if (op.kind == DrawOp::NoClip) {
-            clipTo(nullptr);
-            continue;
-        }
-        if (part) {
-            if (clipEmpty) continue;
-            if (op.kind != DrawOp::Clear) {
-                const SDL_Rect bounds = opBounds(op, c.vertices);
-                if (!SDL_HasIntersection(&bounds, &clip)) continue;
-            }
+        if (!SDL_RectEquals(&clip, &current)) {
+            current = clip;
+            const bool whole = SDL_RectEquals(&clip, &screen);
+            SDL_RenderSetClipRect(r, whole ? nullptr : &clip);
         }
         switch (op.kind) {
             case DrawOp::Clear:
@@ -446,6 +366,15 @@ const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float he
     return caches_->textures.get(sprite, width, height, frame_);
 }
 
+const Raster* Renderer::spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn) {
+    Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+    if (drawn.moving(side, frame_)) {
+        side = {steppedSide(side.x), steppedSide(side.y)};
+        resizeAbout(corners, pivot, side.x, side.y);
+    }
+    return caches_->textures.getExact(sprite, side.x, side.y, frame_);
+}
+
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
     const Raster* raster = spriteRaster(sprite, width, height);
     return raster ? raster->texture : nullptr;
@@ -463,12 +392,18 @@ std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const 
     return caches_->texts.get(display_.renderer(), text, style, frame_);
 }
 
-void Renderer::draw(Engine&) {
+void Renderer::draw(Engine& engine) {
     ++frame_;
+    // A load builds the new scene while the old one still stands, so the two never share an address.
+    if (&engine.activeScene() != scene_) {
+        scene_ = &engine.activeScene();
+        sceneFrom_ = frame_;
+    }
     drawCalls_ = 0;
     const Camera* camera = Camera::main();
     clearColor_ = camera ? camera->backgroundColor : Color::black();
     clipped_ = false;
+    setOwner(nullptr);
     clearPending_ = true;  // the canvases drawn next may still cover the frame
     drawWorld();
 }
@@ -498,10 +433,14 @@ void Renderer::drawWorld() {
             const float x = (fx - pivot.x) * size.x, y = (fy - pivot.y) * size.y;
             return camera->worldToScreen({pos.x + cs * x - sn * y, pos.y + sn * x + cs * y, pos.z});
         };
-        const Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
+        Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
         if (offScreen(corners, w, h)) continue;
-        const Raster* raster = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
-                                                     (corners[2] - corners[0]).length(), frame_);
+        Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+        if (s->drawnSize.moving(side, frame_)) {
+            side = {steppedSide(side.x), steppedSide(side.y)};
+            resizeAbout(corners, pivot, side.x, side.y);
+        }
+        const Raster* raster = caches_->textures.getExact(s->sprite, side.x, side.y, frame_);
         if (raster) draws.push_back({s, {corners[0], corners[1], corners[2]}, raster});
     }
     caches_->textures.endBatch();
@@ -528,6 +467,7 @@ void Renderer::drawWorld() {
         } else {
             setClip({0, 0, w, h});
         }
+        setOwner(d.sprite);
         drawQuad(d.raster->texture, d.corners, {0, 0}, {1, 1}, d.sprite->color, d.sprite->flipX,
                  d.sprite->flipY, d.raster->opaque);
     }
@@ -538,16 +478,18 @@ void Renderer::beginGUI(Engine&) {
     // The canvases have drawn by now (they are installed after the renderer), so the sweep sees their use.
     setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
     if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
-        caches_->textures.sweep(frame_ - kKeepFrames);
-        caches_->texts.sweep(frame_ - kKeepFrames);
+        caches_->textures.sweep(std::min(frame_ - kKeepFrames, sceneFrom_));
+        caches_->texts.sweep(frame_ - kKeepFrames);  // a label keeps its own picture while it has it
     }
-    // Only a frame that made new text pictures can have pushed the unused ones over their budget.
+    // Only a frame that made new pictures can have pushed the unused ones over their budget.
     if (caches_->texts.created() != textsTrimmedAt_) {
-        caches_->texts.trim(frame_, kUnusedTextBytes);
+        caches_->texts.trim(
+            frame_, budget(caches_->texts.bytesUsedSince(sceneFrom_), kUnusedTextBytes, kSceneTextBytes));
         textsTrimmedAt_ = caches_->texts.created();
     }
     if (caches_->textures.created() != rastersTrimmedAt_) {
-        caches_->textures.trim(frame_, kUnusedRasterBytes);
+        caches_->textures.trim(frame_, budget(caches_->textures.bytesUsedSince(sceneFrom_),
+                                              kUnusedRasterBytes, kSceneRasterBytes));
         rastersTrimmedAt_ = caches_->textures.created();
     }
     GUI::begin();
@@ -584,6 +526,7 @@ void Renderer::drawGUI() {
             }
         }
         if (!texture) continue;
+        setOwner(c);
         const Vec2 corners[3] = {
             {rect.x, rect.y + rect.h}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y}};
         drawQuad(texture, corners, {0, 0}, {1, 1}, c->color, false, false, opaque);

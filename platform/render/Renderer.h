@@ -5,7 +5,8 @@
 // the OnGUI overlay goes over everything. It owns the caches of sprite textures and text pictures for
 // its SDL renderer; steady frames create no textures and allocate nothing. A frame is recorded first and
 // put on the target at the end of the overlay: on a target that keeps its pixels only where it differs
-// from the last frame, and nowhere when it is the same, so a still screen costs no pixels.
+// from the last frame, object by object (FrameDamage), and nowhere when it is the same, so a still
+// screen costs no pixels and a cleared piece costs its own place.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -27,6 +28,8 @@ class TintedCopies;
 struct Raster;
 struct TextStyle;
 struct TextTexture;
+struct DrawOp;
+struct DrawnSize;
 
 class Renderer final : public EngineModule {
 public:
@@ -49,6 +52,10 @@ public:
     SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
     /// The same with its size and whether it is opaque.
     const Raster* spriteRaster(const Sprite& sprite, float width, float height);
+    /// The raster to show `sprite` at `corners` (bottom-left, bottom-right, top-left, screen pixels) for an
+    /// object that keeps `drawn`: while its size moves, `corners` are moved to the nearest stepped size
+    /// about `pivot` and the raster is of that size (SizeSteps.h).
+    const Raster* spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn);
     /// Rasters asked for between these are made together at the end, side by side (see
     /// TextureCache::beginBatch): until then their texture is null and their size unknown.
     void beginRasterBatch();
@@ -62,6 +69,9 @@ public:
     std::uint64_t frame() const { return frame_; }
     /// Limits the following draws to `clip` (screen pixels); the whole screen lifts the limit.
     void setClip(const Rect& clip);
+    /// The following draws are `owner`'s (a sprite renderer, a canvas element): a frame is compared with
+    /// the last one owner by owner, so what one object changes repaints only where it was and is.
+    void setOwner(const void* owner);
     /// Draws the part [uvMin, uvMax] (0..1 of a picture, y up) of a texture, or plain colour when `texture`
     /// is null, with that part's bottom-left, bottom-right and top-left corners at `corners` (screen pixels).
     /// `opaque`: every pixel of the texture covers, so it is copied without blending when untinted by alpha.
@@ -100,6 +110,8 @@ private:
     bool finishFrame(bool force, bool visible);
     /// Plays the recorded frame, all of it or only within `part`.
     void execute(const SDL_Rect* part);
+    /// Adds `op` to the frame, with its owner and the clip in force.
+    void record(DrawOp& op);
 
     Display& display_;
     std::unique_ptr<Caches> caches_;
@@ -110,10 +122,14 @@ private:
     bool clipped_ = false;
     bool clearPending_ = false;
     bool drewLastFrame_ = true;
+    const void* scene_ = nullptr;         // the active scene when last drawn
+    std::uint64_t sceneFrom_ = 0;         // the frame it was first drawn in
     std::uint64_t textsTrimmedAt_ = 0;    // the text cache's created() when last trimmed
     std::uint64_t rastersTrimmedAt_ = 0;  // and the texture cache's
     Color clearColor_;
-    Rect clip_;
+    Rect clip_;  // in whole screen pixels, while clipped_
+    const void* owner_ = nullptr;
+    std::uint32_t ownerPart_ = 0;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,7 @@
 #include <sstream>
 
 #include "platform/core/AppIdentity.h"
-
-extern char** environ;
+#include "platform/core/ChildProcess.h"
 
 namespace engine {
 namespace {
@@ -151,24 +149,18 @@ std::unique_ptr<TrialChild> TrialChild::start(const std::vector<std::string>& ar
     }
     // The child reads nothing, writes its trial on the pipe, and says nothing on our terminal (the OpenGL
     // driver talks); every other descriptor of ours is closed in it.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ChildStart start;
+    start.argv = argv;
+    start.searchPath = false;
+    start.stdoutTo = pipeEnds[1];
+    const Result<pid_t> started = startChild(start);
     close(pipeEnds[1]);
-    if (error != 0) {
+    if (!started.ok()) {
         close(pipeEnds[0]);
-        why = "cannot start " + argv[0] + ": " + std::strerror(error);
+        why = started.error();
         return nullptr;
     }
+    const pid_t pid = started.value();
     fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
     std::unique_ptr<TrialChild> child(new TrialChild);
     child->pid_ = pid;

@@ -19,7 +19,10 @@
 #include <utility>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureBudget.h"
+#include "platform/render/PictureDecode.h"
 #include "platform/render/RasterDiskCache.h"
 
 namespace engine {
@@ -32,9 +35,11 @@ struct Sprite::Data {
     std::vector<std::uint8_t> svg;   // the SVG source, rasterised on demand
     SDL_Surface* surface = nullptr;  // decoded PNG/JPEG
     mutable bool rasterFailed = false;
+    std::size_t budgetBytes = 0;  // charged to the PictureBudget while the picture lives
 
     ~Data() {
         if (surface) SDL_FreeSurface(surface);
+        if (budgetBytes) PictureBudget::release(budgetBytes);
     }
 };
 
@@ -140,7 +145,7 @@ std::string_view attribute(std::string_view tag, std::string_view name) {
 float pixelLength(std::string_view v) {
     while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
     float value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    auto [end, ec] = decimalFromChars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc() || value <= 0) return 0;
     std::string_view unit(end, v.data() + v.size() - end);
     while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
@@ -173,7 +178,7 @@ Vec2 svgNaturalSize(std::string_view document) {
     for (float& value : values) {
         while (!box.empty() && (std::isspace(static_cast<unsigned char>(box.front())) || box.front() == ','))
             box.remove_prefix(1);
-        auto [next, ec] = std::from_chars(box.data(), box.data() + box.size(), value);
+        auto [next, ec] = decimalFromChars(box.data(), box.data() + box.size(), value);
         if (ec != std::errc()) return {};
         box.remove_prefix(static_cast<std::size_t>(next - box.data()));
     }
@@ -280,20 +285,28 @@ Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {
 }
 
 Sprite Sprite::fromImageBytes(std::span<const std::uint8_t> bytes, std::string name, SpriteDef def) {
-    // Only the two picture formats the game downloads; other decoders are not offered to outside data.
-    SDL_RWops* probe =
-        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const bool picture = probe && (IMG_isPNG(probe) || IMG_isJPG(probe));
-    if (probe) SDL_RWclose(probe);
-    if (!picture || bytes.size() > kMaxFileBytes) {
-        logWarning("picture " + name + " is not a PNG or JPEG; it will not be drawn");
+    Result<SDL_Surface*> decoded = decodeBoundedPicture(bytes, DecodeBounds{});
+    if (!decoded.ok()) {
+        logWarning("picture " + name + " will not be drawn: " + decoded.error());
         auto data = std::make_shared<Data>();
         data->name = std::move(name);
         data->def = def;
         data->id = nextSpriteId++;
         return Sprite(std::move(data));
     }
-    return Sprite(decode(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false, def));
+    return fromDecodedPicture(decoded.value(), std::move(name), def);
+}
+
+Sprite Sprite::fromDecodedPicture(SDL_Surface* surface, std::string name, SpriteDef def,
+                                  std::size_t budgetBytes) {
+    auto data = std::make_shared<Data>();
+    data->name = std::move(name);
+    data->def = def;
+    data->id = nextSpriteId++;
+    data->surface = surface;
+    data->budgetBytes = budgetBytes;
+    if (surface) data->size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    return Sprite(std::move(data));
 }
 
 bool Sprite::loaded() const {

@@ -33,8 +33,13 @@ public:
     static Sprite load(std::string_view assetPath, SpriteDef def = {});
     /// A file at an absolute or working-directory path.
     static Sprite loadFile(const std::string& path, SpriteDef def = {});
-    /// A PNG or JPEG picture held in memory (a download); any other format is refused and logged.
+    /// A PNG or JPEG picture held in memory, decoded here within the bounds downloads get
+    /// (platform/render/PictureDecode.h); any other format or a picture past a bound is refused and logged.
     static Sprite fromImageBytes(std::span<const std::uint8_t> bytes, std::string name, SpriteDef def = {});
+    /// A picture decoded already (PictureDecoder): the sprite owns `surface` (ARGB8888) from now on and
+    /// gives `budgetBytes` back to the PictureBudget when its last copy goes.
+    static Sprite fromDecodedPicture(SDL_Surface* surface, std::string name, SpriteDef def,
+                                     std::size_t budgetBytes = 0);
 
     explicit operator bool() const { return data_ != nullptr; }
     bool operator==(const Sprite& other) const { return data_ == other.data_; }

@@ -1,17 +1,32 @@
 #include "platform/render/TintedCopies.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace engine {
 namespace {
 std::uint64_t dropped = 0;
-}
+// The latest drops, by their count: a renderer compares its frames across the ones since its last.
+constexpr std::size_t kRecentDrops = 1024;
+SDL_Texture* recentDrops[kRecentDrops];
+}  // namespace
 
 void dropTexture(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
+    recentDrops[dropped % kRecentDrops] = texture;
     ++dropped;
 }
 
 std::uint64_t droppedTextures() {
     return dropped;
+}
+
+bool texturesDroppedSince(std::uint64_t since, std::vector<SDL_Texture*>& out) {
+    out.clear();
+    if (since > dropped || dropped - since > kRecentDrops) return false;
+    for (std::uint64_t i = since; i < dropped; ++i) out.push_back(recentDrops[i % kRecentDrops]);
+    std::sort(out.begin(), out.end(), std::less<SDL_Texture*>());
+    return true;
 }
 
 bool TintedCopies::identity(Color color) {

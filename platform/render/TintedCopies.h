@@ -16,6 +16,9 @@ namespace engine {
 /// cannot be compared with the last one by pointers (a new texture may take the old one's address).
 void dropTexture(SDL_Texture* texture);
 std::uint64_t droppedTextures();
+/// The textures dropped since droppedTextures() read `since`, sorted, into `out`; false when so many went
+/// that the record no longer holds them all.
+bool texturesDroppedSince(std::uint64_t since, std::vector<SDL_Texture*>& out);
 
 class TintedCopies {
 public:

@@ -1,20 +1,9 @@
 #include "platform/services/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/Share.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -61,26 +50,6 @@ bool misleadingCharacter(long code) {
            code == 0x200f || (code >= 0x2028 && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
 }
 
-// What the opened program inherits: standard input from /dev/null, our output streams for its messages,
-// and no other descriptor of ours (the data folder's lock, the preference database, sockets).
-class ChildFiles {
-public:
-    ChildFiles() {
-        ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-        ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0;
-        ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
-    }
-    ~ChildFiles() { posix_spawn_file_actions_destroy(&actions_); }
-    ChildFiles(const ChildFiles&) = delete;
-    ChildFiles& operator=(const ChildFiles&) = delete;
-
-    const posix_spawn_file_actions_t* get() const { return ok_ ? &actions_ : nullptr; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-    bool ok_ = false;
-};
-
 }  // namespace
 
 bool isOpenableAddress(std::string_view url) {
@@ -94,85 +63,6 @@ bool isOpenableAddress(std::string_view url) {
         if (code < 0 || misleadingCharacter(code)) return false;
     }
     return true;
-}
-
-DesktopAddressOpener::DesktopAddressOpener(std::vector<std::string> handlerFolders)
-    : handlerFolders_(std::move(handlerFolders)) {
-    if (!handlerFolders_.empty()) return;
-    auto env = [](const char* name) -> std::string {
-        const char* v = std::getenv(name);
-        return v ? v : "";
-    };
-    const std::string home = env("HOME");
-    auto split = [](const std::string& list, std::vector<std::string>& out, const char* suffix) {
-        std::size_t from = 0;
-        while (from <= list.size()) {
-            const std::size_t colon = std::min(list.find(':', from), list.size());
-            if (colon > from) out.push_back(list.substr(from, colon - from) + suffix);
-            from = colon + 1;
-        }
-    };
-    const std::string configHome =
-        !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME") : home + "/.config";
-    handlerFolders_.push_back(configHome);
-    split(!env("XDG_CONFIG_DIRS").empty() ? env("XDG_CONFIG_DIRS") : "/etc/xdg", handlerFolders_, "");
-    const std::string dataHome =
-        !env("XDG_DATA_HOME").empty() ? env("XDG_DATA_HOME") : home + "/.local/share";
-    handlerFolders_.push_back(dataHome + "/applications");
-    split(!env("XDG_DATA_DIRS").empty() ? env("XDG_DATA_DIRS") : "/usr/local/share:/usr/share",
-          handlerFolders_, "/applications");
-}
-
-bool DesktopAddressOpener::hasSchemeHandler(std::string_view scheme) const {
-    const std::string wanted = "x-scheme-handler/" + std::string(scheme);
-    for (const std::string& folder : handlerFolders_) {
-        for (const char* name : {"/mimeapps.list", "/defaults.list", "/mimeinfo.cache"}) {
-            std::ifstream in(folder + name);
-            std::string line;
-            while (std::getline(in, line)) {
-                const auto at = line.find(wanted);
-                // The key itself, "x-scheme-handler/market=...", with a handler after it.
-                if (at == 0 && line.size() > wanted.size() && line[wanted.size()] == '=' &&
-                    line.find_first_not_of(" \t;", wanted.size() + 1) != std::string::npos)
-                    return true;
-            }
-        }
-    }
-    return false;
-}
-
-Status DesktopAddressOpener::fallBack(const std::string& url, const char* toast, std::string why) {
-    copied_ = url;
-    setClipboardText(url);
-    showToast(toast);
-    return Status::unavailable(std::move(why) + "; copied it to the clipboard");
-}
-
-Status DesktopAddressOpener::open(const std::string& url) {
-    // With nothing to take a store link, xdg-open would fail out of sight; the player keeps the link.
-    if (startsWith(url, "market://") && !hasSchemeHandler("market")) {
-        return fallBack(url, kStoreToast, "this desktop has no handler for store links");
-    }
-    // xdg-open is not waited for; those that have finished since the last call are reaped here, so
-    // none lingers as a zombie and no process-wide signal setting is changed.
-    static std::vector<pid_t> started;
-    std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
-    pid_t pid = 0;
-    char program[] = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program, argument.data(), nullptr};
-    const ChildFiles files;
-    if (files.get() == nullptr) {
-        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast,
-                        "the child's descriptors could not be set up");
-    }
-    const int error = posix_spawnp(&pid, program, files.get(), nullptr, argv, environ);
-    if (error != 0) {
-        return fallBack(url, startsWith(url, "market://") ? kStoreToast : kLinkToast,
-                        "xdg-open could not be started");
-    }
-    started.push_back(pid);
-    return Status::success();
 }
 
 void Application::OpenURL(std::string_view url) {

@@ -198,12 +198,12 @@ void HouseAdNetwork::fetchCreative(const std::string& server_, std::string_view 
                                    std::function<void(const HouseCreative*, const std::string&)> done) {
     if (!isDownloadableAddress(server_)) {
         // Report on a later frame like every other outcome, through the HTTP layer's refusal path.
-        http().get({server_, DownloadKind::Text, {}, {}},
+        http().get({server_, DownloadKind::Text, {}, {}, {}},
                    [done](const DownloadResult&) { done(nullptr, "no ad server is configured"); });
         return;
     }
     const std::string url = houseAdRequestUrl(server_, format, unit, request);
-    http().get({url, DownloadKind::Text, {}, {}}, [done](const DownloadResult& r) {
+    http().get({url, DownloadKind::Text, {}, {}, {}}, [done](const DownloadResult& r) {
         if (!r.ok()) {
             done(nullptr, "the ad server could not be reached: " + r.error);
             return;
@@ -218,7 +218,8 @@ void HouseAdNetwork::fetchCreative(const std::string& server_, std::string_view 
         creative->seconds = answer.seconds;
         creative->rewardAmount = answer.rewardAmount;
         creative->rewardType = answer.rewardType;
-        http().get({answer.image, DownloadKind::Picture, "house-ad", {}},
+        // Kept at most at the reference screen's size: the interstitial fills it, the banner is smaller.
+        http().get({answer.image, DownloadKind::Picture, "house-ad", {}, {1080, 1920}},
                    [done, creative](const DownloadResult& p) {
                        if (!p.ok()) {
                            done(nullptr, "the ad's picture did not arrive: " + p.error);

@@ -10,7 +10,10 @@
 //    transfer past it is abandoned and counts as failed, i.e. empty), a byte cap (text 64 KiB,
 //    pictures 2 MiB), at most 3 redirects, http and https only (the first address and every redirect).
 //  * Pictures are PNG or JPEG; their header dimensions are checked (at most 2048 x 2048) before
-//    anything is decoded, then SDL_image decodes them from memory.
+//    anything is decoded. They are decoded on the PictureDecoder's worker, never on the frame's
+//    thread, within its work bounds and time limit, and kept at most at the size they are shown
+//    (`DownloadRequest::fit`). Their decoded pixels are charged to the PictureBudget first; a picture
+//    past it is refused, and the first such refusal is logged (once a run).
 //  * Every failure is logged once, with the address and the reason, and reported in the result; a
 //    failed text download has empty text, a failed picture has no sprite.
 //
@@ -24,6 +27,7 @@
 //       if (got.text.empty()) ...                        // failed or empty: the reason is in the log
 //   }
 //   engine::http().get({url, engine::DownloadKind::Picture}, [](const engine::DownloadResult& r) { ... });
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +40,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Routine.h"
+#include "platform/render/PictureDecode.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -58,6 +63,7 @@ struct DownloadRequest {
     DownloadKind kind = DownloadKind::Text;
     std::string name;  // the picture's sprite name (empty: the address)
     SpriteDef sprite;  // pivot and scale of the picture's sprite
+    PictureFit fit;    // the largest size the picture is shown at; a larger one is scaled down to it
 };
 
 struct DownloadResult {
@@ -110,6 +116,12 @@ public:
 
 private:
     void finish(Transfer& transfer, std::string error);
+    void startDecode(Transfer& transfer);
+    void finishDecodes();
+    void waitForDecodes(std::chrono::steady_clock::time_point until);
+    /// After the transfers moved on: the pictures decoded, the refused ones finished, then the finished
+    /// ones handed out of the list, logged and called back in the order asked.
+    void settle(std::chrono::steady_clock::time_point lockstepUntil);
     HttpLimits limits_;
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::unique_ptr<Transfer>> transfers_;
@@ -145,7 +157,8 @@ struct DownloadAwaitable {
     DownloadResult await_resume() const { return download->result(); }
 };
 DownloadAwaitable downloadText(std::string url);
-DownloadAwaitable downloadPicture(std::string url, std::string spriteName = {}, SpriteDef def = {});
+DownloadAwaitable downloadPicture(std::string url, std::string spriteName = {}, SpriteDef def = {},
+                                  PictureFit fit = {});
 
 /// Whether the address is one the client will fetch: http:// or https:// (any letter case) and a host.
 bool isDownloadableAddress(std::string_view url);

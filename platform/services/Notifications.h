@@ -91,7 +91,10 @@ struct DesktopSchedulerCommands {
 
 /// The prefix of the timer units: `unitPrefix`, or the program's data folder name and "-notify-".
 std::string unitPrefixOf(const DesktopSchedulerCommands& commands);
-/// The argument list that schedules `note` as a transient user timer `unit` (systemd-run's own).
+/// Longest title or message handed to the scheduler; longer texts are cut (at a character boundary).
+inline constexpr std::size_t kMaxNotificationTextBytes = 1024;
+/// The argument list that schedules `note` as a transient user timer `unit` (systemd-run's own). The
+/// texts come last, after "--", cut to kMaxNotificationTextBytes.
 std::vector<std::string> timerCommand(const DesktopSchedulerCommands& commands, const std::string& unit,
                                       const Notification& note, const std::string& appName);
 /// The argument list that stops every timer and service unit of notification `id`.
@@ -117,8 +120,10 @@ public:
     /// Notifications posted by the game itself, and scheduler commands that failed (for tests, logs).
     int postedHere() const { return postedHere_; }
     int failedCommands() const { return failedCommands_; }
-    /// Whether the last scheduler command succeeded (nothing known yet: true).
+    /// Whether timers are still tried: false once the scheduler program could not be started or did not
+    /// answer, or kFailuresBeforeOff timers in a row were refused (nothing known yet: true).
     bool schedulerWorks() const { return schedulerWorks_; }
+    static constexpr int kFailuresBeforeOff = 2;
 
 private:
     struct Entry {
@@ -135,7 +140,7 @@ private:
 
     void enqueue(Command command);
     void startNext();
-    void finished(int status);
+    void finished(int status, bool outOfReach);
     void post(const Notification& note);
     void ensurePump();
 
@@ -151,6 +156,8 @@ private:
     int failedCommands_ = 0;
     bool schedulerWorks_ = true;
     bool schedulerMissingLogged_ = false;
+    bool commandFailureLogged_ = false;
+    int scheduleFailuresInARow_ = 0;
     bool libnotifyReady_ = false;
     bool libnotifyFailed_ = false;
 };

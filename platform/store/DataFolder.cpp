@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/core/Log.h"
+#include "platform/store/MoveAside.h"
 
 namespace engine {
 namespace {
@@ -95,9 +98,41 @@ void DataFolderLock::release() {
     fd_ = -1;
 }
 
+namespace {
+
+// The lock file opened as a regular file of its own. Anything else in its place (a symbolic link, a
+// folder, a FIFO) would make the lock fail or be shared with something else, and a second copy of the
+// game would start beside the first, so it is set aside as damaged files are and the lock file made anew.
+// -1 with errno set when the folder really cannot hold a lock file.
+int openLockFile(const std::string& path) {
+    constexpr int kFlags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(path.c_str(), kFlags, 0644);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EMLINK) {
+            return -1;
+        }
+        if (attempt == 1) break;
+        Result<std::string> kept = moveAside(path, "not-a-lock");
+        if (!kept.ok()) {
+            errno = EEXIST;
+            logWarning(path + " is not a plain file and could not be set aside: " + kept.error());
+            return -1;
+        }
+        logWarning(path + " was not a plain file; it is kept as " + kept.value() + " and a new lock is made");
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
 Result<DataFolderLock> lockDataFolder(const std::string& folder) {
     const std::string path = folder + kLockFileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int fd = openLockFile(path);
     if (fd < 0) return Status::failure("cannot open the lock file " + path + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

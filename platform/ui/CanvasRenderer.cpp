@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,12 @@ static_assert(static_cast<int>(TextAnchor::UpperLeft) == 0 && static_cast<int>(T
 TextAnchor clampAnchor(TextAnchor a) {
     const int v = static_cast<int>(a);
     return v < 0 || v > static_cast<int>(TextAnchor::LowerRight) ? TextAnchor::MiddleCenter : a;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 }  // namespace
@@ -53,6 +60,7 @@ void CanvasRenderer::draw(Engine&) {
     renderer_.endRasterBatch();
     std::size_t image = 0;
     for (const UIItem& item : items) {
+        renderer_.setOwner(item.graphic);
         if (dynamic_cast<const Image*>(item.graphic))
             drawImage(item, images_[image++]);
         else if (dynamic_cast<const Text*>(item.graphic))
@@ -74,20 +82,21 @@ CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
             const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
             box = {centre - size * 0.5f, centre + size * 0.5f};
         } else if (image.coverAspect && image.fillMethod == FillMethod::None) {
-            placed.uvMin = {0, 0};
-            placed.uvMax = {1, 1};
-            coverCrop(image.sprite.size(), {box.width(), box.height()}, placed.uvMin, placed.uvMax);
+            // The whole picture over a box grown to its proportions, the overflow clipped away.
+            Vec2 lo, hi;
+            coverCrop(image.sprite.size(), {box.width(), box.height()}, lo, hi);
+            placed.cropped = true;
+            placed.crop = boundsOf(box, item.toScreen);
+            const Vec2 size{box.width() / (hi.x - lo.x), box.height() / (hi.y - lo.y)};
+            const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+            box = {centre - size * 0.5f, centre + size * 0.5f};
         }
     }
     placed.corners[0] = item.toScreen.apply(box.min);
     placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
     placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        // A cropped picture is rasterised whole at the size that shows its part at the box's size.
-        const Vec2 shownPart = placed.uvMax - placed.uvMin;
-        placed.raster = renderer_.spriteRaster(
-            image.sprite, (placed.corners[1] - placed.corners[0]).length() / shownPart.x,
-            (placed.corners[2] - placed.corners[0]).length() / shownPart.y);
+        placed.raster = renderer_.spriteRaster(image.sprite, placed.corners, {0.5f, 0.5f}, image.drawnSize);
         if (!placed.raster) return placed;
     }
     placed.shown = true;
@@ -108,7 +117,7 @@ void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
     const auto& corners = placed.corners;
     fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, shape_);
     if (shape_.empty()) return;
-    renderer_.setClip(item.clip);
+    renderer_.setClip(placed.cropped ? intersection(item.clip, placed.crop) : item.clip);
     if (image.fillMethod == FillMethod::Radial360) {
         renderer_.drawFan(texture, shape_, corners, color);
         return;
@@ -118,10 +127,7 @@ void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
     const Vec2 ax = corners[1] - corners[0], ay = corners[2] - corners[0];
     const Vec2 part[3] = {corners[0] + ax * lo.x + ay * lo.y, corners[0] + ax * hi.x + ay * lo.y,
                           corners[0] + ax * lo.x + ay * hi.y};
-    const Vec2 span = placed.uvMax - placed.uvMin;
-    const Vec2 uvLo{placed.uvMin.x + span.x * lo.x, placed.uvMin.y + span.y * lo.y};
-    const Vec2 uvHi{placed.uvMin.x + span.x * hi.x, placed.uvMin.y + span.y * hi.y};
-    renderer_.drawQuad(texture, part, uvLo, uvHi, color, false, false, opaque);
+    renderer_.drawQuad(texture, part, lo, hi, color, false, false, opaque);
 }
 
 void CanvasRenderer::drawText(const UIItem& item) {

@@ -30,8 +30,9 @@ private:
     struct ImageDraw {
         Vec2 corners[3];
         const Raster* raster = nullptr;
-        Vec2 uvMin{0, 0}, uvMax{1, 1};  // the part of the picture shown (less than all of it when covering)
         bool shown = false;
+        bool cropped = false;  // a covering image: drawn whole over a larger box, clipped to `crop`
+        Rect crop;
     };
     ImageDraw placeImage(const UIItem& item);
     void drawImage(const UIItem& item, const ImageDraw& placed);

@@ -1,8 +1,8 @@
 // The main menu: the title, the play button, the row of small buttons, the gift, the banners.
 #include "ads/GDPR_Settings.h"
 #include "board/Twinkles.h"
+#include "levels/grid/ButtonActionController.h"
 #include "menus/mainmenu/WelcomeUI.h"
-#include "menus/sceneflow/ButtonActionController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "rewards/ThemeSelectionScript.h"

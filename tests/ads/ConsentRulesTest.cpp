@@ -21,9 +21,12 @@ TEST(ConsentRules, CountryCodesComeFromEveryPieceButTheLast) {
         // A blank after the colon leaves a quote in the code: read, but not a listed code.
         {R"({"countryCode": "DE","a":1})", {"\"DE"}},
         {R"({"countryCode":"de","a":1})", {"de"}},
-        // Nothing between the quotes, or a bare number: no usable code.
-        {R"({"countryCode":"","a":1})", {}},
+        // Nothing between the quotes: an empty code, which is not on the list. A value shorter than
+        // the two quotes has no code to take out: no usable code.
+        {R"({"countryCode":"","a":1})", {""}},
+        {R"({"countryCode":12,"a":1})", {""}},
         {R"({"countryCode":5,"a":1})", {}},
+        {R"({"countryCode":,"a":1})", {}},
         {R"({"status":"fail","message":"reserved range"})", {}},
         {"", {}},
         {R"({"countryCode":"IT","countryCode":"US","z":0})", {"IT", "US"}},

@@ -29,6 +29,10 @@ protected:
                     "application/json");
         server.text("/last", R"({"status":"success","countryCode":"DE"})", "application/json");
         server.text("/empty", "");
+        server.text("/blank-code", R"({"status":"success","countryCode":"","city":""})", "application/json");
+        server.text("/de-then-us", R"({"countryCode":"DE","countryCode":"US","z":0})", "application/json");
+        server.text("/us-then-de", R"({"countryCode":"US","countryCode":"DE","z":0})", "application/json");
+        server.text("/flood", flood());
         server.text("/nocode", R"({"status":"fail","message":"private range","query":"127.0.0.1"})");
         server.start();
     }
@@ -72,6 +76,13 @@ protected:
         return c && c->activeInHierarchy();
     }
     int geoRequests() { return static_cast<int>(server.requests().size()); }
+    // 3,400 country pieces, alternating a listed and an unlisted country.
+    static std::string flood() {
+        std::string answer = "{";
+        for (int i = 0; i < 3400; ++i)
+            answer += i % 2 ? "\"countryCode\":\"US\"," : "\"countryCode\":\"FR\",";
+        return answer + "\"end\":1}";
+    }
 
     LocalServer server;
     engine::ScriptedAddressOpener* opened = nullptr;
@@ -124,6 +135,48 @@ TEST_F(ConsentTest, OutsideTheListThePlayerGoesStraightOn) {
         EXPECT_EQ(engine::preferences().getInt("consentCheck"), 1);
         EXPECT_EQ(engine::preferences().getInt("isEUCountry"), 0);
         EXPECT_FALSE(engine::preferences().hasKey("NPA"));
+    }
+}
+
+// Counts the writes of the settled flag: save() writes only what changed, so one write means one save.
+class CountingPreferences : public engine::Preferences {
+public:
+    void setInt(std::string_view key, int value) override {
+        if (key == "consentCheck") ++settledWrites;
+        Preferences::setInt(key, value);
+    }
+    int settledWrites = 0;
+};
+
+TEST_F(ConsentTest, TheFirstCountryDecidesAndTheSettledFlagIsWrittenOnce) {
+    struct Case {
+        const char* path;
+        bool asked;
+        const char* code;
+    };
+    for (Case c : {Case{"/de-then-us", true, "DE"},
+                   {"/us-then-de", false, "US"},
+                   {"/flood", true, "FR"},
+                   {"/blank-code", false, ""}}) {  // an empty code is a country outside the list
+        SCOPED_TRACE(c.path);
+        TearDown();
+        SetUp();
+        auto store = std::make_unique<CountingPreferences>();
+        CountingPreferences* counting = store.get();
+        engine::installPreferences(std::move(store));
+        const int before = geoRequests();
+        start(server.url(c.path));
+        ASSERT_TRUE(runUntil([&] { return c.asked ? questionShown() : inScene("after"); }));
+        frames(3);
+        EXPECT_EQ(questionShown(), c.asked);
+        EXPECT_EQ(inScene("after"), !c.asked);
+        EXPECT_EQ(engine::preferences().getInt("consentCheck"), 1);
+        EXPECT_EQ(engine::preferences().getInt("isEUCountry"), c.asked ? 1 : 0);
+        EXPECT_EQ(counting->settledWrites, 1);
+        EXPECT_EQ(geoRequests() - before, 1) << "settled for good: no retry";
+        if (gdpr()) {
+            EXPECT_EQ(gdpr()->countryName, c.code);
+        }
     }
 }
 

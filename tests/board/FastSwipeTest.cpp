@@ -161,9 +161,8 @@ TEST_F(FastSwipeTest, APieceStillFallingInAboveTheFrameCannotBeLinked) {
     Fruit* fresh = fruitOf(GlobalValues::FruitMap.back());
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(fresh->positionMap, (GridPos{0, 6}));
-    ASSERT_GT(fresh->transform().position().y,
-              fruitSpawn::instance->boardClip->y + fruitSpawn::instance->boardClip->h);
-    fruitSpawn::instance->redress(*fresh, 2);
+    ASSERT_GT(fresh->transform().position().y, board().boardClip->y + board().boardClip->h);
+    board().redress(*fresh, 2);
     set(1, 6, 2);
     eng().injectPointer(true, false, screenOf(1, 6));
     eng().injectPointer(false, false, engine::Camera::main()->worldToScreen(fresh->transform().position()));

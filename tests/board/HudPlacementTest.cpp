@@ -27,7 +27,7 @@ TEST_F(BoardTest, PauseAndSoundButtonsStayWithTheGameColumnOnEveryWindowShape) {
         const float middle = c.width / 2.0f;
         EXPECT_NEAR(soundX - middle, middle - pauseX, 3.0f);  // mirrored about the column's middle
         // Both within the board's width (the frame is as wide as the column, less a margin).
-        const auto* board = fruitSpawn::instance.get();
+        const auto* board = eng().activeScene().findObjectOfType<fruitSpawn>();
         ASSERT_TRUE(board && board->boardClip);
         const float left = engine::Camera::main()->worldToScreen({board->boardClip->x, 0, 0}).x;
         const float right =

@@ -143,7 +143,8 @@ TEST_F(LevelDriverTest, SetPieceRedressesAPieceAndBadArgumentsAreRefusedByName) 
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->type, 6);
     EXPECT_EQ(f->FruitPower, kLinePower);
-    EXPECT_EQ(f->renderer()->sprite, fruitSpawn::instance->fruitsSpriteShawdow[5]);
+    EXPECT_EQ(f->renderer()->sprite,
+              engine_->activeScene().findObjectOfType<fruitSpawn>()->fruitsSpriteShawdow[5]);
     EXPECT_NE(f->gameObject().findChild("marker"), nullptr);
     for (const char* bad : {"set-piece 3 3 8 0", "set-piece 3 3 1 5", "set-piece 9 9 1 0", "drag 9,9",
                             "drag 1;1", "level 0", "level 301"})

@@ -222,12 +222,11 @@ TEST_F(BoardTest, AColourListHoldingEightDrawsOnlyColoursThatHaveSprites) {
 TEST_F(BoardTest, ThemesWithFewerThanTwoOutlinesUseTheirPieceSprites) {
     PlayerInfo::currLoadedtheme = 3;
     play(levelRecord(), 2);
-    const fruitSpawn& board = *fruitSpawn::instance;
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(board.fruitsSpriteStrocke[i], board.fruitsSpriteShawdow[i]);
+    const fruitSpawn& plain = board();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(plain.fruitsSpriteStrocke[i], plain.fruitsSpriteShawdow[i]);
     PlayerInfo::currLoadedtheme = 1;
     play(levelRecord(), 2);
-    EXPECT_FALSE(fruitSpawn::instance->fruitsSpriteStrocke[0] ==
-                 fruitSpawn::instance->fruitsSpriteShawdow[0]);
+    EXPECT_FALSE(board().fruitsSpriteStrocke[0] == board().fruitsSpriteShawdow[0]);
     PlayerInfo::currLoadedtheme = 0;
 }
 

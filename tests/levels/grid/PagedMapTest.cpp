@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "board/GlobalValues.h"
+#include "levels/grid/ButtonActionController.h"
 #include "levels/grid/Data.h"
 #include "levels/grid/selectMapMove.h"
-#include "menus/sceneflow/ButtonActionController.h"
 #include "platform/render/Camera.h"
 #include "support/menus/MenuSceneFixture.h"
 

@@ -1,12 +1,15 @@
 // Downloads over real HTTP against servers on 127.0.0.1, friendly and hostile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/render/PictureBudget.h"
 #include "platform/services/Http.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
@@ -32,7 +35,7 @@ HttpLimits shortLimits() {
 DownloadResult fetch(HttpClient& client, const std::string& url, DownloadKind kind, double* seconds = nullptr,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
     const auto began = Clock::now();
-    engine::DownloadPtr d = client.get({url, kind, "test", {}});
+    engine::DownloadPtr d = client.get({url, kind, "test", {}, {}});
     while (!d->done() && Clock::now() - began < limit) {
         client.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -171,7 +174,7 @@ TEST(HttpAddresses, OnlyHttpAndHttpsAreFetchedAndRefusalsCallBackLater) {
         SCOPED_TRACE(url);
         bool called = false;
         DownloadResult seen;
-        client.get({url, DownloadKind::Text, {}, {}}, [&](const DownloadResult& r) {
+        client.get({url, DownloadKind::Text, {}, {}, {}}, [&](const DownloadResult& r) {
             called = true;
             seen = r;
         });
@@ -209,6 +212,65 @@ TEST_F(Http, HostilePicturesAreRefusedBeforeDecoding) {
         EXPECT_FALSE(r.picture);
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
     }
+}
+
+// Polls until every download has ended, as the engine's frames would.
+std::vector<DownloadResult> fetchAll(HttpClient& client,
+                                     const std::vector<engine::DownloadRequest>& requests) {
+    std::vector<engine::DownloadPtr> downloads;
+    for (const auto& r : requests) downloads.push_back(client.get(r));
+    const auto began = Clock::now();
+    auto allDone = [&] {
+        return std::all_of(downloads.begin(), downloads.end(), [](const auto& d) { return d->done(); });
+    };
+    while (!allDone() && Clock::now() - began < std::chrono::seconds(20)) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<DownloadResult> out;
+    for (const auto& d : downloads) {
+        DownloadResult late;
+        late.error = "did not end";
+        out.push_back(d->done() ? d->result() : late);
+    }
+    return out;
+}
+
+TEST_F(Http, APictureIsKeptAtTheSizeItIsShownAt) {
+    auto r = fetchAll(client, {{server.url("/picture.png"), DownloadKind::Picture, "tile", {}, {16, 16}}});
+    ASSERT_TRUE(r[0].ok()) << r[0].error;
+    EXPECT_EQ(r[0].picture.size().x, 16);
+    EXPECT_EQ(r[0].picture.size().y, 8);
+}
+
+TEST(HttpPictureBudget, PicturesPastTheBudgetAreLeftOutWithOneLogLineAndItsMemoryComesBack) {
+    LocalServer server;
+    server.binary("/big.png", testsupport::pngBytes(2048, 2048), "image/png");  // 16 MiB decoded
+    server.start();
+    HttpClient client{shortLimits()};
+    const engine::DownloadRequest big{server.url("/big.png"), DownloadKind::Picture, "big", {}, {}};
+    const std::uint64_t logFrom = engine::logNextSequence();
+    std::vector<DownloadResult> first = fetchAll(client, {big, big, big, big});
+    int kept = 0;
+    for (const auto& r : first) {
+        if (r.ok()) {
+            ++kept;
+        } else {
+            EXPECT_NE(r.error.find("budget"), std::string::npos) << r.error;
+        }
+    }
+    EXPECT_EQ(kept, 2);  // 2 x 16 MiB is the whole budget
+    EXPECT_EQ(engine::PictureBudget::held(), engine::PictureBudget::kBytes);
+    std::uint64_t from = logFrom;
+    int budgetLines = 0;
+    for (const std::string& line : engine::logLinesSince(from))
+        if (line.find("budget") != std::string::npos) ++budgetLines;
+    EXPECT_EQ(budgetLines, 1);
+
+    first.clear();  // the sprites go, and with them their share of the budget
+    EXPECT_EQ(engine::PictureBudget::held(), 0u);
+    std::vector<DownloadResult> again = fetchAll(client, {big});
+    EXPECT_TRUE(again[0].ok()) << again[0].error;
 }
 
 TEST(PictureHeader, SizesComeFromTheHeaderAlone) {
@@ -275,7 +337,7 @@ TEST_F(HttpInEngine, ARoutineAwaitsADownloadPolledByTheFrames) {
 TEST_F(HttpInEngine, TransfersInFlightAreDroppedWithTheEngine) {
     testsupport::SilentServer silent;
     bool called = false;
-    engine::http().get({silent.url("/x"), DownloadKind::Text, {}, {}},
+    engine::http().get({silent.url("/x"), DownloadKind::Text, {}, {}, {}},
                        [&](const DownloadResult&) { called = true; });
     frames(2);
     EXPECT_EQ(engine::httpInFlight(), 1u);

@@ -1,6 +1,7 @@
 // Local notifications: the recording service, the desktop service's commands for the user timers
 // (run against stand-in programs that record their arguments), its fall-back when no timer can be
 // made, and the unavailable service.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/WallClock.h"
+#include "support/ChildDescriptors.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -97,8 +99,15 @@ TEST(DesktopNotifications, TheTimerCommandIsAnArgumentListWithTheTextsAsSingleAr
     const auto dashes = std::find(argv.begin(), argv.end(), "--");
     ASSERT_NE(dashes, argv.end());
     EXPECT_EQ(*(dashes + 1), "notify-send");
+    EXPECT_EQ(argv[argv.size() - 3], "--") << "the texts are operands of notify-send, not options";
     EXPECT_EQ(argv[argv.size() - 2], "Glimmerdrop Game");
     EXPECT_EQ(argv.back(), "Free Spin; rm -rf ~ 'quoted'");
+    // A text past the bound is cut rather than making the start fail.
+    n.title = "--help";
+    n.message = std::string(200 * 1024, 'x');
+    const auto bounded = timerCommand(commands, "puzzler-notify-3-77-2", n, "Glimmerdrop Game");
+    EXPECT_EQ(bounded[bounded.size() - 2], "--help");
+    EXPECT_EQ(bounded.back().size(), engine::kMaxNotificationTextBytes);
     EXPECT_EQ(cancelCommand(commands, 3),
               (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "--",
                                         "puzzler-notify-3-*.timer", "puzzler-notify-3-*.service"}));
@@ -154,13 +163,54 @@ TEST(DesktopNotifications, WithoutAUserTimerTheGameKeepsTheNotificationsAndSaysS
     int timers = 0;
     for (const auto& call : calls(log))
         timers += std::find(call.begin(), call.end(), "--collect") != call.end();
-    EXPECT_EQ(timers, 1);  // after the first refusal no more timers are tried in this run
+    // One refusal may be that notification's own; after kFailuresBeforeOff in a row none are tried.
+    EXPECT_EQ(timers, DesktopNotifications::kFailuresBeforeOff);
     EXPECT_EQ(service.pending().size(), 4u);
     std::uint64_t cursor = from;
     int said = 0;
     for (const std::string& line : logLinesSince(cursor))
         said += line.find("the user timers are out of reach") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+TEST(DesktopNotifications, TheSchedulerGetsOnlyTheStandardThreeWithStdinFromDevNull) {
+    testsupport::TempDir dir;
+    const std::string listing = dir.str() + "/fds.txt";
+    DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
+    commands.systemdRun = testsupport::descriptorListingProgram(dir.str(), "systemd-run", listing);
+    commands.systemctl = fakeProgram(dir, "systemctl", dir.str() + "/calls.txt", 0);
+    const int leaked = ::dup2(::open("/dev/null", O_RDONLY), 41);  // no close-on-exec
+    DesktopNotifications service("Glimmerdrop Game", commands);
+    ASSERT_TRUE(service.schedule(note(1, 3600)).ok());
+    service.drain(std::chrono::seconds(10));
+    ::close(leaked);
+    const auto fds = testsupport::listedDescriptors(listing);
+    ASSERT_FALSE(fds.empty()) << "the stand-in did not run";
+    EXPECT_EQ(fds.at(0), "/dev/null");
+    for (const auto& [fd, target] : fds) EXPECT_LE(fd, 2) << fd << " -> " << target;
+}
+
+TEST(DesktopNotifications, OneRefusedTimerIsShownByTheGameAndTheNextOnesStillGoToTimers) {
+    testsupport::TempDir dir;
+    const std::string log = dir.str() + "/calls.txt";
+    const std::string path = dir.str() + "/systemd-run";
+    // Refuses its first timer only, as for a text that one notification could not carry.
+    std::ofstream(path) << "#!/bin/sh\necho call >> '" << log << "'\nif [ ! -e '" << dir.str()
+                        << "/refused' ]; then touch '" << dir.str() << "/refused'; exit 1; fi\nexit 0\n";
+    chmod(path.c_str(), 0755);
+    DesktopSchedulerCommands commands;
+    commands.unitPrefix = "puzzler-notify-";
+    commands.systemdRun = path;
+    commands.systemctl = fakeProgram(dir, "systemctl", dir.str() + "/stops.txt", 0);
+    DesktopNotifications service("Glimmerdrop Game", commands);
+    for (int id = 1; id <= 3; ++id) ASSERT_TRUE(service.schedule(note(id, id == 1 ? 0 : 3600)).ok());
+    service.drain(std::chrono::seconds(10));
+    EXPECT_TRUE(service.schedulerWorks());
+    EXPECT_EQ(service.failedCommands(), 1);
+    EXPECT_EQ(testsupport::splitLines(testsupport::readFile(log)).size(), 3u) << "every timer was tried";
+    service.poll();  // the refused one is due now and is the game's to show
+    EXPECT_EQ(service.pending().size(), 2u);
 }
 
 TEST(DesktopNotifications, AMissingSchedulerProgramFallsBackToTheGameItself) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/AppIdentity.h"
 #include "platform/store/DataFolder.h"
@@ -101,6 +103,45 @@ TEST(DataFolder, OneLockAtATimeAndItIsGivenBackWithItsHolder) {
 
     first.value().release();
     EXPECT_TRUE(engine::lockDataFolder(dir.str()).ok());
+}
+
+TEST(DataFolder, SomethingElseInPlaceOfTheLockFileIsSetAsideAndTheLockHolds) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& lockPath, const std::string& folder);
+    };
+    const Case cases[] = {
+        {"a symbolic link to a file elsewhere",
+         [](const std::string& lock, const std::string& folder) {
+             std::ofstream(folder + "/elsewhere") << "x";
+             std::filesystem::create_symlink(folder + "/elsewhere", lock);
+         }},
+        {"a dangling symbolic link",
+         [](const std::string& lock, const std::string&) {
+             std::filesystem::create_symlink("/nowhere/at/all", lock);
+         }},
+        {"a folder",
+         [](const std::string& lock, const std::string&) { std::filesystem::create_directory(lock); }},
+        {"a FIFO",
+         [](const std::string& lock, const std::string&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string lockPath = dir.str() + "/instance.lock";
+        c.make(lockPath, dir.str());
+        engine::Result<engine::DataFolderLock> first = engine::lockDataFolder(dir.str());
+        ASSERT_TRUE(first.ok()) << first.error();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lockPath)));
+        // The second copy is refused, as with an ordinary lock file.
+        const engine::Result<engine::DataFolderLock> second = engine::lockDataFolder(dir.str());
+        ASSERT_FALSE(second.ok());
+        EXPECT_TRUE(second.is(engine::Failure::Unavailable)) << second.error();
+        int keptAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.str()))
+            if (entry.path().filename().string().starts_with("instance.lock.not-a-lock-")) ++keptAside;
+        EXPECT_EQ(keptAside, 1) << "the thing in its place is kept, not deleted";
+    }
 }
 
 TEST(DataFolder, AnotherProcessCannotTakeTheLock) {

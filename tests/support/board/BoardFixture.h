@@ -68,6 +68,12 @@ protected:
         for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60);
     }
     engine::Engine& eng() { return *engine_; }
+    /// The board of the running level; fails the test when there is none.
+    fruitSpawn& board() {
+        fruitSpawn* b = engine_->activeScene().findObjectOfType<fruitSpawn>();
+        if (!b) ADD_FAILURE() << "no board in the scene";
+        return *b;
+    }
 
     /// The unmarked piece at a grid place; fails the test when there is none.
     Fruit& at(int column, int row) {
@@ -82,7 +88,7 @@ protected:
     /// Gives a piece a colour and a kind, as the driver's set-piece does.
     Fruit& set(int column, int row, int type, int kind = kPlain) {
         Fruit& f = at(column, row);
-        fruitSpawn::instance->redress(f, type);
+        board().redress(f, type);
         f.FruitPower = kind;
         return f;
     }

@@ -1,4 +1,4 @@
-#include "menus/sceneflow/ButtonActionController.h"
+#include "levels/grid/ButtonActionController.h"
 
 #include "board/GlobalValues.h"
 #include "levels/map/DataLoader.h"

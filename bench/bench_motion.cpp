@@ -1,0 +1,190 @@
+// What a player sees move, drawn head-less with the software renderer: a power cascade frame by frame,
+// the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size, and the level map
+// scrolled end to end and back. A spike is what a player notices, so each reports its worst frame as the
+// iteration time and the median frame beside it; the map counts the textures made on the way back, which
+// should be none once the way down has been drawn.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMain.h"
+#include "bench/LevelBench.h"
+#include "board/Fruit.h"
+#include "board/GlobalValues.h"
+#include "levels/player/PlayerInfo.h"
+#include "menus/mainmenu/WelcomeUI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/ScrollRect.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+using namespace glimmer;
+using Clock = std::chrono::steady_clock;
+using bench::kFrame;
+
+constexpr int kCascadeFrames = 90;
+constexpr int kScrollFrames = 180;  // each way: three seconds end to end
+
+double timedFrame(engine::Engine& eng) {
+    const auto start = Clock::now();
+    eng.frame(kFrame);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+// Every piece a cross, one fired, the board drawn at 540 x 960 as it clears, refills and settles.
+void BM_DrawnCascade(benchmark::State& state) {
+    auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
+    const engine::Renderer& renderer = *engine::Renderer::of(*eng);
+    std::vector<double> frames;
+    double worstOfAll = 0, painted = 0, full = 0;
+    for (auto _ : state) {
+        bench::playAndSettle(*eng);
+        for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
+        eng->frame(kFrame);  // the markers show
+        fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
+        double worst = 0;
+        for (int i = 0; i < kCascadeFrames; ++i) {
+            const auto paintedBefore = renderer.stats().framesPainted;
+            const double spent = timedFrame(*eng);
+            frames.push_back(spent);
+            worst = std::max(worst, spent);
+            if (renderer.stats().framesPainted == paintedBefore) continue;
+            const double share = static_cast<double>(renderer.stats().lastPaintedArea) / (540.0 * 960.0);
+            painted += share;
+            full += share >= 1;
+        }
+        worstOfAll = std::max(worstOfAll, worst);
+        state.SetIterationTime(worst);
+    }
+    const double cascadeFrames = static_cast<double>(frames.size());
+    state.counters["median_frame_us"] = median(frames) * 1e6;
+    state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
+    state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
+}
+
+// The settled level with its whole frame repainted each time (a window shown again, a resize, a
+// renderer that keeps nothing), at the size given.
+void BM_FullRepaint(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto eng = bench::levelEngine({.display = true, .skipTutorial = true, .width = width, .height = height});
+    bench::playAndSettle(*eng);
+    engine::Renderer& renderer = *engine::Renderer::of(*eng);
+    for (auto _ : state) {
+        renderer.invalidate();
+        eng->frame(kFrame);
+    }
+}
+
+// The menu with the level map open at 1080 x 2340, on a fresh data folder.
+std::unique_ptr<engine::Engine> drawnMenuWithMap() {
+    static std::string folder = [] {
+        char pattern[] = "/tmp/glimmer-bench-motion-XXXXXX";
+        return std::string(::mkdtemp(pattern));
+    }();
+    engine::setDataFolder(folder);
+    engine::installPreferences(nullptr);
+    PlayerInfo::resetToInitial();
+    engine::EngineConfig config;
+    config.display = true;
+    config.audio = false;
+    config.seeded = true;
+    config.seed = 5;
+    config.width = 1080;
+    config.height = 2340;
+    auto eng = engine::createEngine(config);
+    registerScenes(*eng);
+    eng->loadSceneNow("welcome");
+    for (int i = 0; i < 210; ++i) eng->frame(kFrame);
+    WelcomeUI::instance->levelSelectionButton();
+    for (int i = 0; i < 150; ++i) eng->frame(kFrame);
+    return eng;
+}
+
+// The map dragged from its top to its end and back, a frame at a time; each iteration is a fresh menu,
+// so the way down makes what it needs and the way back shows whether the caches kept it.
+void BM_DrawnMapScroll(benchmark::State& state) {
+    std::vector<double> frames;
+    double worstOfAll = 0, madeBack = 0, madeDown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto eng = drawnMenuWithMap();
+        auto* scroll = eng->find("MapScroll")->get<engine::ScrollRect>();
+        const engine::Renderer& renderer = *engine::Renderer::of(*eng);
+        state.ResumeTiming();
+        double worst = 0;
+        const auto start = renderer.stats().texturesCreated;
+        std::uint64_t turned = start;
+        for (int i = 0; i <= 2 * kScrollFrames; ++i) {
+            const int along = i <= kScrollFrames ? i : 2 * kScrollFrames - i;
+            scroll->setNormalizedPosition({0, 1 - static_cast<float>(along) / kScrollFrames});
+            const double spent = timedFrame(*eng);
+            frames.push_back(spent);
+            worst = std::max(worst, spent);
+            if (i == kScrollFrames) turned = renderer.stats().texturesCreated;
+        }
+        madeDown += static_cast<double>(turned - start);
+        madeBack += static_cast<double>(renderer.stats().texturesCreated - turned);
+        worstOfAll = std::max(worstOfAll, worst);
+        state.SetIterationTime(worst);
+        state.PauseTiming();
+        eng.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["median_frame_us"] = median(frames) * 1e6;
+    state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["made_down"] = madeDown / runs;
+    state.counters["made_back"] = madeBack / runs;
+}
+
+BENCHMARK(BM_DrawnCascade)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)
+    ->Args({540, 960})
+    ->Args({1080, 2340})
+    ->Args({2160, 3840})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnMapScroll)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+const bool summary = bench::addSummary([](const bench::Medians& m) {
+    auto at = [&](const std::string& name) { return m.count(name) ? m.at(name) : 0.0; };
+    std::printf(
+        "median: drawn cascade worst frame %.0f us (goal 2000); full repaint %.0f us at 540x960 (goal 500), "
+        "%.0f us at 1080x2340 (goal 3000), %.0f us at 2160x3840; map scroll worst frame %.0f us (goal "
+        "8000)\n",
+        at("BM_DrawnCascade"), at("BM_FullRepaint/540/960"), at("BM_FullRepaint/1080/2340"),
+        at("BM_FullRepaint/2160/3840"), at("BM_DrawnMapScroll"));
+});
+
+}  // namespace
