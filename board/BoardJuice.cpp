@@ -6,6 +6,7 @@
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "board/ReducedMotion.h"
+#include "board/fruitSpawn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -55,8 +56,10 @@ void BoardJuice::watchPowers() {
         fired_.push_back(piece);
         kick(1);
         if (!ReducedMotion::on())
-            if (engine::GameObject* b = burst.instantiate(piece->transform().position()))
+            if (engine::GameObject* b = burst.instantiate(piece->transform().position())) {
+                if (const fruitSpawn* board = f->board.get()) board->clipToBoard(*b);
                 engine::Destroy(*b, kBurstSeconds);
+            }
     }
 }
 

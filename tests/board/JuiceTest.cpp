@@ -4,6 +4,7 @@
 #include "board/ReducedMotion.h"
 #include "board/Twinkles.h"
 #include "flow/WinUI.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/board/BoardFixture.h"
 
 using namespace boardtest;
@@ -121,4 +122,26 @@ TEST(WinScreen, TheScoreCountsUpAndEndsOnTheScore) {
         last = v;
     }
     EXPECT_EQ(countUpValue(0, 7, 20), 0);
+}
+
+TEST_F(JuiceTest, ScorePopupsAndBurstsAreDrawnInsideTheBoardFrameOnly) {
+    play();
+    paintBoard();
+    for (int x = 0; x < 3; ++x) set(x, 6, 1);  // the top row, where a popup would reach over the frame
+    release({{0, 6}, {1, 6}, {2, 6}});
+    frames(1);
+    const auto* board = eng().activeScene().findObjectOfType<fruitSpawn>();
+    ASSERT_TRUE(board && board->boardClip);
+    int drawn = 0;
+    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::enabledRenderers()) {
+        const engine::GameObject& o = r->gameObject();
+        const engine::GameObject* piece = o.parent();
+        while (piece && !piece->get<Fruit>()) piece = piece->parent();
+        if (!piece || &o == piece || !piece->get<Fruit>()->des) continue;  // the cleared pieces' effects
+        ++drawn;
+        ASSERT_TRUE(r->clip.has_value()) << o.name();
+        EXPECT_EQ(r->clip->y, board->boardClip->y);
+        EXPECT_EQ(r->clip->h, board->boardClip->h);
+    }
+    EXPECT_GE(drawn, 3) << "a popup and a burst for each cleared piece";
 }
