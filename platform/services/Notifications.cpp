@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -48,18 +49,8 @@ Ref<NotificationPump>& pumpRef() {
     return pump;
 }
 
-class UnavailableNotifications final : public NotificationService {
-public:
-    Status schedule(const Notification&) override { return Status::failure(kWhy); }
-    Status cancel(int) override { return Status::failure(kWhy); }
-    std::vector<PendingNotification> pending() const override { return {}; }
-
-private:
-    static constexpr const char* kWhy = "no notification service on this device";
-};
-
-std::unique_ptr<NotificationService>& installed() {
-    static std::unique_ptr<NotificationService> service = std::make_unique<RecordingNotifications>();
+ServiceSlot<NotificationService, RecordingNotifications>& installed() {
+    static ServiceSlot<NotificationService, RecordingNotifications> service;
     return service;
 }
 
@@ -322,11 +313,11 @@ void DesktopNotifications::ensurePump() {
 }
 
 NotificationService& notifications() {
-    return *installed();
+    return installed().get();
 }
 
 void installNotifications(std::unique_ptr<NotificationService> service) {
-    installed() = service ? std::move(service) : std::make_unique<UnavailableNotifications>();
+    installed().install(std::move(service));
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@ protected:
 
 /// The video-ad network of this process; the house one until another is installed.
 VideoAdNetwork& videoAdNetwork();
+/// Replaces it; null: the house one again.
 void installVideoAdNetwork(std::unique_ptr<VideoAdNetwork> network);
 
 /// Ready or not as set; a show waits for `finish` ("ads video result ...").
