@@ -356,11 +356,6 @@ const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float he
     return caches_->textures.get(sprite, width, height, frame_);
 }
 
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
-    const Raster* raster = spriteRaster(sprite, width, height);
-    return raster ? raster->texture : nullptr;
-}
-
 SDL_Texture* Renderer::tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color) {
     if (TintedCopies::identity(color) || !pixels) return white;
     SDL_Texture* copy = tints.get(display_.renderer(), color, frame_, [&](SDL_Surface*&) { return pixels; });

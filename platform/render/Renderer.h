@@ -47,9 +47,8 @@ public:
     void endGUI(Engine& engine) override;
 
     // --- for the layers drawn over the world, within the drawing point of a frame ---
-    /// `sprite` rasterised for `width` x `height` screen pixels, from the cache; nullptr when it has none.
-    SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
-    /// The same with its size and whether it is opaque.
+    /// `sprite` rasterised for `width` x `height` screen pixels, from the cache, with its size and
+    /// whether it is opaque; nullptr when it has none.
     const Raster* spriteRaster(const Sprite& sprite, float width, float height);
     /// Rasters asked for between these are made together at the end, side by side (see
     /// TextureCache::beginBatch): until then their texture is null and their size unknown.
