@@ -41,7 +41,7 @@ int BlockPool::classOf(std::size_t bytes) {
         return bytes == 0 ? 0 : static_cast<int>((bytes - 1) / kSmallStep);
     if (bytes > kLargestBlock) return -1;
     // 513 .. 1024 -> the first large class, and so on by powers of two.
-    return kSmallClasses + std::bit_width((bytes - 1) >> 10);
+    return kSmallClasses + static_cast<int>(std::bit_width((bytes - 1) >> 10));
 }
 
 std::size_t BlockPool::classSize(int sizeClass) {

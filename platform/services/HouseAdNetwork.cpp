@@ -193,12 +193,12 @@ void HouseAdNetwork::fetchCreative(const std::string& server_, std::string_view 
                                    std::function<void(const HouseCreative*, const std::string&)> done) {
     if (!isDownloadableAddress(server_)) {
         // Report on a later frame like every other outcome, through the HTTP layer's refusal path.
-        http().get({server_, DownloadKind::Text, {}, {}},
+        http().get({server_, DownloadKind::Text, {}, {}, {}},
                    [done](const DownloadResult&) { done(nullptr, "no ad server is configured"); });
         return;
     }
     const std::string url = houseAdRequestUrl(server_, format, unit, request);
-    http().get({url, DownloadKind::Text, {}, {}}, [done](const DownloadResult& r) {
+    http().get({url, DownloadKind::Text, {}, {}, {}}, [done](const DownloadResult& r) {
         if (!r.ok()) {
             done(nullptr, "the ad server could not be reached: " + r.error);
             return;

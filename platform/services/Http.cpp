@@ -384,7 +384,7 @@ void setDefaultHttpLockstep(long ms) {
 }
 
 DownloadAwaitable downloadText(std::string url) {
-    return {http().get({std::move(url), DownloadKind::Text, {}, {}})};
+    return {http().get({std::move(url), DownloadKind::Text, {}, {}, {}})};
 }
 
 DownloadAwaitable downloadPicture(std::string url, std::string spriteName, SpriteDef def, PictureFit fit) {

@@ -174,7 +174,9 @@ TEST_F(ConsentTest, TheFirstCountryDecidesAndTheSettledFlagIsWrittenOnce) {
         EXPECT_EQ(engine::preferences().getInt("isEUCountry"), c.asked ? 1 : 0);
         EXPECT_EQ(counting->settledWrites, 1);
         EXPECT_EQ(geoRequests() - before, 1) << "settled for good: no retry";
-        if (gdpr()) EXPECT_EQ(gdpr()->countryName, c.code);
+        if (gdpr()) {
+            EXPECT_EQ(gdpr()->countryName, c.code);
+        }
     }
 }
 

@@ -53,7 +53,9 @@ TEST(ChildProcess, AChildHasOnlyTheStandardThreeWithStdinFromDevNull) {
         ASSERT_FALSE(fds.empty()) << "the stand-in did not run";
         EXPECT_EQ(fds.at(0), "/dev/null");
         for (const auto& [fd, target] : fds) EXPECT_LE(fd, 2) << fd << " -> " << target;
-        if (c.output == ChildOutput::Discard) EXPECT_EQ(fds.at(2), "/dev/null");
+        if (c.output == ChildOutput::Discard) {
+            EXPECT_EQ(fds.at(2), "/dev/null");
+        }
     }
     ::close(leakedFile);
     for (int fd : {leakedPipe[0], leakedPipe[1], outPipe[0], outPipe[1]}) ::close(fd);

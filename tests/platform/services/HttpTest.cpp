@@ -35,7 +35,7 @@ HttpLimits shortLimits() {
 DownloadResult fetch(HttpClient& client, const std::string& url, DownloadKind kind, double* seconds = nullptr,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
     const auto began = Clock::now();
-    engine::DownloadPtr d = client.get({url, kind, "test", {}});
+    engine::DownloadPtr d = client.get({url, kind, "test", {}, {}});
     while (!d->done() && Clock::now() - began < limit) {
         client.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -174,7 +174,7 @@ TEST(HttpAddresses, OnlyHttpAndHttpsAreFetchedAndRefusalsCallBackLater) {
         SCOPED_TRACE(url);
         bool called = false;
         DownloadResult seen;
-        client.get({url, DownloadKind::Text, {}, {}}, [&](const DownloadResult& r) {
+        client.get({url, DownloadKind::Text, {}, {}, {}}, [&](const DownloadResult& r) {
             called = true;
             seen = r;
         });
@@ -229,7 +229,7 @@ std::vector<DownloadResult> fetchAll(HttpClient& client,
     }
     std::vector<DownloadResult> out;
     for (const auto& d : downloads)
-        out.push_back(d->done() ? d->result() : DownloadResult{"", "did not end"});
+        out.push_back(d->done() ? d->result() : DownloadResult{"", "did not end", 0, {}, {}});
     return out;
 }
 
@@ -245,7 +245,7 @@ TEST(HttpPictureBudget, PicturesPastTheBudgetAreLeftOutWithOneLogLineAndItsMemor
     server.binary("/big.png", testsupport::pngBytes(2048, 2048), "image/png");  // 16 MiB decoded
     server.start();
     HttpClient client{shortLimits()};
-    const engine::DownloadRequest big{server.url("/big.png"), DownloadKind::Picture, "big", {}};
+    const engine::DownloadRequest big{server.url("/big.png"), DownloadKind::Picture, "big", {}, {}};
     const std::uint64_t logFrom = engine::logNextSequence();
     std::vector<DownloadResult> first = fetchAll(client, {big, big, big, big});
     int kept = 0;
@@ -334,7 +334,7 @@ TEST_F(HttpInEngine, ARoutineAwaitsADownloadPolledByTheFrames) {
 TEST_F(HttpInEngine, TransfersInFlightAreDroppedWithTheEngine) {
     testsupport::SilentServer silent;
     bool called = false;
-    engine::http().get({silent.url("/x"), DownloadKind::Text, {}, {}},
+    engine::http().get({silent.url("/x"), DownloadKind::Text, {}, {}, {}},
                        [&](const DownloadResult&) { called = true; });
     frames(2);
     EXPECT_EQ(engine::httpInFlight(), 1u);
