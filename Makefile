@@ -30,7 +30,7 @@ fuzz: deps
 	    build/fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
 
 clean:
 	rm -rf build
