@@ -1,5 +1,5 @@
 # Daily work; the same steps as ./play and ./test.
-.PHONY: build dev test bench fuzz format clean deps screenshots
+.PHONY: build dev test bench fuzz format clean deps screenshots deb web web-node
 
 deps:
 	scripts/install-deps
@@ -15,6 +15,14 @@ dev: deps
 test:
 	./test
 
+# The browser build in build/web (the toolchain and its libraries are installed on first use, outside
+# the clone); web-node: the same game under node with the desktop's command line.
+web:
+	scripts/web-build web
+
+web-node:
+	scripts/web-build web-node
+
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
@@ -28,6 +36,10 @@ fuzz: deps
 	@for f in build/fuzz/fuzz_*; do n=$$(basename $$f); echo "== $$n"; mkdir -p build/fuzz/corpus/$$n tests/fuzz/corpus/$$n; \
 	  $$f -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 $$(cat tests/fuzz/$$n.flags 2>/dev/null) \
 	    build/fuzz/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
+
+# The Debian package, build/package/glimmerdrop_<version>_<arch>.deb (packaging/Package.cmake).
+deb: deps
+	scripts/build-deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/AssetManifest.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "app/driver/Driver.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/AssetFolder.h"
 #include "scenes/SceneList.h"
 
 namespace glimmer {
@@ -57,6 +59,18 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& options) {
     }
 }
 
+// A game without its art would open a blank window; one with half of it, a board of holes. Either is
+// said at once, naming where the art was looked for.
+bool assetsInPlace() {
+    const engine::Status found =
+        engine::checkAssetFolder(engine::searchAssetFolder(engine::appIdentity()), shippedAssets());
+    if (found.ok()) return true;
+    std::cerr
+        << "glimmerdrop: " << found.error << "\n"
+        << "Reinstall the game, or set GLIMMERDROP_ASSET_DIR to the folder that holds its art and sounds.\n";
+    return false;
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv) {
@@ -75,6 +89,7 @@ int runGame(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    if (!assetsInPlace()) return 1;
     if (!startUp(options)) return 1;
 
     std::unique_ptr<engine::Engine> engine = makeEngine(options);
@@ -83,7 +98,13 @@ int runGame(int argc, char** argv) {
     watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
 
-    const int status = options.script.empty() ? (engine->run(), 0) : runScript(*engine, options.script);
+    if (options.script.empty() && !engine->run()) {
+        // The browser: the page runs the frames from now on, so the engine lives as long as the page
+        // (its progress is saved whenever the page is hidden or left).
+        static_cast<void>(engine.release());
+        return 0;
+    }
+    const int status = options.script.empty() ? 0 : runScript(*engine, options.script);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
     finish();
     return status;

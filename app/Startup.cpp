@@ -8,6 +8,7 @@
 #include "levels/map/DataLoader.h"
 #include "levels/player/ProductInfo.h"
 #include "levels/player/ProgressSaves.h"
+#include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdNetwork.h"
@@ -122,6 +123,9 @@ bool startUp(const Options& options) {
 
 void watchSaveMoments(engine::Engine& engine) {
     engine.addMomentListener([](engine::Engine::Moment moment) {
+        // Sent away or ended, the game may never destroy its objects: what is stored only then is
+        // stored now too.
+        if (moment != engine::Engine::Moment::SceneLoaded) TraverseScreenScript::keepSoundSetting();
         saveProgress(moment == engine::Engine::Moment::SceneLoaded ? SaveMoment::SceneChange
                                                                    : SaveMoment::Background);
     });

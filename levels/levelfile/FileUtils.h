@@ -6,6 +6,10 @@
 // (never deleted) so the caller can make the levels anew; one that cannot be read at all (permissions, an
 // I/O error, a folder or FIFO in its place) is left alone and held back: no save of this run writes over it.
 //
+// Every save that reaches the disk is also kept as the file's last good copy, "MapData.dat.bak" beside it.
+// A level file that is missing or damaged when it is read (deleted or replaced while the game ran) is put
+// back from that copy, with a log line, so wins already saved are not lost.
+//
 // A save that fails is remembered and tried again at the next save point (scene change, level end, exit),
 // so a win recorded while the disk was full reaches the file once there is room again.
 #include <cstddef>
@@ -19,6 +23,9 @@ namespace glimmer {
 /// Path of the level file inside the data folder `dataFolder`.
 std::string levelFilePath(const std::string& dataFolder);
 
+/// Path of the last good copy of the level file `levelFile`: the file's name with ".bak".
+std::string lastGoodCopyPath(const std::string& levelFile);
+
 /// Largest level file we read; a real one of 300 records is about 26 KB.
 inline constexpr std::size_t kMaxLevelFileBytes = 32u << 20;
 
@@ -27,8 +34,10 @@ public:
     MapList Maps;      // the list Save() writes
     std::string path;  // full path of the level file
 
-    /// Reads the list from `path`; `Maps` is not changed. Fails Missing when there is no file; Damaged when
-    /// the file was not a level list and now lies beside `path` as "<path>.unreadable-<UTC time>";
+    /// Reads the list from `path`; `Maps` is not changed. A missing or damaged file with a usable last good
+    /// copy gives that copy's list, written back as the file. Otherwise fails Missing when there is no
+    /// file; Damaged when the file was not a level list and now lies beside `path` as
+    /// "<path>.unreadable-<UTC time>";
     /// Unavailable when it could not be read (or moved) and was left in place, held back from saves. Logs
     /// every failure but Missing.
     engine::Result<MapList> load() const;

@@ -30,6 +30,12 @@ void TraverseScreenScript::OnDestroy() {
     PlayerInfo::SaveValues();
 }
 
+void TraverseScreenScript::keepSoundSetting() {
+    if (!traverScreen) return;
+    PlayerInfo::soundOnn = isMusic;
+    PlayerInfo::SaveValues();
+}
+
 void TraverseScreenScript::switchSound(bool on) {
     if (engine::GameObject* player = engine::Engine::current().find("SoundEff"))
         if (auto* source = player->get<engine::AudioSource>()) source->setMute(!on);

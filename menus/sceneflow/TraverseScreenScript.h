@@ -27,6 +27,11 @@ public:
     /// sound-on flag and stores 1 or 0 under "Sound" (which nothing reads back).
     static void switchSound(bool on);
 
+    /// Writes the sound setting back as the kept player's OnDestroy does, for the moments the game may
+    /// end without anything being destroyed (a phone sending it away, a page closed). Nothing without
+    /// a kept player.
+    static void keepSoundSetting();
+
     /// Sets the music source's clip to musicClips[index] and plays it from the start.
     void playMusic(std::size_t index);
 };

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/Decimal.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,7 @@ std::vector<std::string_view> splitTokens(std::string_view line) {
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = decimalFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
-#include <chrono>
-#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -187,29 +185,6 @@ void Engine::performSceneLoad() {
     }
     persistent_->sceneLoaded();
     notify(Moment::SceneLoaded);
-}
-
-void Surface::waitForEvents(double seconds) {
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-void Engine::run() {
-    // Frames come on a 60 a second beat of their own, whether or not vsync paces the present. Between
-    // beats the loop sleeps in the surface's event wait, so a screen where nothing moves costs next to
-    // nothing, and input wakes it at once (yet never more often than kMinGap apart).
-    using Clock = std::chrono::steady_clock;
-    constexpr std::chrono::duration<double> kPeriod(1.0 / 60), kMinGap(1.0 / 250);
-    auto next = Clock::now();
-    while (!quitRequested_) {
-        const auto started = Clock::now();
-        frame();
-        next += std::chrono::duration_cast<Clock::duration>(kPeriod);
-        auto t = Clock::now();
-        if (next < t - kPeriod) next = t;  // fell behind (a slow frame, a suspended process): no catching up
-        if (surface_ && next > t) surface_->waitForEvents(std::chrono::duration<double>(next - t).count());
-        t = Clock::now();
-        if (t - started < kMinGap) std::this_thread::sleep_for(kMinGap - (t - started));
-    }
 }
 
 void Destroy(GameObject& object, float delay) {

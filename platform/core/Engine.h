@@ -76,9 +76,13 @@ public:
 
     /// Runs one frame of `seconds` (clamped to 1/3 s); negative means the backend's own frame time.
     void frame(double seconds = -1);
-    /// Runs frames until quit is asked for or the window closes.
-    void run();
+    /// Runs frames until quit is asked for or the window closes, then true. In the browser it returns
+    /// false at once: the page runs a frame at each of its animation frames from then on
+    /// (EngineLoop.web.cpp), so the engine must outlive the call.
+    bool run();
     void requestQuit() { quitRequested_ = true; }
+    /// Lets a quit asked for go (the browser: a page is not ended by the game it shows).
+    void cancelQuit() { quitRequested_ = false; }
     bool quitRequested() const { return quitRequested_; }
 
     TimeState& time() { return time_; }

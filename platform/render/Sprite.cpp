@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/core/AppIdentity.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/Log.h"
 #include "platform/render/PictureBudget.h"
 #include "platform/render/PictureDecode.h"
@@ -144,7 +145,7 @@ std::string_view attribute(std::string_view tag, std::string_view name) {
 float pixelLength(std::string_view v) {
     while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
     float value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    auto [end, ec] = decimalFromChars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc() || value <= 0) return 0;
     std::string_view unit(end, v.data() + v.size() - end);
     while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
@@ -177,7 +178,7 @@ Vec2 svgNaturalSize(std::string_view document) {
     for (float& value : values) {
         while (!box.empty() && (std::isspace(static_cast<unsigned char>(box.front())) || box.front() == ','))
             box.remove_prefix(1);
-        auto [next, ec] = std::from_chars(box.data(), box.data() + box.size(), value);
+        auto [next, ec] = decimalFromChars(box.data(), box.data() + box.size(), value);
         if (ec != std::errc()) return {};
         box.remove_prefix(static_cast<std::size_t>(next - box.data()));
     }

@@ -138,6 +138,13 @@ void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
         [](const auto& item) { return item.second->bytes(); }, [](const auto&) {});
 }
 
+std::size_t TextCache::bytesUsedSince(std::uint64_t frame) const {
+    std::size_t sum = 0;
+    for (const auto& [key, picture] : entries_)
+        if (picture->lastUsed >= frame) sum += picture->bytes();
+    return sum;
+}
+
 void TextCache::sweep(std::uint64_t olderThan) {
     std::erase_if(entries_, [olderThan](const auto& item) {
         return item.second.use_count() == 1 && item.second->lastUsed < olderThan;

@@ -61,6 +61,8 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     std::uint64_t created() const { return created_; }
+    /// Bytes of the pictures used in `frame` or later.
+    std::size_t bytesUsedSince(std::uint64_t frame) const;
 
 private:
     struct Key {

@@ -1,7 +1,5 @@
 #include "platform/services/Share.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -89,23 +87,8 @@ void showToast(std::string_view text) {
     ref->show(text);
 }
 
-bool setClipboardText(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        logWarning(std::string("the clipboard refused the text: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
 std::string clipboardTextOf(const ShareRequest& request) {
     return request.title + "\n" + request.subject + "\n" + request.text;
-}
-
-void DesktopShare::share(const ShareRequest& request) {
-    clipboard_ = clipboardTextOf(request);
-    setClipboardText(clipboard_);
-    showToast(kToastText);
 }
 
 ShareService& shareService() {

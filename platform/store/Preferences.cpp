@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
@@ -157,6 +159,32 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
                 : std::string();
 }
 
+// A "file:" address for SQLite's URI form; everything but letters, digits and "/-._~" is %-escaped,
+// so a "?" or "#" in the folder's name is part of the path.
+std::string sqliteFileUri(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : std::filesystem::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Something other than a plain file (a folder, a link, a FIFO) where SQLite keeps the database's journal.
+bool journalUnusable(const std::filesystem::path& database) {
+    struct stat info {};
+    const std::string journal = database.string() + "-journal";
+    if (::lstat(journal.c_str(), &info) != 0) return errno != ENOENT;
+    return !S_ISREG(info.st_mode);
+}
+
 bool nothingAt(const std::filesystem::path& path) {
     return regularFileAt(path.string()).is(Failure::Missing);
 }
@@ -173,12 +201,39 @@ Preferences::Preferences(std::filesystem::path databasePath) : path_(std::move(d
     values_.clear();
     if (loadStatus_.is(Failure::Damaged)) {
         setAside(loadStatus_);
-    } else {
-        heldBack_ = true;
-        logWarning(
-            "Preferences: cannot use " + path_.string() + " (" + loadStatus_.error +
-            "); left it in place, playing with default values that will not be saved over it this time");
+        return;
     }
+    heldBack_ = true;
+    // What cannot be written may still be read: the player's stored values are used for this run, and
+    // no save writes over the file.
+    if (Status read = loadReadOnly(); read.ok()) {
+        logWarning("Preferences: cannot write " + path_.string() + " (" + loadStatus_.error +
+                   "); playing with its stored values, which will not be saved over this time");
+        return;
+    }
+    closeDatabase();
+    values_.clear();
+    logWarning("Preferences: cannot use " + path_.string() + " (" + loadStatus_.error +
+               "); left it in place, playing with default values that will not be saved over it this time");
+}
+
+Status Preferences::loadReadOnly() {
+    assert(db_ == nullptr);
+    if (Status header = checkHeader(path_); !header.ok()) return header;
+    // A journal that is a folder, a link or a device cannot be read or rolled back: SQLite is told the
+    // file will not change (immutable), so it neither looks for the journal nor takes locks.
+    const bool immutable = journalUnusable(path_);
+    const std::string uri = sqliteFileUri(path_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    if (const int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc != SQLITE_OK)
+        return sqliteFailure(db_, rc, "cannot open it to read");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    Status status = quickCheck(db_);
+    if (status.ok()) status = checkSchema(db_);
+    if (status.ok()) status = loadRows();
+    closeDatabase();  // never written through: nothing to keep open
+    return status;
 }
 
 Preferences::~Preferences() {
@@ -187,6 +242,9 @@ Preferences::~Preferences() {
 
 Status Preferences::load() {
     if (nothingAt(path_)) return Status::success();  // a first start: the first save creates the file
+    // SQLite would write its journal through a link, or fail on a folder at every save: a journal that
+    // is not a plain file makes the database one to read, never to write.
+    if (journalUnusable(path_)) return Status::unavailable("its journal is not a plain file");
     if (Status opened = openDatabase(false); !opened.ok()) return opened;
     return loadRows();
 }

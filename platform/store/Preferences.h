@@ -10,8 +10,11 @@
 //   * not ours (a SQLite file without our table, or with it renamed): moved aside as "<name>.foreign-<UTC>"
 //     and logged, never extended with our table;
 //   * only unusable for now (locked by another process after a 2 s wait, no permission, an I/O error, a
-//     folder, FIFO or device in its place): left where it is, untouched. The store plays with defaults in
-//     memory and refuses every save of this run, so the file is never written over with them.
+//     folder, FIFO or device in its place): left where it is, untouched, and every save of this run is
+//     refused, so the file is never written over. A file that can still be read (one that may not be
+//     written, in a read-only folder, or beside a journal that is a folder or a link) is read without
+//     writing, immutably when its journal is unusable, and its values are played with; otherwise the
+//     store plays with defaults in memory.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -71,6 +74,7 @@ public:
 
 private:
     Status load();
+    Status loadReadOnly();
     Status openDatabase(bool create);
     void closeDatabase();
     Status loadRows();

@@ -64,8 +64,7 @@ CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
     placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
     placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        placed.raster = renderer_.spriteRaster(image.sprite, (placed.corners[1] - placed.corners[0]).length(),
-                                               (placed.corners[2] - placed.corners[0]).length());
+        placed.raster = renderer_.spriteRaster(image.sprite, placed.corners, {0.5f, 0.5f}, image.drawnSize);
         if (!placed.raster) return placed;
     }
     placed.shown = true;

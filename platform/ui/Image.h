@@ -3,6 +3,7 @@
 // only a fraction of themselves, cut horizontally, vertically or as a sweep around the centre.
 #include <vector>
 
+#include "platform/render/SizeSteps.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -25,6 +26,8 @@ public:
     explicit Image(Sprite s) : sprite(std::move(s)) {}
     /// Sizes the own UIRect to the sprite's natural pixel size.
     void setNativeSize();
+    /// The canvas renderer's record of the size it last drew this at (SizeSteps.h).
+    mutable DrawnSize drawnSize;
 };
 
 /// The visible part of a filled image as a convex-or-fan polygon in 0..1 coordinates of the image (y up),

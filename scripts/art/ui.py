@@ -476,16 +476,8 @@ def hand():
     return g
 
 
-def emblem():
-    """Splash logo mark: a gem star inside a glowing drop-shaped badge, with little stars around."""
-    g = Svg(512, 512)
-    g.circle(256, 256, 250, fill=g.rad([(0, "#fff6c0", 0.9), (0.5, "#ffd05a", 0.35), (1, "#ff9a1a", 0)]))
-    for k in range(12):
-        a = math.radians(k * 30 - 90)
-        g.path(poly([(256 + 120 * math.cos(a - 0.09), 262 + 120 * math.sin(a - 0.09)),
-                     (256 + 246 * math.cos(a), 262 + 246 * math.sin(a)),
-                     (256 + 120 * math.cos(a + 0.09), 262 + 120 * math.sin(a + 0.09))]), fill="#ffffff",
-               fill_opacity=0.35)
+def _emblem_mark(g):
+    """The drop-shaped badge with its gem star and the little stars around it, on a 512 box."""
     drop = "M256,40 C330,140 430,210 430,310 C430,410 350,478 256,478 C162,478 82,410 82,310 C82,210 182,140 256,40 Z"
     g.path(drop, transform="translate(8,12)", fill="#14081e", fill_opacity=0.3)
     g.path(drop, fill=g.rad([(0, "#b69cff"), (0.6, "#6a48e0"), (1, "#2e1488")], 0.4, 0.4, 0.7), stroke="#1e0c60",
@@ -503,6 +495,41 @@ def emblem():
         s = star_path(x, y, r, r * 0.5, tip=r * 0.15, valley=r * 0.1)
         g.path(s, fill=col, stroke="#ffffff", stroke_width=4, stroke_linejoin="round")
     g.path(sparkle(330, 110, 22), fill="#ffffff")
+
+
+def emblem():
+    """Splash logo mark: a gem star inside a glowing drop-shaped badge, with little stars around."""
+    g = Svg(512, 512)
+    g.circle(256, 256, 250, fill=g.rad([(0, "#fff6c0", 0.9), (0.5, "#ffd05a", 0.35), (1, "#ff9a1a", 0)]))
+    for k in range(12):
+        a = math.radians(k * 30 - 90)
+        g.path(poly([(256 + 120 * math.cos(a - 0.09), 262 + 120 * math.sin(a - 0.09)),
+                     (256 + 246 * math.cos(a), 262 + 246 * math.sin(a)),
+                     (256 + 120 * math.cos(a + 0.09), 262 + 120 * math.sin(a + 0.09))]), fill="#ffffff",
+               fill_opacity=0.35)
+    _emblem_mark(g)
+    return g
+
+
+def app_icon():
+    """The program's icon (menu entry, window, package): the splash emblem on a candy tile of theme 0's sky.
+    Bold shapes only, so it still reads at 48 pixels; the tile leaves a margin for its own shadow."""
+    g = Svg(512, 512)
+    tile = rrect(24, 20, 464, 464, 104)
+    g.path(rrect(30, 34, 464, 464, 104), fill="#14081e", fill_opacity=0.3)  # drop shadow, light from top-left
+    g.path(tile, fill=g.lin([(0, "#ffc4ea"), (0.55, "#e07ad8"), (1, "#8a3cd8")], 0, 0, 1, 1), stroke="#4a1690",
+           stroke_width=10)
+    for k in range(12):  # soft rays from behind the badge
+        a = math.radians(k * 30 - 75)
+        g.path(poly([(256 + 60 * math.cos(a - 0.14), 262 + 60 * math.sin(a - 0.14)),
+                     (256 + 218 * math.cos(a), 262 + 218 * math.sin(a)),
+                     (256 + 60 * math.cos(a + 0.14), 262 + 60 * math.sin(a + 0.14))]), fill="#ffffff",
+               fill_opacity=0.18)
+    g.path(rrect(24, 20, 464, 464, 104), fill="none", stroke="#4a1690", stroke_width=10)  # rim over the rays' ends
+    g.path(capsule(70, 40, 372, 70), fill=g.lin([(0, "#ffffff", 0.55), (1, "#ffffff", 0)]))  # glossy top
+    g.open(transform="translate(43,37) scale(0.84)")
+    _emblem_mark(g)
+    g.close()
     return g
 
 
@@ -534,6 +561,7 @@ def build(out):
     out("ui/theme-card.svg", theme_card())
     out("ui/spinner.svg", spinner())
     out("ui/emblem.svg", emblem())
+    out("ui/app-icon.svg", app_icon())
     out("ui/hand.svg", hand())
     out("ui/ad-frame.svg", ad_frame())
     out("ui/toast.svg", toast())

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "levels/levelfile/FileUtils.h"
 #include "platform/store/Preferences.h"
+#include "support/AsNobody.h"
 #include "support/DriverScripts.h"
 #include "support/GameBinaryTest.h"
 #include "support/RunGame.h"
@@ -147,4 +149,62 @@ TEST_F(ProgressDriverTest, AKillRightAfterALevelEndsKeepsWhatTheLevelChanged) {
     const glimmer::MapList maps = storedLevels();
     ASSERT_EQ(maps.size(), 300u);
     EXPECT_FALSE(maps[1].Locked);
+}
+
+// Stored progress is played with when its database can be read but not written: through a journal that
+// is a folder, and from a data folder that is read-only. Nothing is saved over it.
+TEST_F(ProgressDriverTest, StoredProgressIsPlayedWithWhenItsDatabaseCanOnlyBeRead) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& folder);
+        bool asNobody;  // permissions mean nothing to root
+    };
+    const Case cases[] = {
+        {"a folder in place of its journal",
+         [](const std::string& folder) { fs::create_directory(folder + "/preferences.sqlite-journal"); },
+         false},
+        {"a read-only data folder",
+         [](const std::string& folder) {
+             fs::permissions(folder + "/preferences.sqlite", fs::perms(0444));
+             fs::permissions(folder, fs::perms(0555));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        const std::string folder = (root.path() / "data").string();
+        const std::string work = (root.path() / "work").string();
+        fs::create_directories(folder);
+        fs::create_directories(work);
+        {
+            engine::Preferences stored(folder + "/preferences.sqlite");
+            stored.setInt("Tutorial", 0);
+            stored.setInt("themesUnlocked1", 1);
+            stored.setInt("consentCheck", 1);
+            ASSERT_TRUE(stored.save().ok());
+        }
+        c.spoil(folder);
+        const auto play = [&]() -> std::string {
+            const GameRun game =
+                testsupport::runGame("level 1\nframes 3\ndump\n", {"--data-dir", folder}, work);
+            std::string found;
+            if (game.status != 0)
+                found += "exit status " + std::to_string(game.status) + ": " + game.err + "; ";
+            if (game.out.find("\"Tutorial\":0") == std::string::npos) found += "Tutorial is not 0; ";
+            if (game.out.find("\"themesUnlocked1\":1") == std::string::npos) found += "the theme is locked; ";
+            if (game.out.find("TutorialNext") != std::string::npos) found += "the tutorial was shown; ";
+            if (game.err.find("playing with its stored values") == std::string::npos)
+                found += "no line says the stored values are used; ";
+            return found;
+        };
+        EXPECT_EQ(c.asNobody ? testsupport::runAsNobody(root.path(), play) : play(), "");
+        fs::permissions(folder, fs::perms(0755));
+        fs::permissions(folder + "/preferences.sqlite", fs::perms(0644));
+        std::error_code ec;
+        fs::remove(folder + "/preferences.sqlite-journal", ec);
+        EXPECT_EQ(engine::Preferences(folder + "/preferences.sqlite").getInt("Tutorial", 1), 0)
+            << "nothing was saved over the stored values";
+    }
 }

@@ -7,7 +7,9 @@ void useSuiteIdentity() {
     engine::setAppIdentity({.name = "Engine tests",
                             .settingPrefix = "ENGINE_TEST_",
                             .dataFolderName = "engine-tests",
-                            .assetFolder = TEST_FIXTURE_DIR});
+                            .assetFolder = TEST_FIXTURE_DIR,
+                            .windowIcon = {},
+                            .windowClass = "engine-tests"});
 }
 
 }  // namespace testsupport

@@ -114,6 +114,46 @@ TEST_F(LevelFileTest, DamagedFileIsMovedAsideUnchangedNotDeleted) {
     EXPECT_TRUE(fs::exists(aside[0]));
 }
 
+TEST_F(LevelFileTest, AMissingOrReplacedFileIsPutBackFromItsLastGoodCopy) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { fs::remove(path); }, "is missing"},
+        {"replaced by something else",
+         [](const std::string& path) { std::ofstream(path, std::ios::binary) << "not a level list"; },
+         "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileUtils::resetSession();
+        file.Maps = numberedRecords(300, 1);
+        ASSERT_TRUE(file.Save().ok());
+        file.Maps[0].Stars = 3;  // a win, saved
+        ASSERT_TRUE(file.Save().ok());
+        EXPECT_EQ(fileBytes(lastGoodCopyPath(file.path)), fileBytes(file.path));
+        c.spoil(file.path);
+
+        std::uint64_t from = engine::logNextSequence();
+        const engine::Result<MapList> loaded = file.load();
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        EXPECT_EQ(loaded.value()[0].Stars, 3) << "the saved win is kept";
+        EXPECT_EQ(fileBytes(file.path), fileBytes(lastGoodCopyPath(file.path))) << "written back as the file";
+        const auto lines = engine::logLinesSince(from);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find("last good copy"), std::string::npos) << lines.back();
+    }
+    // Without a usable copy the file's own outcome stands.
+    fs::remove(file.path);
+    { std::ofstream(lastGoodCopyPath(file.path), std::ios::binary) << "also damaged"; }
+    EXPECT_TRUE(file.load().is(engine::Failure::Missing));
+    fs::remove(lastGoodCopyPath(file.path));
+    EXPECT_TRUE(file.load().is(engine::Failure::Missing));
+}
+
 TEST_F(LevelFileTest, SaveIntoAMissingFolderFailsAndSaysSo) {
     file.path = dir.str() + "/nowhere/MapData.dat";
     const engine::Status status = file.Save();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/Startup.h"
 #include "levels/player/PlayerInfo.h"
 #include "menus/sceneflow/ClickThenLoad.h"
 #include "menus/sceneflow/Fading.h"
@@ -104,6 +105,24 @@ TEST_F(SceneFlowTest, ASecondMusicPlayerRemovesItselfAndStoresTheSoundFlag) {
     for (engine::Scene* s : {&eng().persistentScene(), &eng().activeScene()})
         for (const auto& o : s->objects()) players += o->name() == "SoundEff" && !o->destroyed();
     EXPECT_EQ(players, 1);
+}
+
+TEST_F(SceneFlowTest, AGameSentAwayStoresTheSoundFlagThoughNothingIsDestroyed) {
+    // A phone's system or a closed browser page may end the game without destroying the player.
+    watchSaveMoments(eng());
+    ASSERT_TRUE(eng().loadSceneNow("splash"));
+    eng().frame(1.0 / 60);
+    ASSERT_TRUE(TraverseScreenScript::traverScreen);
+    TraverseScreenScript::isMusic = false;  // as if the player had turned sound off
+    for (auto moment : {engine::Engine::Moment::WillEnterBackground, engine::Engine::Moment::Terminating}) {
+        engine::preferences().setInt("SoundOn", 1);
+        eng().notify(moment);
+        EXPECT_TRUE(TraverseScreenScript::traverScreen);
+        EXPECT_EQ(engine::preferences().getInt("SoundOn", -1), 0);
+    }
+    engine::preferences().setInt("SoundOn", 1);
+    eng().notify(engine::Engine::Moment::SceneLoaded);  // a scene change leaves it to the player's end
+    EXPECT_EQ(engine::preferences().getInt("SoundOn", -1), 1);
 }
 
 TEST_F(SceneFlowTest, StoredSoundOffStartsMutedAndSoundOnUnmutes) {

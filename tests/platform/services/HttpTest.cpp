@@ -228,8 +228,11 @@ std::vector<DownloadResult> fetchAll(HttpClient& client,
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::vector<DownloadResult> out;
-    for (const auto& d : downloads)
-        out.push_back(d->done() ? d->result() : DownloadResult{"", "did not end", 0, {}, {}});
+    for (const auto& d : downloads) {
+        DownloadResult late;
+        late.error = "did not end";
+        out.push_back(d->done() ? d->result() : late);
+    }
     return out;
 }
 
@@ -254,6 +257,7 @@ TEST(HttpPictureBudget, PicturesPastTheBudgetAreLeftOutWithOneLogLineAndItsMemor
             ++kept;
         } else {
             EXPECT_NE(r.error.find("budget"), std::string::npos) << r.error;
+            EXPECT_TRUE(r.overBudget);
         }
     }
     EXPECT_EQ(kept, 2);  // 2 x 16 MiB is the whole budget

@@ -221,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Preferences, DamagedDatabase,
 // The families of open failures, with what the player had stored checked after the run's last save:
 // a file that is only unusable for now stays exactly as it was; a damaged or foreign one is kept aside
 // with its bytes and a fresh database takes its place.
-enum class Expect { KeptInPlace, MovedAside };
+// KeptInPlace: nothing read, nothing written. ReadInPlace: its values read, nothing written over it.
+// MovedAside: set aside, a fresh file saved.
+enum class Expect { KeptInPlace, ReadInPlace, MovedAside };
 
 struct OpenFailure {
     const char* name;
@@ -256,7 +258,18 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
         {"mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
          Expect::KeptInPlace, "", true},
         {"read-only (mode 0444)", [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); },
-         Expect::KeptInPlace, "", true},
+         Expect::ReadInPlace, "", true},
+        {"in a read-only folder",
+         [](const fs::path& file) {
+             fs::permissions(file, fs::perms(0444));
+             fs::permissions(file.parent_path(), fs::perms(0555));
+         },
+         Expect::ReadInPlace, "", true},
+        {"a folder in place of its journal",
+         [](const fs::path& file) { fs::create_directory(file.string() + "-journal"); }, Expect::ReadInPlace},
+        {"a link in place of its journal",
+         [](const fs::path& file) { fs::create_symlink("/nowhere", file.string() + "-journal"); },
+         Expect::ReadInPlace},
         {"a directory",
          [](const fs::path& file) {
              fs::remove(file);
@@ -308,8 +321,11 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
         const std::function<std::string()> body = [&] {
             std::string found;
             engine::Preferences store(file);
-            if (store.hasKey("SoundOn")) found += "a value was read; ";
-            const bool keptInPlace = c.expect == Expect::KeptInPlace;
+            const bool readable = c.expect == Expect::ReadInPlace;
+            if (store.hasKey("SoundOn") != readable)
+                found += readable ? "the stored value was not read; " : "a value was read; ";
+            if (readable && store.getInt("SoundOn", -1) != 0) found += "the wrong value was read; ";
+            const bool keptInPlace = c.expect != Expect::MovedAside;
             if (store.heldBack() != keptInPlace) found += "held back is wrong; ";
             store.setInt("SoundOn", 1);  // what the run's defaults would write at exit
             const engine::Status saved = store.save();
@@ -322,10 +338,13 @@ TEST(Preferences, OnlyDamageCountsAsDamage) {
         if (c.during) c.during();
         EXPECT_EQ(failures, "");
 
-        if (c.expect == Expect::KeptInPlace) {
+        if (c.expect != Expect::MovedAside) {
             EXPECT_TRUE(asideFiles(dir.path(), "prefs.db").empty());
             if (wasFile) {
+                fs::permissions(dir.path(), fs::perms(0755));
                 fs::permissions(file, fs::perms(0644));
+                std::error_code ec;
+                fs::remove(file.string() + "-journal", ec);
                 EXPECT_EQ(engine::Preferences(file).getInt("SoundOn", -1), 0)
                     << "the stored value was written over";
             } else {

@@ -1,0 +1,194 @@
+// The browser's window: the page's canvas, filling the viewport. The page's style sizes the canvas in
+// CSS pixels (the whole viewport, web/page/index.html); SDL, told the window is resizable and high
+// density, follows that size at the device's pixel ratio, on resize and orientation change too, so a
+// phone at 3x draws 3 device pixels a CSS pixel and text stays crisp. Touch and mouse come as the same
+// pointer, the browser's Back is the game's back key, and a page being hidden or closed is the moment
+// the game saves (the browser may end a hidden page without another word).
+#include "platform/render/WindowDisplay.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+Engine* pageEngine = nullptr;  // the engine the page's callbacks speak to
+bool backPressed = false;
+
+// The page is being hidden (another tab, the phone's home screen) or left: what was earned reaches the
+// data folder now, and the page's storage writes it through (web/storage.js).
+void pageHidden() {
+    if (!pageEngine) return;
+    pageEngine->notify(Engine::Moment::WillEnterBackground);
+    EM_ASM({
+        if (Module.glimmerStorage) Module.glimmerStorage.flush();
+    });
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) pageHidden();
+    return EM_FALSE;
+}
+
+// Back leaves nothing on the page: one entry of the page's own history stands for the game, and going
+// back from it is the back key; the entry is put back for the next press.
+// clang-format off
+EM_JS(void, watchBackAndLeaving, (), {
+    if (!history.state || !history.state.glimmerdrop) history.pushState({glimmerdrop: true}, "");
+    addEventListener("popstate", function () {
+        history.pushState({glimmerdrop: true}, "");
+        Module._glimmerdrop_back();
+    });
+    addEventListener("pagehide", function () { Module._glimmerdrop_page_hidden(); });
+});
+// clang-format on
+
+class CanvasDisplay final : public Display {
+public:
+    explicit CanvasDisplay(const EngineConfig& config) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger acts as the primary pointer
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
+        // The size asked for only holds until the page's style sizes the canvas (at once).
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
+                                   config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
+        // WebGL where the browser has it: a canvas that has drawn with one context cannot take another,
+        // so the two renderers cannot be timed against each other on it as on the desktop. The software
+        // renderer (a 2D canvas) is the fallback without WebGL.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) {
+            log(std::string("no WebGL renderer (") + SDL_GetError() + "); drawing in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
+        keepsFrame_ = rendererName() == "software";
+        log("renderer: " + rendererName());
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        last_ = SDL_GetPerformanceCounter();
+        pageEngine = nullptr;
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+        watchBackAndLeaving();
+    }
+    ~CanvasDisplay() override {
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+        pageEngine = nullptr;
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void pollEvents(Engine& engine) override {
+        pageEngine = &engine;
+        if (std::exchange(backPressed, false)) engine.injectBack();
+        SDL_Event e;
+        const float scale = pixelScale();
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        engine.injectPointer(false, true, {e.button.x * scale, e.button.y * scale});
+                    break;
+                case SDL_MOUSEMOTION:
+                    engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_RESIZED)
+                        redraw_ = true;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                        engine.injectBack();
+                    break;
+                default:  // SDL_QUIT: a page is not closed by its game
+                    break;
+            }
+        }
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+
+    void present(Engine& engine) override {
+        // A frame the renderer found unchanged was not drawn: the canvas keeps the last one and nothing is
+        // handed to the browser.
+        if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+        EM_ASM({ Module.glimmerFramesShown = $0; }, presented_);
+        if (!shownOnce_) {
+            shownOnce_ = true;
+            const std::chrono::duration<double, std::milli> since =
+                std::chrono::steady_clock::now() - programStart;
+            log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
+            EM_ASM({
+                Module.glimmerFirstFrame = performance.now();
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
+        }
+    }
+    bool needsRedraw() override { return std::exchange(redraw_, false); }
+
+    double frameSeconds() override {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds =
+            static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = now;
+        return seconds;
+    }
+
+private:
+    // CSS pixels (SDL's window coordinates) to device pixels (the canvas's drawing buffer).
+    float pixelScale() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f;
+    }
+    Uint64 last_ = 0;
+    bool redraw_ = true;
+    bool shownOnce_ = false;
+    int presented_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> makeWindowDisplay(const EngineConfig& config) {
+    return std::make_unique<CanvasDisplay>(config);
+}
+
+int Display::runRendererTrial(const std::string&) {
+    return 2;  // the trial runs in a child process, and a page has none
+}
+
+}  // namespace engine
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void glimmerdrop_back() {
+    engine::backPressed = true;
+}
+EMSCRIPTEN_KEEPALIVE void glimmerdrop_page_hidden() {
+    engine::pageHidden();
+}
+}

@@ -1,0 +1,209 @@
+// The browser build in headless Chromium, driven over the DevTools protocol, on a phone-sized screen
+// (390 x 844 CSS pixels at 3x, touch), with the site's storage cleared first:
+//   node tests/web/browser.mjs BUILD_DIR DESKTOP_BINARY PNG_DIFF
+// It boots to the menu, a chain dragged with touch events scores in level 1, a won level is still won
+// after a reload, a second tab is refused, the game fills the viewport (compared with the desktop
+// build's picture of the same screen), and the page reloads offline through its service worker. The
+// figures (sizes, first frame, frame rates, frames drawn on a still screen) are printed as it goes.
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { serve } from "../../web/serve.mjs";
+import { launchChromium } from "./cdp.mjs";
+import { longChains } from "./scripts.mjs";
+
+const [buildDir, desktop, pngDiff] = process.argv.slice(2);
+if (!buildDir || !desktop || !pngDiff) {
+  console.error("usage: node tests/web/browser.mjs BUILD_DIR DESKTOP_BINARY PNG_DIFF");
+  process.exit(2);
+}
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const work = mkdtempSync(join(tmpdir(), "gd-browser-"));
+let failures = 0;
+const figures = [];
+function figure(text) { figures.push(text); console.log("     " + text); }
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+function expect(condition, why) { if (!condition) throw new Error(why); }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Sizes as served, and gzip-compressed as a server would send them.
+for (const f of ["glimmerdrop.wasm", "glimmerdrop.data", "glimmerdrop.js"]) {
+  const bytes = readFileSync(join(buildDir, f));
+  figure(`${f}: ${(bytes.length / 1e6).toFixed(2)} MB, ${(gzipSync(bytes, { level: 9 }).length / 1e6).toFixed(2)} MB gzip`);
+}
+
+let server = await serve(buildDir, 0);
+const port = server.address().port;
+const origin = `http://127.0.0.1:${port}`;
+const chromium = await launchChromium();
+
+async function openPhonePage() {
+  const page = await chromium.newPage();
+  await page.send("Runtime.enable");
+  await page.send("Page.enable");
+  await page.send("Emulation.setDeviceMetricsOverride", phone);
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  return page;
+}
+async function go(page, url = origin + "/") {
+  await page.send("Page.navigate", { url });
+  return page.until("window.glimmerdrop && window.glimmerdrop.game && window.glimmerdrop.game.glimmerFirstFrame", 30000, "the first frame");
+}
+const dump = (page) => page.evaluate("window.glimmerdrop.dump()");
+async function command(page, lines) {
+  const out = await page.evaluate(`window.glimmerdrop.command(${JSON.stringify(lines)})`);
+  if (out.startsWith("failed")) throw new Error(`${lines.slice(0, 60)}…: ${out}`);
+  return out;
+}
+// A finger along the pieces at `places` ([column, row]), a few moves between each, at the screen's pace.
+async function touchDrag(page, places) {
+  const points = [];
+  for (const [c, r] of places) {
+    const p = await page.evaluate(`window.glimmerdrop.piecePoint(${c}, ${r})`);
+    expect(p, `no piece at ${c},${r}`);
+    points.push({ x: p.x / phone.deviceScaleFactor, y: p.y / phone.deviceScaleFactor });
+  }
+  const touch = (type, p) => page.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  await touch("touchStart", points[0]);
+  await sleep(50);
+  for (let i = 1; i < points.length; ++i) {
+    for (let k = 1; k <= 4; ++k) {
+      const a = points[i - 1], b = points[i];
+      await touch("touchMove", { x: a.x + ((b.x - a.x) * k) / 4, y: a.y + ((b.y - a.y) * k) / 4 });
+      await sleep(20);
+    }
+  }
+  await sleep(50);
+  await touch("touchEnd");
+}
+const tutorial = "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialPlay\nframes 2\n";
+const row = (type) => [0, 1, 2].map((c) => `set-piece ${c} 0 ${type} 0\n`).join("") + "frames 2\n";
+
+// Frames a second the page's animation frames run at (the game's loop is one of them), over `ms`.
+async function framesPerSecond(page, ms) {
+  return page.evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
+    (function tick(t) { ++n; if (t - t0 < ${ms}) requestAnimationFrame(tick); else done(n * 1000 / (t - t0)); })(t0); })`);
+}
+
+let page;
+await check("the page boots to the menu, storage cleared first", async () => {
+  await chromium.browser.send("Storage.clearDataForOrigin", { origin, storageTypes: "all" });
+  page = await openPhonePage();
+  const firstFrame = await go(page);
+  figure(`first frame ${Math.round(firstFrame)} ms after navigation`);
+  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome' && (window.glimmerdrop.dump().menu || {}).shown?.includes('mainMenuScreen')",
+                   60000, "the main menu");
+});
+
+await check("at 390 x 844 at 3x the game fills the viewport, as the desktop build draws it", async () => {
+  const size = await page.evaluate(`(() => { const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top,
+             vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio }; })()`);
+  figure(`canvas ${size.w} x ${size.h} pixels over ${size.cssW} x ${size.cssH} CSS pixels of a ${size.vw} x ${size.vh} viewport at ${size.dpr}x`);
+  expect(size.cssW === size.vw && size.cssH === size.vh && size.left === 0 && size.top === 0, "the canvas does not cover the viewport");
+  expect(size.w === size.vw * size.dpr && size.h === size.vh * size.dpr, "the canvas is not drawn at the device's pixel ratio");
+  await sleep(1500);  // the menu's entrance is over
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const browserShot = join(work, "browser-menu.png");
+  writeFileSync(browserShot, Buffer.from(shot.data, "base64"));
+  const desktopShot = join(work, "desktop-menu.png");
+  const run = spawnSync(desktop, ["--headless", "--script", "-", "--data-dir", join(work, "desktop-data"), "--size", `${size.w}x${size.h}`],
+    { input: `frames 640\nscreenshot ${desktopShot}\n`, encoding: "utf8" });
+  expect(run.status === 0, `the desktop build could not draw the menu: ${run.stderr.slice(-400)}`);
+  const diff = spawnSync(pngDiff, [browserShot, desktopShot, "48"], { encoding: "utf8" });
+  figure(`against the desktop build: ${diff.stdout.trim()}`);
+  // Stated tolerance: the two draw with different renderers (WebGL and SDL's software one), so
+  // edges differ by a pixel's blend; the pictures must agree on all but 5% of the pixels.
+  const over = Number((/(\d+) \([\d.]+%\) by more than/.exec(diff.stdout) || [])[1] ?? NaN);
+  expect(diff.status === 0, diff.stdout + diff.stderr);
+  expect(over <= 0.05 * size.w * size.h, `${over} of ${size.w * size.h} pixels differ by more than 48`);
+});
+
+await check("a still screen draws nothing", async () => {
+  const before = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
+  await sleep(2000);
+  const after = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
+  figure(`still menu: ${after - before} frames drawn in 2 s`);
+  expect(after === before, `${after - before} frames were drawn while nothing moved`);
+});
+
+await check("a chain dragged with touch events in level 1 scores", async () => {
+  await command(page, "level 1\nframes 3\n" + tutorial);
+  const score = async () => (await dump(page)).global.Score;
+  expect((await score()) === 0, "the level did not start at 0");
+  for (let attempt = 0; attempt < 2 && (await score()) === 0; ++attempt) {  // the first drag starts the clock
+    await command(page, row(2));
+    await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
+    await sleep(1500);
+  }
+  const got = await score();
+  figure(`score after a touch-dragged chain of three: ${got}`);
+  expect(got > 0, "the chain did not score");
+});
+
+await check("level 1 and a power cascade run at the screen's rate, also at 4x CPU throttling", async () => {
+  const cascade = Array.from({ length: 49 }, (_, i) => `set-piece ${i % 7} ${Math.floor(i / 7)} ${1 + (i % 3)} 3\n`).join("") + "frames 1\n";
+  for (const rate of [1, 4]) {
+    await page.send("Emulation.setCPUThrottlingRate", { rate });
+    const level = await framesPerSecond(page, 2000);
+    await command(page, cascade);
+    await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
+    const during = await framesPerSecond(page, 2000);
+    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps`);
+    if (rate === 1) expect(level >= 55 && during >= 55, "below 55 fps");
+  }
+  await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+});
+
+await check("a level won is still won after a reload", async () => {
+  await command(page, "level 1\nframes 3\n" + longChains(3) + "seconds 5\n");
+  const won = await dump(page);
+  expect(won.maps?.[0]?.Stars > 0, "level 1 was not won");
+  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
+  await page.until(`window.glimmerdrop.game.glimmerStorage.writes > ${writes}`, 10000, "the data folder written through");
+  await go(page);
+  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu after the reload");
+  await command(page, "frames 520\ntap playGameButton\nframes 130\ntap Theme0\nframes 140\n");
+  const after = await dump(page);
+  figure(`after the reload: level 1 has ${after.maps?.[0]?.Stars} stars, best score ${after.maps?.[0]?.HightScore}`);
+  expect(after.maps?.[0]?.Stars === won.maps[0].Stars, "the win was lost");
+});
+
+await check("a second tab is refused", async () => {
+  const second = await openPhonePage();
+  await second.send("Page.navigate", { url: origin + "/" });
+  await second.until("window.glimmerdrop && window.glimmerdrop.refused", 15000, "the refusal");
+  const text = await second.evaluate("document.getElementById('message').textContent");
+  figure(`second tab says: ${text}`);
+  expect(/another tab/.test(text), "no word of the other tab");
+  expect(!(await second.evaluate("!!window.glimmerdrop.game")), "the second tab started a game");
+  await second.close();
+});
+
+await check("the page reloads offline through its service worker", async () => {
+  await page.until("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)", 20000, "the service worker");
+  await page.until("caches.keys().then((k) => k.some((n) => n.startsWith('glimmerdrop-')))", 20000, "the offline copy");
+  await go(page);  // now under the worker's control
+  await new Promise((r) => server.close(r));
+  server = null;
+  const firstFrame = await go(page);
+  figure(`offline reload: first frame ${Math.round(firstFrame)} ms after navigation`);
+  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu, offline");
+});
+
+await chromium.close();
+if (server) server.close();
+rmSync(work, { recursive: true, force: true });
+console.log(failures ? `${failures} browser check(s) failed` : "all browser checks passed");
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,30 @@
+# After each link of the browser build: the page's files beside the game's, the icons drawn from the
+# game's emblem, and the service worker, versioned by a digest of everything it serves.
+file(GLOB page_files "${SOURCE_DIR}/web/page/*")
+file(COPY ${page_files} DESTINATION "${OUT_DIR}")
+file(MAKE_DIRECTORY "${OUT_DIR}/icons")
+file(COPY_FILE "${SOURCE_DIR}/assets/ui/emblem.svg" "${OUT_DIR}/icons/icon.svg" ONLY_IF_DIFFERENT)
+find_program(RSVG rsvg-convert REQUIRED)
+foreach(size 192 512)
+  if("${SOURCE_DIR}/assets/ui/emblem.svg" IS_NEWER_THAN "${OUT_DIR}/icons/icon-${size}.png")
+    execute_process(COMMAND "${RSVG}" -w ${size} -h ${size} -b "#1b1030" -o "${OUT_DIR}/icons/icon-${size}.png"
+                            "${SOURCE_DIR}/assets/ui/emblem.svg" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
+
+set(served ./ index.html page.js glimmerdrop.js glimmerdrop.wasm glimmerdrop.data manifest.webmanifest
+    icons/icon.svg icons/icon-192.png icons/icon-512.png)
+set(digests "")
+foreach(f ${served})
+  if(NOT f STREQUAL "./")
+    file(SHA256 "${OUT_DIR}/${f}" d)
+    string(APPEND digests "${d}")
+  endif()
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+list(TRANSFORM served PREPEND "\"")
+list(TRANSFORM served APPEND "\"")
+list(JOIN served ", " FILES)
+configure_file("${SOURCE_DIR}/web/sw.js.in" "${OUT_DIR}/sw.js" @ONLY)
+file(WRITE "${OUT_DIR}/VERSION" "${VERSION}\n")
