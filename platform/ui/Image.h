@@ -15,6 +15,9 @@ class Image final : public Graphic {
 public:
     Sprite sprite;
     bool preserveAspect = false;  // fit the sprite's proportions inside the rect, centred
+    // Cover the rect with the sprite at its own proportions, centred, cropping what overflows (a
+    // background on a screen of any shape). Unfilled images only; preserveAspect wins when both are set.
+    bool coverAspect = false;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;  // 0..1 of the image shown when filled
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
