@@ -92,7 +92,7 @@ void AdNetworkScript::ShowInterstitial() {
     if (interstitial && interstitial->isLoaded())
         interstitial->show();
     else
-        engine::log("Interstitial is not ready yet");
+        engine::logDebug("Interstitial is not ready yet");
 }
 
 void AdNetworkScript::DestroyInterstitial() {
@@ -108,53 +108,53 @@ void AdNetworkScript::ShowRewardedBasedVideo() {
 }
 
 void AdNetworkScript::HandleAdLoaded() {
-    engine::log("HandleAdLoaded event received");
+    engine::logDebug("HandleAdLoaded event received");
 }
 void AdNetworkScript::HandleAdFailedToLoad(const std::string& message) {
-    engine::log("HandleFailedToReceiveAd event received with message: " + message);
+    engine::logDebug("HandleFailedToReceiveAd event received with message: " + message);
 }
 void AdNetworkScript::HandleAdOpened() {
-    engine::log("HandleAdOpened event received");
+    engine::logDebug("HandleAdOpened event received");
 }
 void AdNetworkScript::HandleAdClosed() {
-    engine::log("HandleAdClosed event received");
+    engine::logDebug("HandleAdClosed event received");
 }
 void AdNetworkScript::HandleAdLeftApplication() {
-    engine::log("HandleAdLeftApplication event received");
+    engine::logDebug("HandleAdLeftApplication event received");
 }
 
 void AdNetworkScript::HandleInterstitialLoaded() {
-    engine::log("HandleInterstitialLoaded event received");
+    engine::logDebug("HandleInterstitialLoaded event received");
 }
 void AdNetworkScript::HandleInterstitialFailedToLoad(const std::string& message) {
-    engine::log("HandleInterstitialFailedToLoad event received with message: " + message);
+    engine::logDebug("HandleInterstitialFailedToLoad event received with message: " + message);
 }
 void AdNetworkScript::HandleInterstitialOpened() {
-    engine::log("HandleInterstitialOpened event received");
+    engine::logDebug("HandleInterstitialOpened event received");
 }
 void AdNetworkScript::HandleInterstitialClosed() {
-    engine::log("HandleInterstitialClosed event received");
+    engine::logDebug("HandleInterstitialClosed event received");
 }
 void AdNetworkScript::HandleInterstitialLeftApplication() {
-    engine::log("HandleInterstitialLeftApplication event received");
+    engine::logDebug("HandleInterstitialLeftApplication event received");
 }
 
 void AdNetworkScript::HandleRewardBasedVideoLoaded() {
-    engine::log("HandleRewardBasedVideoLoaded event received");
+    engine::logDebug("HandleRewardBasedVideoLoaded event received");
 }
 void AdNetworkScript::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
-    engine::log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+    engine::logDebug("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
     rewardcalls::videoAdFailedToLoad();
 }
 void AdNetworkScript::HandleRewardBasedVideoOpened() {
-    engine::log("HandleRewardBasedVideoOpened event received");
+    engine::logDebug("HandleRewardBasedVideoOpened event received");
 }
 void AdNetworkScript::HandleRewardBasedVideoStarted() {
     rewardedThisShowing_ = false;
-    engine::log("HandleRewardBasedVideoStarted event received");
+    engine::logDebug("HandleRewardBasedVideoStarted event received");
 }
 void AdNetworkScript::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-    engine::log("HandleRewardBasedVideoRewarded event received for " + rewardAmountText(amount) + " " + type);
+    engine::logDebug("HandleRewardBasedVideoRewarded event received for " + rewardAmountText(amount) + " " + type);
     rewardedThisShowing_ = true;
     rewardcalls::addWatchSuccessfull();
 }
@@ -162,10 +162,10 @@ void AdNetworkScript::HandleRewardBasedVideoClosed() {
     // A close reports a failure only when this showing granted no reward: one outcome per showing.
     if (!rewardedThisShowing_) rewardcalls::addWatchFailed();
     rewardedThisShowing_ = false;
-    engine::log("HandleRewardBasedVideoClosed event received");
+    engine::logDebug("HandleRewardBasedVideoClosed event received");
 }
 void AdNetworkScript::HandleRewardBasedVideoLeftApplication() {
-    engine::log("HandleRewardBasedVideoLeftApplication event received");
+    engine::logDebug("HandleRewardBasedVideoLeftApplication event received");
 }
 
 }  // namespace glimmer

@@ -29,7 +29,9 @@ void GameManager::Update() {
     AdNetworkScript* script = adsScript.get();
     if (!script) return;
     const bool loaded = script->interstitial && script->interstitial->isLoaded();
-    if (!interStitialCheck && !loaded && interstitialRequestCheck) {
+    // Not while the last one is on screen: replacing it would lose its closed event.
+    const bool showing = script->interstitial && script->interstitial->isShowing();
+    if (!interStitialCheck && !loaded && interstitialRequestCheck && !showing) {
         script->RequestInterstitial();
         interstitialRequestCheck = false;
     }

@@ -9,8 +9,10 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "app/driver/Driver.h"
+#include "board/ReducedMotion.h"
 #include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"
 #include "platform/runtime/Runtime.h"
@@ -30,9 +32,12 @@ engine::EngineConfig engineConfig(const Options& o) {
     return config;
 }
 
-int runScript(engine::Engine& engine, const std::string& script) {
+int runScript(engine::Engine& engine, const Options& options) {
+    const std::string& script = options.script;
     engine::ScriptDriver driver(engine, std::cout);
     setUpDriver(driver);
+    // In a window a script plays at the window's own beat, so a replayed bug report can be watched.
+    if (!options.headless && !options.fast) driver.setBeat(1.0 / 60);
     std::ifstream file;
     if (script != "-") {
         file.open(script);
@@ -89,6 +94,8 @@ int runGame(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    engine::setLogVerbose(options.verbose);
+    ReducedMotion::forced = options.reducedMotion;
     if (!assetsInPlace()) return 1;
     if (!startUp(options)) return 1;
 
@@ -104,7 +111,7 @@ int runGame(int argc, char** argv) {
         static_cast<void>(engine.release());
         return 0;
     }
-    const int status = options.script.empty() ? 0 : runScript(*engine, options.script);
+    const int status = options.script.empty() ? 0 : runScript(*engine, options);
     engine.reset();  // surviving objects go last; the music player stores the sound setting then
     finish();
     return status;

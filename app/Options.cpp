@@ -50,7 +50,10 @@ const char* usageText() {
            "  --scene NAME      start in the named scene\n"
            "  --level N         start level N at once\n"
            "  --ads house|scripted  the ad networks: the maker's ad server, or scripted by the driver\n"
-           "                    (default: scripted head-less, house in the window)\n";
+           "                    (default: scripted head-less, house in the window)\n"
+           "  --verbose         also print the game's diagnostic lines (a dump's log always has them)\n"
+           "  --fast            run a script in a window as fast as it can, not in real time\n"
+           "  --reduced-motion  no screen shakes, bursts or twinkles\n";
 }
 
 namespace {
@@ -116,6 +119,12 @@ bool parseInto(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.ads = value;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--fast") {
+            o.fast = true;
+        } else if (arg == "--reduced-motion") {
+            o.reducedMotion = true;
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return false;

@@ -28,6 +28,23 @@ ChainBonus chainBonus(int length) {
     return {};
 }
 
+ChainPreview chainPreview(const int* kinds, int length) {
+    ChainPreview p;
+    int plain = 0, frozen = 0;
+    for (int i = 0; i < length; ++i) {
+        plain += kinds[i] == 0;
+        frozen += kinds[i] < 0;
+        p.blasts |= kinds[i] >= 1 && kinds[i] <= 3;
+    }
+    const ChainBonus bonus = chainBonus(length);
+    p.makesPower = bonus.kind;
+    p.points = bonus.points;
+    p.clears = chainClears(length, plain);
+    if (p.clears) p.points += pointsPerPiece(length) * (length - frozen);
+    p.blasts &= p.clears;
+    return p;
+}
+
 int addPiecePoints(int score, int points) {
     const int sum = score + points;
     return sum < 0 ? 0 : sum;

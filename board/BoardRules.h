@@ -36,6 +36,18 @@ struct ChainBonus {
 };
 ChainBonus chainBonus(int length);
 
+/// What releasing a chain now would give, from the rules above (chainClears, pointsPerPiece,
+/// chainBonus): whether it clears, the points of its own members and its bonus (frozen members thaw for
+/// nothing), the power kind one plain piece would become (0: none), and whether a power member would
+/// blast, which clears more pieces for 20 each on top. `kinds` are the members' kinds in chain order.
+struct ChainPreview {
+    bool clears = false;
+    int points = 0;
+    int makesPower = 0;
+    bool blasts = false;
+};
+ChainPreview chainPreview(const int* kinds, int length);
+
 /// Score after adding `points`; a piece's points never leave the level score below 0.
 int addPiecePoints(int score, int points);
 

@@ -154,9 +154,9 @@ void Fruit::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void Fruit::setColor() {
     for (std::size_t i = 0; i < ScoreEffects.size(); ++i) {
         if (i == 0 || i == 3) {
-            engine::log("no color");
+            engine::logDebug("no color");
         } else {
-            engine::log("change color");
+            engine::logDebug("change color");
             if (isColourType(type)) ScoreEffects[i].color = scoreColors[type - 1];
         }
     }

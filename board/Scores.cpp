@@ -3,6 +3,7 @@
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
+#include "board/fruitSpawn.h"
 #include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -61,11 +62,17 @@ void Scores::ScoreEffectSpawn(int Scrore, engine::GameObject& obj, std::span<Sce
     if (third) engine::Destroy(*third);
     if (last && last != third) engine::Destroy(*last);
     const engine::Vec3 at = obj.transform().position();
+    // Popups and bursts are drawn inside the board's frame only, like the pieces: a power that clears a
+    // piece still above the frame shows nothing over the HUD.
+    const Fruit* piece = obj.get<Fruit>();
+    const fruitSpawn* board = piece ? piece->board.get() : nullptr;
     if (i < static_cast<int>(ObjAnimation.size())) {
         ObjAnimation[i].color = newColor;
-        ObjAnimation[i].instantiate(at, &obj);
+        if (engine::GameObject* popup = ObjAnimation[i].instantiate(at, &obj); popup && board)
+            board->clipToBoard(*popup);
     }
-    StarEffect.instantiate(at, &obj);
+    if (engine::GameObject* burst = StarEffect.instantiate(at, &obj); burst && board)
+        board->clipToBoard(*burst);
 }
 
 }  // namespace glimmer

@@ -113,7 +113,7 @@ void fruitSpawn::Start() {
     for (int x = 0; x < kColumns; ++x) {
         for (int y = 0; y < kRows; ++y) {
             const int k = engine::Random::range(0, 5);
-            engine::log("temp is: " + std::to_string(k));
+            engine::logDebug("temp is: " + std::to_string(k));
             dress(fruits, typeFor(k));
             fruits.positionMap = {static_cast<float>(x), static_cast<float>(y)};
             fruits.FruitPower = kPlain;

@@ -122,7 +122,7 @@ void GameOver::gameOverFunction() {
         GlobalValues::isPause = true;
         setActive(GameOverUI, true);
         StartCoroutine(showLevelEndInterStitial(1.5f));
-        engine::log("game is over bro");
+        engine::logDebug("game is over bro");
         if (!ms && soundOn() && sound) {
             engine::Destroy(engine::Instantiate(sound), 2.7f);
             ms = true;
@@ -131,7 +131,7 @@ void GameOver::gameOverFunction() {
         isGameWon = true;
         PlayerInfo::gameOverCounter += 1;
         setActive(WinUI, true);
-        engine::log("game is over completed bro");
+        engine::logDebug("game is over completed bro");
         GlobalValues::Stars = currStarCount;
         StartCoroutine(showLevelEndInterStitial(static_cast<float>(GlobalValues::Stars) + 1.5f));
     }

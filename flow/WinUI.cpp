@@ -19,6 +19,14 @@ void shareTheGame(const engine::Ref<engine::AudioSource>& click) {
                                   ProductInfo::shareGameText + ProductInfo::RateMeUrl});
 }
 
+int countUpValue(int score, int step, int steps) {
+    if (steps <= 0 || step >= steps) return score;
+    if (step <= 0) return 0;
+    const float t = static_cast<float>(step) / static_cast<float>(steps);
+    const float eased = 1 - (1 - t) * (1 - t);
+    return static_cast<int>(static_cast<float>(score) * eased);
+}
+
 void WinUI::Start() {
     i = 0;
     if (camComponent) camComponent->setEnabled(false);
@@ -26,7 +34,10 @@ void WinUI::Start() {
         if (star) star->setActive(false);
     GlobalValues::isWinUI = true;
     buttonClickAudio = gameObject().get<engine::AudioSource>();
-    if (scoreText) scoreText->text = "SCORE: " + std::to_string(GlobalValues::Score);
+    if (scoreText) {
+        scoreText->text = "SCORE: " + std::to_string(GlobalValues::Score);
+        StartCoroutine(countScoreUp(GlobalValues::Score));
+    }
     if (GlobalValues::BestScore < GlobalValues::Score) GlobalValues::BestScore = GlobalValues::Score;
     if (targetText) targetText->text = "TARGET: " + std::to_string(GlobalValues::TargetScore);
     showStars(GlobalValues::Stars);
@@ -40,6 +51,17 @@ void WinUI::OnDisable() {
 
 void WinUI::showStars(int star) {
     if (i < star) StartCoroutine(activeStars());
+}
+
+// The shown score climbs to the level's in a second, twenty steps a second, and ends on the same text
+// as before; the score itself was settled when the level ended.
+engine::Routine WinUI::countScoreUp(int score) {
+    constexpr int kSteps = 20;
+    for (int step = 1; step < kSteps; ++step) {
+        if (scoreText) scoreText->text = "SCORE: " + std::to_string(countUpValue(score, step, kSteps));
+        co_await engine::waitRealSeconds(1.0f / kSteps);
+    }
+    if (scoreText) scoreText->text = "SCORE: " + std::to_string(score);
 }
 
 engine::Routine WinUI::activeStars() {
@@ -60,7 +82,7 @@ void WinUI::Save(int lv) {
         file.path = levelFilePath(engine::dataFolder());
         file.Maps = *GlobalValues::Maps;
         // A failure is logged by the save and tried again at the next save point; only a save is "saved!".
-        if (file.Save().ok()) engine::log("saved!");
+        if (file.Save().ok()) engine::logDebug("saved!");
     } else {
         engine::logWarning("win screen: no level list to record the win in");
     }

@@ -17,6 +17,9 @@
 
 namespace glimmer {
 
+/// The score shown at `step` of `steps` while it counts up to `score`: fast at first, easing in.
+int countUpValue(int score, int step, int steps);
+
 class WinUI : public engine::Component {
 public:
     // Configured in the scene.
@@ -35,6 +38,7 @@ public:
 
     /// Starts showing stars while fewer than `star` are shown.
     void showStars(int star);
+    engine::Routine countScoreUp(int score);
     /// Records the result of level `lv` in GlobalValues::Maps and writes the level file.
     void Save(int lv);
 

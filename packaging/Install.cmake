@@ -46,3 +46,12 @@ install(FILES "${GLIMMER_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/
         RENAME "${GLIMMER_APP_ID}.svg")
 install(FILES "${manual}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${changelog}" packaging/copyright DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# A stripped install (the package) drops the compiler's .comment section too, as Debian's own strip
+# step does: it only names the compiler.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/glimmerdrop\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")

@@ -22,8 +22,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://glimmerdrop.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The text font is opened by its path under /usr/share/fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-# notify-send keeps a free-spin notification after the game has closed; xdg-open opens links.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify-bin, xdg-utils")
+# The fonts are opened by their paths under /usr/share/fonts: DejaVu for body text, Comfortaa for
+# titles and buttons.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa")
+# notify-send keeps a free-spin notification after the game has closed. xdg-open opens links, and
+# every desktop has it; recommended, its own recommendations would bring X tools, a terminal and a C
+# preprocessor to a machine that only plays.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify-bin")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
 include(CPack)

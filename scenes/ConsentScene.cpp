@@ -30,7 +30,7 @@ std::function<void()> call(engine::Ref<T> target, void (T::*method)()) {
 void buildConsentScene(engine::Scene& scene) {
     kit::camera(scene, kNight);
     engine::GameObject& canvas = kit::canvas(scene, "ConsentCanvas").gameObject();
-    kit::fullImage(canvas, "Background", "ui/title-background.svg");
+    kit::backgroundImage(canvas, "Background", "ui/title-background.svg");
 
     GameObject& gdprObject = scene.create("GDPR");
     GDPR_Implementation& gdpr = gdprObject.add<GDPR_Implementation>();

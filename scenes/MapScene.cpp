@@ -55,6 +55,9 @@ ButtonActionController& sceneButtons(engine::Scene& scene) {
     controller.ButtonSprite = {
         engine::Sprite::load("ui/icon-music-on.svg"), engine::Sprite::load("ui/icon-music-off.svg"),
         engine::Sprite::load("ui/icon-sound-off.svg"), engine::Sprite::load("ui/icon-sound-on.svg")};
+    // The controller that survives may come from a scene that gave it no looks: it takes this scene's.
+    if (ButtonActionController* live = ButtonActionController::Click.get(); live && live != &controller)
+        live->ButtonSprite = controller.ButtonSprite;
     return controller;
 }
 
@@ -81,7 +84,7 @@ void buildMapScene(engine::Scene& scene) {
     auto& glowRenderer = glow.add<engine::SpriteRenderer>(worldSprite("ui/star-small.svg", 3.4f, 128));
     glowRenderer.color = {1, 1, 1, 0.35f};
     glowRenderer.sortingOrder = -5;
-    glow.add<rotation>().degreesPerSecond = 6;
+    glow.add<rotation>();  // 1 degree a second: a slow drift, not a spin
 
     // The level list the pages show: the grid's loader, as the paged map starts levels with it.
     LevelListLoad loaded = dataLoad(engine::dataFolder(), engineRandomRange());
@@ -158,22 +161,24 @@ void buildHomeScene(engine::Scene& scene) {
     using namespace panelkit;
     kit::camera(scene, engine::Color::hex(0x2a1650));
     prefabs::musicPlayer(scene);
-    ButtonActionController& controller = sceneButtons(scene);
-    engine::Ref<ButtonActionController> ref = controller;
+    sceneButtons(scene);
+    // The controller that lives at press time: after the menu has run, this scene's own copy has
+    // removed itself in favour of the first one, which survives every load.
+    auto live = [] { return ButtonActionController::Click.get(); };
     GameObject& canvas = kit::canvas(scene, "HomeCanvas").gameObject();
-    kit::fullImage(canvas, "HomeBackground", "ui/title-background.svg");
+    kit::backgroundImage(canvas, "HomeBackground", "ui/title-background.svg");
     kit::image(canvas, "HomeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 470}, {440, 440});
     brightLabel(canvas, "HomeTitle", "Glimmerdrop", {0.5f, 0.5f}, {0, 190}, {1000, 160}, 120);
     wideButton(
         canvas, "HomeMap", "green", "Classic Map", {0, -60},
-        [ref] {
-            if (ButtonActionController* c = ref.get()) c->SelectMap(1);
+        [live] {
+            if (ButtonActionController* c = live()) c->SelectMap(1);
         },
         600);
     wideButton(
         canvas, "HomeQuickPlay", "orange", "Quick Play", {0, -270},
-        [ref] {
-            if (ButtonActionController* c = ref.get()) c->ArcadeScene(1);
+        [live] {
+            if (ButtonActionController* c = live()) c->ArcadeScene(1);
         },
         600);
     GameObject& menuObject = node(canvas, "HomeMenu", {0.5f, 0.5f}, {0, -480}, {600, 200});
@@ -189,15 +194,15 @@ void buildHomeScene(engine::Scene& scene) {
         600);
     engine::Button& music = iconButton(canvas, "BMusic", "music-on", {-110, -700}, 160, [] {});
     engine::Ref<GameObject> musicObject = music.gameObject();
-    music.addListener([ref, musicObject] {
-        if (ButtonActionController* c = ref.get()) c->BMusic(musicObject);
+    music.addListener([live, musicObject] {
+        if (ButtonActionController* c = live()) c->BMusic(musicObject);
     });
     engine::Button& sound =
         iconButton(canvas, "BSound", engine::preferences().getInt("SOUND", 0) == 1 ? "sound-on" : "sound-off",
                    {110, -700}, 160, [] {});
     engine::Ref<engine::Image> soundImage = sound.gameObject().get<engine::Image>();
-    sound.addListener([ref, soundImage] {
-        if (ButtonActionController* c = ref.get()) c->BSound(soundImage);
+    sound.addListener([live, soundImage] {
+        if (ButtonActionController* c = live()) c->BSound(soundImage);
     });
 }
 

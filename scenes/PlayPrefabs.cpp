@@ -209,6 +209,41 @@ SceneTemplate line(float step) {
     });
 }
 
+SceneTemplate powerBurst(float size) {
+    return made([art = fx("star-burst.svg", 256.0f / size)](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& b = scene.create("powerBurst");
+        sprite(b, art, kPopupOrder + 1).color = {1, 1, 0.9f, 1};
+        burstAnimation(b, 0.5f, 1.6f, 0.45f);
+        return b;
+    });
+}
+
+engine::GameObject& boardSparkle(engine::Scene& scene, float size) {
+    engine::GameObject& s = scene.create("twinkle");
+    sprite(s,
+           engine::Sprite::load("ui/star-small.svg",
+                                [size] {
+                                    engine::SpriteDef def;
+                                    def.pixelsPerUnit = 128.0f / size;
+                                    return def;
+                                }()),
+           kPopupOrder - 1)
+        .color = {1, 1, 1, 0};
+    s.setActive(false);
+    return s;
+}
+
+engine::GameObject& fingerLine(engine::Scene& scene, float width) {
+    engine::GameObject& l = scene.create("fingerLine");
+    engine::SpriteDef def;
+    def.pixelsPerUnit = 256.0f;  // 256 pixels of art along x: one world unit, stretched by the scale
+    engine::GameObject& art = child(l, "segment");
+    art.transform().setLocalScale({1, width / 0.25f, 1});  // the 256 x 64 art is 0.25 units across
+    sprite(art, fx("link.svg", def.pixelsPerUnit), kLineOrder - 1).color = {1, 1, 1, 0.55f};
+    l.setActive(false);
+    return l;
+}
+
 std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
     auto make = [at, scale](const char* file, const char* words) {
         return made([at, scale, art = fx(file, 100), words](engine::Scene& scene) -> engine::GameObject& {

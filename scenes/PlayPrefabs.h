@@ -8,6 +8,7 @@
 
 #include "board/PieceTemplate.h"
 #include "board/SceneTemplate.h"
+#include "platform/core/Scene.h"
 
 namespace glimmer::prefabs {
 
@@ -28,5 +29,12 @@ SceneTemplate line(float step);
 std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale);
 /// An object that plays `clip` once when it is made (a copy of it is removed after the sound).
 SceneTemplate soundObject(const std::string& clip);
+
+/// The burst where a power piece goes off: a star flare that grows and fades, `size` world units across.
+SceneTemplate powerBurst(float size);
+/// A hidden sparkle for the board's idle twinkles, `size` world units across.
+engine::GameObject& boardSparkle(engine::Scene& scene, float size);
+/// The line from the chain's last Star to the finger: one world unit along x, `width` across.
+engine::GameObject& fingerLine(engine::Scene& scene, float width);
 
 }  // namespace glimmer::prefabs

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "ads/AdCalls.h"
+#include "board/BoardJuice.h"
+#include "board/ChainPreviewLabel.h"
 #include "board/GlobalValues.h"
+#include "board/HudColumnFit.h"
 #include "board/NumberShow.h"
+#include "board/Twinkles.h"
 #include "board/fruitSpawn.h"
 #include "board/touchSceen.h"
 #include "flow/GameOver.h"
@@ -34,9 +38,6 @@ constexpr float kBoardCentreY = -0.9f;  // world height of the frame's centre, u
 // pieces are drawn only in here and enter from its top edge.
 constexpr float kOpeningLeft = (0.052f - 0.5f) * kFrameSize, kOpeningRight = (0.948f - 0.5f) * kFrameSize;
 constexpr float kOpeningTop = (0.5f - 0.052f) * kFrameSize, kOpeningBottom = (0.5f - 0.942f) * kFrameSize;
-// The game column in reference units: the HUD's buttons stay over the board, not at the edges of a
-// wide window.
-constexpr float kColumnWidth = 1080;
 
 std::vector<fruitSpawn::themes> themeArt() {
     std::vector<fruitSpawn::themes> all;
@@ -93,22 +94,24 @@ void buildPlayScene(engine::Scene& scene) {
     engine::SoundBank& bank = engine::SoundBank::game();
     engine::Camera& camera = kit::camera(scene, engine::Color::hex(0x120a2a));
     const float aspect = camera.aspect();
-    const float worldWidth = 2 * kit::kCameraSize * aspect;
     prefabs::musicPlayer(scene);
 
     // First: its start-up reset must run before anything that lets touches in.
     scene.create("GlobalValues").add<GlobalValues>();
 
-    // Background, cover-fitted to the screen.
+    // Background, cover-fitted to the screen (uniformly: the art is cropped, never stretched).
+    const float s = boardScaleFor(aspect);
+    const float screenW = static_cast<float>(engine::Screen::width());
+    const float screenH = static_cast<float>(engine::Screen::height());
+    const float boardWidth = kFrameSize * s / 0.97f;  // the frame and its margin
+    const HudCorners corners = hudCorners({screenW, screenH}, kit::kCameraSize, boardWidth);
     engine::GameObject& background = scene.create("Background");
     background.transform().setLocalPosition({0, 0, 5});
-    const float cover = std::max(worldWidth / 10.8f, 1.0f);
-    background.transform().setLocalScale({cover, cover, 1});
+    background.transform().setLocalScale({corners.backgroundCover, corners.backgroundCover, 1});
     auto& backgroundRenderer = background.add<engine::SpriteRenderer>();
     backgroundRenderer.sortingOrder = -100;
 
     // The board parent: columns and heights of the board are in its local units.
-    const float s = boardScaleFor(aspect);
     engine::GameObject& board = scene.create("screenscale");
     board.transform().setLocalPosition({0, kBoardCentreY - kFrameCentre.y * s, 0});
     board.transform().setLocalScale({s, s, 1});
@@ -136,15 +139,9 @@ void buildPlayScene(engine::Scene& scene) {
     // so that pieces falling in from above pass through it.
     // It sits where the HUD would put an icon button: 105 reference pixels in from the top-left corner,
     // 150 across, so it matches the sound button on every screen shape.
-    const float screenW = static_cast<float>(engine::Screen::width());
-    const float screenH = static_cast<float>(engine::Screen::height());
-    const float canvasScale =
-        engine::canvasScale({screenW, screenH}, {1080, 1920}, engine::CanvasScaling::Fit, 1);
-    const float refToWorld = canvasScale / (screenH / (2 * kit::kCameraSize));
-    const float columnHalf = std::min(screenW / canvasScale, kColumnWidth) / 2;  // reference units
+    const float refToWorld = corners.refToWorld;
     engine::GameObject& pause = scene.create("pause");
-    pause.transform().setLocalPosition(
-        {(-columnHalf + 105) * refToWorld, kit::kCameraSize - 100 * refToWorld, -2});
+    pause.transform().setLocalPosition({corners.pause.x, corners.pause.y, -2});
     engine::SpriteDef iconDef;
     iconDef.pixelsPerUnit = 256.0f / (150 * refToWorld * 256.0f / 236.0f);
     pause.add<engine::SpriteRenderer>(engine::Sprite::load("ui/icon-pause.svg", iconDef)).sortingOrder = 30;
@@ -176,7 +173,7 @@ void buildPlayScene(engine::Scene& scene) {
     click.setClip(bank.clip("click"));
     touch.buttonClickAudio = click;
 
-    const engine::Vec2 soundAt{columnHalf - 105, -100};
+    const engine::Vec2 soundAt{corners.soundX, -100};
     engine::Button& soundOn = iconButton(hud, "SoundOn", "ui/icon-sound-on.svg", {0.5f, 1}, soundAt);
     engine::Button& soundOff = iconButton(hud, "SoundOff", "ui/icon-sound-off.svg", {0.5f, 1}, soundAt);
     soundOn.addListener([&touch] {
@@ -188,6 +185,43 @@ void buildPlayScene(engine::Scene& scene) {
         touch.playButtonAudio();
     });
     touch.soundButton = {soundOn.gameObject(), soundOff.gameObject()};
+
+    // What letting go now would give, beside the chain's last piece while it is drawn.
+    engine::Text& preview = kit::label(hud, "ChainPreview", "", {0, 0}, {0, 0}, {760, 96}, 50);
+    preview.color = engine::Color::hex(0xfff6d8);
+    preview.outlineWidth = 4;
+    preview.outlineColor = engine::Color::hex(0x3a1670);
+    preview.wrap = false;
+    preview.gameObject().setActive(false);
+    hud.add<ChainPreviewLabel>().label = preview.gameObject();
+
+    // Juice that changes no rule: bursts, a flash and a small shake for powers and long chains, a line
+    // to the finger, and idle twinkles over the pieces.
+    engine::GameObject& flashObject = scene.create("Flash", &hud);
+    flashObject.add<engine::UIRect>().stretch();
+    engine::Image& flash = flashObject.add<engine::Image>();
+    flash.color = {1, 1, 0.94f, 0};
+    flash.raycastTarget = false;
+    BoardJuice& juice = scene.create("BoardJuice").add<BoardJuice>();
+    juice.camera = camera;
+    juice.burst = prefabs::powerBurst(2.2f * s);
+    juice.flash = flash;
+    juice.fingerLine = prefabs::fingerLine(scene, 0.22f * s);
+    Twinkles& twinkles = juice.gameObject().add<Twinkles>();
+    for (int k = 0; k < 3; ++k) twinkles.sparkles.push_back(prefabs::boardSparkle(scene, 0.34f * s));
+    twinkles.area = *spawn.boardClip;
+    twinkles.seed = 2027;
+
+    // A resize during the level moves the corner buttons with the column and keeps the board in view.
+    HudColumnFit& fit = hud.add<HudColumnFit>();
+    fit.camera = camera;
+    fit.soundOn = soundOn.gameObject().get<engine::UIRect>();
+    fit.soundOff = soundOff.gameObject().get<engine::UIRect>();
+    fit.pause = pause;
+    fit.background = background;
+    fit.baseCameraSize = kit::kCameraSize;
+    fit.boardWidth = boardWidth;
+    fit.builtRefToWorld = refToWorld;
 
     // Last: the level controller starts after the play state has been reset.
     LevelFlowHooks hooks;

@@ -30,6 +30,12 @@ engine::Image& fullImage(engine::GameObject& parent, std::string name, std::stri
     return img;
 }
 
+engine::Image& backgroundImage(engine::GameObject& parent, std::string name, std::string_view sprite) {
+    engine::Image& img = fullImage(parent, std::move(name), sprite);
+    img.coverAspect = true;
+    return img;
+}
+
 engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite,
                      engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject& object = parent.scene().create(std::move(name), &parent);

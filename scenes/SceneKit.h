@@ -22,6 +22,8 @@ engine::Canvas& canvas(engine::Scene& scene, std::string name, int sortingOrder 
 
 /// An image filling its parent.
 engine::Image& fullImage(engine::GameObject& parent, std::string name, std::string_view sprite);
+/// A background filling its parent at its art's own proportions, cropped where the shapes differ.
+engine::Image& backgroundImage(engine::GameObject& parent, std::string name, std::string_view sprite);
 /// An image of `size` reference units whose centre sits at `position` from the anchor point `anchor`.
 engine::Image& image(engine::GameObject& parent, std::string name, std::string_view sprite,
                      engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);

@@ -19,7 +19,7 @@ namespace {
 constexpr engine::Color kNight = engine::Color::hex(0x120a2a);
 
 void titleArt(engine::GameObject& root, float emblemY, float emblemSize) {
-    kit::fullImage(root, "Background", "ui/title-background.svg");
+    kit::backgroundImage(root, "Background", "ui/title-background.svg");
     kit::image(root, "Emblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, emblemY}, {emblemSize, emblemSize});
     engine::Text& title = kit::label(root, "Title", "Glimmerdrop", {0.5f, 0.5f},
                                      {0, emblemY - emblemSize * 0.62f}, {1000, 180}, 132);

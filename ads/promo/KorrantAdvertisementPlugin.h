@@ -6,8 +6,10 @@
 // order once ready), which the promotion banners and the theme list read.
 //
 // Bounds of our own: at most kMaxRecords records of a feed are used (a 64 KiB feed of bare ";" would
-// otherwise start thousands of downloads); a picture that fails to download is logged and leaves the
-// placement not ready, so no banner shows a blank picture with a live link.
+// otherwise start thousands of downloads; real feeds hold a few dozen games). A record whose picture
+// fails to download is logged and left out of the placement, its link with it, so the other records
+// still show, in order, and no banner shows a blank picture with a live link; a placement whose every
+// picture failed stays not ready. The ordering step logs each state it reaches once, not every frame.
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct PromoLists {
 
 class KorrantAdvertisementPlugin : public engine::Component {
 public:
-    static constexpr std::size_t kMaxRecords = 16;
+    static constexpr std::size_t kMaxRecords = 64;
     /// Pictures are kept at most at the largest size a promotion slot shows them (the theme list's tile,
     /// in the reference layout's pixels); a larger picture is scaled down to it when it is decoded.
     static constexpr engine::PictureFit kPictureFit{810, 410};
@@ -40,6 +42,8 @@ public:
     bool breakLoop = false;
     int counterCheck = 1;
     int reqCount = 0;
+    /// Per record slot: its picture failed to download and the record is left out.
+    std::vector<bool> failedSlots;
 
     void Awake() override;
     void Update() override;
@@ -56,7 +60,11 @@ protected:
                                const char* placement);
 
 private:
+    int slotsSettled() const;
+    void publishInRecordOrder();
+
     PromoLists& lists_;
+    int loggedPreloaded_ = -1;  // the ordering state last logged
     bool& ready_;
     const char* placement_;
 };

@@ -107,7 +107,7 @@ engine::Result<MapList> readLevelFile(const std::string& path) {
     FileUtils file;
     file.path = path;
     engine::Result<MapList> loaded = file.load();
-    if (loaded.ok()) engine::log("Levels We have: " + std::to_string(loaded.value().size()));
+    if (loaded.ok()) engine::logDebug("Levels We have: " + std::to_string(loaded.value().size()));
     return loaded;
 }
 

@@ -29,29 +29,41 @@ std::string timeText(float seconds) {
     return out.str();
 }
 
-// Mends the values of `m` (whose Level is right) from `f`; appends what was wrong to `why`.
-void mendValues(Map& m, const Map& f, std::vector<std::string>& why) {
+// What a mend found and what it did about it, in words for the log line.
+struct Mended {
+    std::vector<std::string> found;      // "time limit nan"
+    std::vector<std::string> fromTable;  // "time limit"
+    std::vector<std::string> other;      // "held the stars at 3"
+};
+
+// Mends the values of `m` (whose Level is right) from `f`, noting what was wrong and what was done.
+void mendValues(Map& m, const Map& f, Mended& did) {
     if (!soundTime(m.LimitTime)) {
-        why.push_back("time limit " + timeText(m.LimitTime));
+        did.found.push_back("time limit " + timeText(m.LimitTime));
+        did.fromTable.push_back("time limit");
         m.LimitTime = f.LimitTime;
     }
     if (m.TargetScore <= 0) {
-        why.push_back("target " + std::to_string(m.TargetScore));
+        did.found.push_back("target " + std::to_string(m.TargetScore));
+        did.fromTable.push_back("target");
         m.TargetScore = f.TargetScore;
     }
     if (!std::all_of(m.Fruits.begin(), m.Fruits.end(), soundColour)) {
         std::string colours;
         for (std::int32_t c : m.Fruits) colours += (colours.empty() ? "" : " ") + std::to_string(c);
-        why.push_back("colours " + colours);
+        did.found.push_back("colours " + colours);
+        did.fromTable.push_back("colours");
         m.Fruits = f.Fruits;
     }
     if (!soundCount(m.Freeze)) {
-        why.push_back("frozen pieces " + std::to_string(m.Freeze));
+        did.found.push_back("frozen pieces " + std::to_string(m.Freeze));
+        did.fromTable.push_back("frozen pieces");
         m.Freeze = f.Freeze;
     }
     for (std::int32_t Map::*power : {&Map::Power1, &Map::Power2, &Map::Power3}) {
         if (!soundCount(m.*power)) {
-            why.push_back("power pieces " + std::to_string(m.*power));
+            did.found.push_back("power pieces " + std::to_string(m.*power));
+            did.fromTable.push_back("power pieces");
             m.Power1 = f.Power1;
             m.Power2 = f.Power2;
             m.Power3 = f.Power3;
@@ -60,12 +72,14 @@ void mendValues(Map& m, const Map& f, std::vector<std::string>& why) {
     }
     // Stars above the most a level gives still say it was won: keep them at the most.
     if (m.Stars < 0 || m.Stars > kMaxStars) {
-        why.push_back("stars " + std::to_string(m.Stars));
+        did.found.push_back("stars " + std::to_string(m.Stars));
         m.Stars = std::clamp(m.Stars, 0, kMaxStars);
+        did.other.push_back("held the stars at " + std::to_string(m.Stars));
     }
     if (m.HightScore < 0) {
-        why.push_back("best score " + std::to_string(m.HightScore));
+        did.found.push_back("best score " + std::to_string(m.HightScore));
         m.HightScore = 0;
+        did.other.push_back("set the best score to 0");
     }
 }
 
@@ -73,6 +87,28 @@ std::string joined(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& p : parts) text += (text.empty() ? "" : ", ") + p;
     return text;
+}
+
+// "took the time limit from the level table, held the stars at 3, kept its best score".
+std::string whatWasDone(const Mended& did) {
+    std::vector<std::string> parts;
+    if (!did.fromTable.empty())
+        parts.push_back("took the " + joined(did.fromTable) + " from the level table");
+    parts.insert(parts.end(), did.other.begin(), did.other.end());
+    const bool starsMended = std::any_of(did.other.begin(), did.other.end(), [](const std::string& o) {
+        return o.find("stars") != std::string::npos;
+    });
+    const bool bestMended = std::any_of(did.other.begin(), did.other.end(), [](const std::string& o) {
+        return o.find("best score") != std::string::npos;
+    });
+    if (!starsMended && !bestMended)
+        parts.push_back("kept its stars and best score");
+    else if (!starsMended)
+        parts.push_back("kept its stars");
+    else if (!bestMended)
+        parts.push_back("kept its best score");
+    if (did.fromTable.empty() && did.other.empty()) parts.insert(parts.begin(), "put it in its place");
+    return joined(parts);
 }
 
 }  // namespace
@@ -123,11 +159,12 @@ std::vector<std::string> repairLevelList(MapList& maps, const MapList& formula) 
                             " had no record; made it from the level table");
             continue;
         }
-        mendValues(*slots[i], formula[i], why);
-        if (!why.empty()) {
-            lines.push_back("level file: level " + std::to_string(i + 1) + " had " + joined(why) +
-                            "; repaired from the level table, keeping its stars and best score");
-        }
+        Mended did;
+        did.found = std::move(why);
+        mendValues(*slots[i], formula[i], did);
+        if (!did.found.empty())
+            lines.push_back("level file: level " + std::to_string(i + 1) + " had " + joined(did.found) +
+                            "; " + whatWasDone(did));
     }
     for (std::size_t i = 0; i < count; ++i) maps[i] = *slots[i];
     return lines;

@@ -13,9 +13,9 @@ void ScaleScreenScript::scaleBGFitScreen() {
     const float w = static_cast<float>(engine::Screen::width()),
                 h = static_cast<float>(engine::Screen::height());
     const float aspect = h > 0 ? w / h : 1;
-    engine::log("Screen: " + std::to_string(static_cast<int>(w)) + " x " +
-                std::to_string(static_cast<int>(h)));
-    engine::log("Screen Aspect: " + std::to_string(aspect));
+    engine::logDebug("Screen: " + std::to_string(static_cast<int>(w)) + " x " +
+                     std::to_string(static_cast<int>(h)));
+    engine::logDebug("Screen Aspect: " + std::to_string(aspect));
     engine::Camera* cam = mainCam.get();
     engine::GameObject* background = backgroundImage.get();
     if (!cam || !background) return;

@@ -1,5 +1,6 @@
 #include "menus/screenfit/ScreenFitRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmer {
@@ -30,8 +31,9 @@ std::optional<HeightFit> heightFit(float h) {
 engine::Vec3 backgroundFitScale(engine::Vec2 screen, float orthographicSize, engine::Vec2 spritePixels) {
     const float aspect = screen.y > 0 ? screen.x / screen.y : 0;
     const float viewHeight = orthographicSize * 100 * 2;
-    return {spritePixels.x > 0 ? aspect * viewHeight / spritePixels.x : 1,
-            spritePixels.y > 0 ? viewHeight / spritePixels.y : 1, 1};
+    if (!(spritePixels.x > 0) || !(spritePixels.y > 0)) return {1, 1, 1};
+    const float cover = std::max(aspect * viewHeight / spritePixels.x, viewHeight / spritePixels.y);
+    return {cover, cover, 1};
 }
 
 }  // namespace glimmer

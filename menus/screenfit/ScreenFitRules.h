@@ -26,9 +26,11 @@ struct HeightFit {
 /// pixels, each including its end; above 2960 nothing changes (nullopt).
 std::optional<HeightFit> heightFit(float height);
 
-/// The scale that stretches a sprite of `spritePixels` over the view of an orthographic camera of
-/// `orthographicSize` on a `screen` of pixels, at 100 sprite pixels per world unit: (aspect x H / w,
-/// H / h, 1) with H = size x 200. Proportions are not kept. Zero parts stay 1.
+/// The scale at which a sprite of `spritePixels` covers the view of an orthographic camera of
+/// `orthographicSize` on a `screen` of pixels, at 100 sprite pixels per world unit: the larger of
+/// aspect x H / w and H / h in both directions, with H = size x 200. Its proportions are kept, so on a
+/// screen of another shape than the art the overflow is cropped rather than the art stretched. Zero
+/// parts stay 1.
 engine::Vec3 backgroundFitScale(engine::Vec2 screen, float orthographicSize, engine::Vec2 spritePixels);
 
 }  // namespace glimmer

@@ -42,6 +42,8 @@ public:
     virtual double frameSeconds() = 0;
     /// False when frames are not shown in real time, so the real clock follows frame time instead.
     virtual bool realTime() const = 0;
+    /// Pixels per density-independent point: 1 head-less and on an ordinary desktop, 2 on a HiDPI one.
+    virtual float density() const { return 1; }
     /// Waits up to `seconds` for the device's next event, returning early when one comes (Engine::run
     /// rests here between frames).
     virtual void waitForEvents(double seconds);

@@ -14,6 +14,7 @@ struct Ring {
     std::array<std::string, kRingSize> lines;
     std::uint64_t next = 0;  // sequence of the next line
     bool echo = true;
+    bool verbose = false;
 };
 
 Ring& ring() {
@@ -33,7 +34,7 @@ void log(std::string_view line, LogLevel level) {
         kept = safeLogText(line);
     line = kept;
     ++r.next;
-    if (r.echo) {
+    if (r.echo && (level != LogLevel::Debug || r.verbose)) {
         const char* tag = level == LogLevel::Error     ? "error: "
                           : level == LogLevel::Warning ? "warning: "
                                                        : "";
@@ -57,6 +58,14 @@ std::vector<std::string> logLinesSince(std::uint64_t& from) {
 
 void setLogEcho(bool echo) {
     ring().echo = echo;
+}
+
+void setLogVerbose(bool verbose) {
+    ring().verbose = verbose;
+}
+
+bool logVerbose() {
+    return ring().verbose;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// The engine log: the game's fixed diagnostic lines go here. Each line is written to stderr and kept in
-// a ring buffer, so the driver can report what was logged since its last look.
+// The engine log: the game's fixed diagnostic lines go here. Each line is kept in a ring buffer, so the
+// driver can report what was logged since its last look, and written to stderr, except debug lines,
+// which reach the terminal only when verbose output is on: a player's terminal gets what was done about
+// a failure, not the game's running commentary.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,10 +10,13 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 /// Appends one line to the log. Main thread only. A line holding newlines stays one entry.
 void log(std::string_view line, LogLevel level = LogLevel::Info);
+inline void logDebug(std::string_view line) {
+    log(line, LogLevel::Debug);
+}
 inline void logWarning(std::string_view line) {
     log(line, LogLevel::Warning);
 }
@@ -28,5 +33,8 @@ std::vector<std::string> logLinesSince(std::uint64_t& from);
 
 /// Whether lines are echoed to stderr (on by default; tests may turn it off to keep output short).
 void setLogEcho(bool echo);
+/// Whether debug lines are echoed too (off by default; `--verbose`).
+void setLogVerbose(bool verbose);
+bool logVerbose();
 
 }  // namespace engine

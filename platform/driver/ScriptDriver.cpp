@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -119,7 +121,22 @@ int ScriptDriver::countArg(const Args& args, std::size_t index, std::string_view
 
 void ScriptDriver::runFrames(int count) {
     assert(count >= 0 && count <= kMaxFrames);
-    for (int i = 0; i < count && !engine_.quitRequested(); ++i) engine_.frame();
+    if (beatSeconds_ <= 0) {
+        for (int i = 0; i < count && !engine_.quitRequested(); ++i) engine_.frame();
+        return;
+    }
+    // At the window's beat: "seconds 5" takes five seconds a watcher can follow, not a blur.
+    using Clock = std::chrono::steady_clock;
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(beatSeconds_));
+    auto next = Clock::now();
+    for (int i = 0; i < count && !engine_.quitRequested(); ++i) {
+        engine_.frame();
+        next += period;
+        const auto now = Clock::now();
+        if (next < now - period) next = now;  // fell behind: no catching up in a burst
+        std::this_thread::sleep_until(next);
+    }
 }
 
 void ScriptDriver::addBuiltIns() {

@@ -50,6 +50,10 @@ public:
 
     Engine& engine() { return engine_; }
 
+    /// Paces frames to one every `seconds` of real time (a script in a window, so it can be watched);
+    /// 0, the default, runs them as fast as they come.
+    void setBeat(double seconds) { beatSeconds_ = seconds > 0 ? seconds : 0; }
+
     /// Parsing helpers for command handlers; they throw ScriptError naming the argument.
     static int intArg(const Args& args, std::size_t index, std::string_view what);
     static double numberArg(const Args& args, std::size_t index, std::string_view what);
@@ -66,6 +70,7 @@ private:
 
     Engine& engine_;
     std::ostream& out_;
+    double beatSeconds_ = 0;
     struct NamedCommand {
         std::string name;
         Command command;

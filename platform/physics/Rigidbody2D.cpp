@@ -190,6 +190,7 @@ void Rigidbody2D::syncFromTransform() {
     }
     body_->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
     body_->SetAwake(true);
+    awakeAtWrite_ = true;
     PhysicsWorld::wakeTouching(*body_);
     bodyPosition_ = p;
     bodyAngle_ = body_->GetAngle();
@@ -200,6 +201,10 @@ void Rigidbody2D::syncFromTransform() {
 
 void Rigidbody2D::writeToTransform() {
     if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
+    // A body asleep since its last write has not moved; one that fell asleep in this step still may have.
+    const bool awake = body_->IsAwake();
+    if (!awake && !awakeAtWrite_) return;
+    awakeAtWrite_ = awake;
     if (columnJoint_ && body_->IsAwake()) {
         // The joint holds the column to solver precision; take the round-off out.
         b2Vec2 at = body_->GetPosition();

@@ -122,6 +122,7 @@ private:
     Vec2 transformPosition_;  // the Transform's pose as it read back after that
     float transformAngle_ = 0;
     std::uint64_t seenStamp_ = 0;  // Transform::chainStamp when the pose was last compared
+    bool awakeAtWrite_ = true;     // the body was awake when its pose was last written back
     bool warnedBadPose_ = false;
 };
 

@@ -69,6 +69,7 @@ protected:
     SDL_Surface* surface_ = nullptr;  // headless target
     int width_ = 0;
     int height_ = 0;
+    float density_ = 1;  // pixels per point, as of the last event poll
     bool keepsFrame_ = false;
 };
 

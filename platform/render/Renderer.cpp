@@ -13,6 +13,7 @@
 #include "platform/render/DrawOp.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
+#include "platform/render/SizeSteps.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -21,12 +22,21 @@
 namespace engine {
 namespace {
 
-// Unused textures are dropped after this many frames; the sweep runs every kSweepEvery frames.
+// What the caches keep of what is not on screen. Everything the current scene has shown stays while it
+// fits the scene's cap, so a screen that comes back (the map scrolled back up, the next cascade) is drawn
+// from what it made before; what earlier scenes left is kept within the small budgets and goes first.
+// Rasters of earlier scenes and text pictures no label holds are dropped once unused for kKeepFrames;
+// the sweep runs every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
-// Text pictures and rasters not shown are kept up to these sizes in all, for what comes back.
 constexpr std::size_t kUnusedTextBytes = 2u << 20;
 constexpr std::size_t kUnusedRasterBytes = 4u << 20;
+constexpr std::size_t kSceneTextBytes = 16u << 20;
+constexpr std::size_t kSceneRasterBytes = 128u << 20;  // the whole level map at 4K
+
+std::size_t budget(std::size_t sceneUses, std::size_t least, std::size_t cap) {
+    return std::max(least, std::min(sceneUses, cap));
+}
 
 SDL_Color toSDL(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -356,6 +366,15 @@ const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float he
     return caches_->textures.get(sprite, width, height, frame_);
 }
 
+const Raster* Renderer::spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn) {
+    Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+    if (drawn.moving(side, frame_)) {
+        side = {steppedSide(side.x), steppedSide(side.y)};
+        resizeAbout(corners, pivot, side.x, side.y);
+    }
+    return caches_->textures.getExact(sprite, side.x, side.y, frame_);
+}
+
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
     const Raster* raster = spriteRaster(sprite, width, height);
     return raster ? raster->texture : nullptr;
@@ -373,8 +392,13 @@ std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const 
     return caches_->texts.get(display_.renderer(), text, style, frame_);
 }
 
-void Renderer::draw(Engine&) {
+void Renderer::draw(Engine& engine) {
     ++frame_;
+    // A load builds the new scene while the old one still stands, so the two never share an address.
+    if (&engine.activeScene() != scene_) {
+        scene_ = &engine.activeScene();
+        sceneFrom_ = frame_;
+    }
     drawCalls_ = 0;
     const Camera* camera = Camera::main();
     clearColor_ = camera ? camera->backgroundColor : Color::black();
@@ -409,10 +433,14 @@ void Renderer::drawWorld() {
             const float x = (fx - pivot.x) * size.x, y = (fy - pivot.y) * size.y;
             return camera->worldToScreen({pos.x + cs * x - sn * y, pos.y + sn * x + cs * y, pos.z});
         };
-        const Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
+        Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
         if (offScreen(corners, w, h)) continue;
-        const Raster* raster = caches_->textures.get(s->sprite, (corners[1] - corners[0]).length(),
-                                                     (corners[2] - corners[0]).length(), frame_);
+        Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+        if (s->drawnSize.moving(side, frame_)) {
+            side = {steppedSide(side.x), steppedSide(side.y)};
+            resizeAbout(corners, pivot, side.x, side.y);
+        }
+        const Raster* raster = caches_->textures.getExact(s->sprite, side.x, side.y, frame_);
         if (raster) draws.push_back({s, {corners[0], corners[1], corners[2]}, raster});
     }
     caches_->textures.endBatch();
@@ -450,16 +478,18 @@ void Renderer::beginGUI(Engine&) {
     // The canvases have drawn by now (they are installed after the renderer), so the sweep sees their use.
     setClip({0, 0, static_cast<float>(display_.width()), static_cast<float>(display_.height())});
     if (frame_ % kSweepEvery == 0 && frame_ > kKeepFrames) {
-        caches_->textures.sweep(frame_ - kKeepFrames);
-        caches_->texts.sweep(frame_ - kKeepFrames);
+        caches_->textures.sweep(std::min(frame_ - kKeepFrames, sceneFrom_));
+        caches_->texts.sweep(frame_ - kKeepFrames);  // a label keeps its own picture while it has it
     }
-    // Only a frame that made new text pictures can have pushed the unused ones over their budget.
+    // Only a frame that made new pictures can have pushed the unused ones over their budget.
     if (caches_->texts.created() != textsTrimmedAt_) {
-        caches_->texts.trim(frame_, kUnusedTextBytes);
+        caches_->texts.trim(
+            frame_, budget(caches_->texts.bytesUsedSince(sceneFrom_), kUnusedTextBytes, kSceneTextBytes));
         textsTrimmedAt_ = caches_->texts.created();
     }
     if (caches_->textures.created() != rastersTrimmedAt_) {
-        caches_->textures.trim(frame_, kUnusedRasterBytes);
+        caches_->textures.trim(frame_, budget(caches_->textures.bytesUsedSince(sceneFrom_),
+                                              kUnusedRasterBytes, kSceneRasterBytes));
         rastersTrimmedAt_ = caches_->textures.created();
     }
     GUI::begin();

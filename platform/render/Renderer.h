@@ -29,6 +29,7 @@ struct Raster;
 struct TextStyle;
 struct TextTexture;
 struct DrawOp;
+struct DrawnSize;
 
 class Renderer final : public EngineModule {
 public:
@@ -51,6 +52,10 @@ public:
     SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
     /// The same with its size and whether it is opaque.
     const Raster* spriteRaster(const Sprite& sprite, float width, float height);
+    /// The raster to show `sprite` at `corners` (bottom-left, bottom-right, top-left, screen pixels) for an
+    /// object that keeps `drawn`: while its size moves, `corners` are moved to the nearest stepped size
+    /// about `pivot` and the raster is of that size (SizeSteps.h).
+    const Raster* spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn);
     /// Rasters asked for between these are made together at the end, side by side (see
     /// TextureCache::beginBatch): until then their texture is null and their size unknown.
     void beginRasterBatch();
@@ -117,6 +122,8 @@ private:
     bool clipped_ = false;
     bool clearPending_ = false;
     bool drewLastFrame_ = true;
+    const void* scene_ = nullptr;         // the active scene when last drawn
+    std::uint64_t sceneFrom_ = 0;         // the frame it was first drawn in
     std::uint64_t textsTrimmedAt_ = 0;    // the text cache's created() when last trimmed
     std::uint64_t rastersTrimmedAt_ = 0;  // and the texture cache's
     Color clearColor_;

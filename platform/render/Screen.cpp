@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineModule.h"
 
 namespace engine {
 
@@ -12,6 +13,11 @@ int Screen::width() {
 
 int Screen::height() {
     return Engine::current().screenHeight();
+}
+
+float Screen::density() {
+    const Surface* surface = Engine::current().surface();
+    return surface ? surface->density() : 1;
 }
 
 namespace {

@@ -7,6 +7,8 @@ class Screen {
 public:
     static int width();
     static int height();
+    /// Pixels per density-independent point (1 without a display).
+    static float density();
     /// Keeps the display awake (no screen saver, no dimming) for the rest of the process.
     static void neverSleep();
     /// Whether neverSleep() has been asked for.

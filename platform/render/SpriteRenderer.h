@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/SizeSteps.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
     static const std::vector<SpriteRenderer*>& enabledRenderers();
     /// Creation order, for ties of the sorting order.
     std::uint64_t creationOrder() const { return order_; }
+    /// The renderer's record of the size it last drew this at (SizeSteps.h).
+    mutable DrawnSize drawnSize;
 
 private:
     std::uint64_t order_;

@@ -12,6 +12,30 @@ namespace {
 
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Titles and buttons (bold text) are set in a rounded display face; body text stays DejaVu. A string
+// with a character the display face lacks (the close cross, arrows) is set in DejaVu Bold instead, and
+// so is every bold string on a machine without the display face.
+constexpr const char* kDisplay = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+enum Face : int { kRegularFace = 0, kBoldFace = 1, kDisplayFace = 2 };
+constexpr const char* kFacePaths[] = {kRegular, kBold, kDisplay};
+
+// Each code point of UTF-8 `text`, in order; a broken sequence gives U+FFFD.
+template <class F>
+void forEachCodePoint(std::string_view text, F f) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            f(0xFFFDu);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        f(cp);
+        i += static_cast<std::size_t>(length);
+    }
+}
 constexpr int kMaxPixelSize = 512;
 
 }  // namespace
@@ -47,21 +71,34 @@ TextCache::~TextCache() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
+TTF_Font* TextCache::font(int pixelSize, int face, int outline) {
     const std::uint64_t key = static_cast<std::uint64_t>(pixelSize) << 20 |
-                              static_cast<std::uint64_t>(outline) << 1 | (bold ? 1u : 0u);
+                              static_cast<std::uint64_t>(outline) << 2 | static_cast<std::uint64_t>(face);
     auto [it, inserted] = fonts_.try_emplace(key, nullptr);
     if (!inserted) return it->second;
-    const char* path = bold ? kBold : kRegular;
+    const char* path = kFacePaths[face];
     it->second = TTF_OpenFont(path, pixelSize);
     if (!it->second) {
-        static bool logged[2] = {false, false};
-        if (!logged[bold]) logError(std::string("font ") + path + " cannot be opened: " + TTF_GetError());
-        logged[bold] = true;
+        static bool logged[3] = {false, false, false};
+        // A missing display face is no error: bold text is set in DejaVu Bold instead.
+        if (!logged[face] && face != kDisplayFace)
+            logError(std::string("font ") + path + " cannot be opened: " + TTF_GetError());
+        logged[face] = true;
         return nullptr;
     }
     if (outline > 0) TTF_SetFontOutline(it->second, outline);
     return it->second;
+}
+
+int TextCache::faceFor(std::string_view text, const TextStyle& style) {
+    if (!style.bold) return kRegularFace;
+    TTF_Font* display = font(style.pixelSize, kDisplayFace, 0);
+    if (!display) return kBoldFace;
+    bool provided = true;
+    forEachCodePoint(text, [&](std::uint32_t cp) {
+        if (cp != '\n' && !TTF_GlyphIsProvided32(display, cp)) provided = false;
+    });
+    return provided ? kDisplayFace : kBoldFace;
 }
 
 SDL_Texture* TextCache::render(SDL_Renderer* renderer, TTF_Font* f, std::string_view text,
@@ -104,7 +141,8 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
     entry->text = key.text;
     entry->style = style;
     entry->lastUsed = frame;
-    TTF_Font* fillFont = font(style.pixelSize, style.bold, 0);
+    const int face = faceFor(text, style);
+    TTF_Font* fillFont = font(style.pixelSize, face, 0);
     // Wrapped text is broken here, so that no paragraph ends in a lonely word; the outline follows the
     // same lines.
     std::string broken;
@@ -123,7 +161,7 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
         int w = 0, h = 0;
         TextStyle grown = drawn;
         grown.wrapWidth = drawn.wrapWidth > 0 ? drawn.wrapWidth + 2 * drawn.outline : 0;
-        if (TTF_Font* f = font(style.pixelSize, style.bold, style.outline))
+        if (TTF_Font* f = font(style.pixelSize, face, style.outline))
             entry->outline = render(renderer, f, text, grown, w, h, entry->outlinePixels);
     }
     entries_.emplace(std::move(key), entry);
@@ -136,6 +174,13 @@ void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
         [frame](const auto& item) { return item.second.use_count() == 1 && item.second->lastUsed < frame; },
         [](const auto& item) { return item.second->lastUsed; },
         [](const auto& item) { return item.second->bytes(); }, [](const auto&) {});
+}
+
+std::size_t TextCache::bytesUsedSince(std::uint64_t frame) const {
+    std::size_t sum = 0;
+    for (const auto& [key, picture] : entries_)
+        if (picture->lastUsed >= frame) sum += picture->bytes();
+    return sum;
 }
 
 void TextCache::sweep(std::uint64_t olderThan) {

@@ -1,8 +1,8 @@
 #pragma once
-// TextCache: DejaVu fonts and the rendered pictures of strings on one SDL renderer. Text is rendered in
-// white and tinted when drawn, so a label that changes colour (a blinking timer) keeps its texture; a
-// colour that holds is drawn from a tinted copy.
-// Pictures no label holds any more are dropped after a while.
+// TextCache: the fonts (DejaVu for body text, a rounded display face for bold titles and buttons) and the
+// rendered pictures of strings on one SDL renderer. Text is rendered in white and tinted when drawn, so a
+// label that changes colour (a blinking timer) keeps its texture; a colour that holds is drawn from a tinted
+// copy. Pictures no label holds any more are dropped after a while.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -61,6 +61,8 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     std::uint64_t created() const { return created_; }
+    /// Bytes of the pictures used in `frame` or later.
+    std::size_t bytesUsedSince(std::uint64_t frame) const;
 
 private:
     struct Key {
@@ -71,7 +73,12 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    TTF_Font* font(int pixelSize, bool bold, int outline);
+    /// The font of `face` (0 DejaVu, 1 DejaVu Bold, 2 the display face) at that size; nullptr when it
+    /// cannot be opened.
+    TTF_Font* font(int pixelSize, int face, int outline);
+    /// The face a string is set in: regular text DejaVu; bold text the display face when it has every
+    /// character, else DejaVu Bold.
+    int faceFor(std::string_view text, const TextStyle& style);
     SDL_Texture* render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, const TextStyle& style,
                         int& w, int& h, SDL_Surface*& pixels);
 

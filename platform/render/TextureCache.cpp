@@ -88,6 +88,18 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0);
 }
 
+const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, float pixelHeight,
+                                     std::uint64_t frame) {
+    if (!sprite.loaded() || !sprite.isVector()) return get(sprite, pixelWidth, pixelHeight, frame);
+    const int w = pixelSide(pixelWidth), h = pixelSide(pixelHeight);
+    auto [it, inserted] = entries_.try_emplace(Key{sprite.id(), w, h});
+    Entry& exact = it->second;
+    exact.lastUsed = frame;
+    if (exact.made) return found(exact);
+    ++madePerSprite_[sprite.id()];
+    return rasterise(exact, sprite, w, h);
+}
+
 const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height) {
     if (batching_) {
         entry.made = entry.queued = true;
@@ -135,6 +147,14 @@ void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
             return static_cast<std::size_t>(item.second.raster.width) * item.second.raster.height * 4;
         },
         [this](const auto& item) { release(item.first.sprite, item.second); });
+}
+
+std::size_t TextureCache::bytesUsedSince(std::uint64_t frame) const {
+    std::size_t sum = 0;
+    for (const auto& [key, entry] : entries_)
+        if (entry.lastUsed >= frame)
+            sum += static_cast<std::size_t>(entry.raster.width) * entry.raster.height * 4;
+    return sum;
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

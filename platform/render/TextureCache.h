@@ -31,6 +31,9 @@ public:
     /// The picture to draw `sprite` at `pixelWidth` x `pixelHeight` on screen, or nullptr when it has no
     /// pixels. Valid until the next sweep.
     const Raster* get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    /// The raster of an SVG sprite at exactly `pixelWidth` x `pixelHeight`, for a size the caller knows to
+    /// hold (or a stepped size, SizeSteps.h); other pictures as get() gives them.
+    const Raster* getExact(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     /// Between these, get() hands out rasters still to be made, their texture null and their size and
     /// opacity unknown; endBatch() makes them all at once, the rasterising spread over threads, after
     /// which they read as if get() had made each itself (a texture still null: nothing to draw).
@@ -46,6 +49,8 @@ public:
     /// Textures held now.
     std::size_t size() const;
     std::uint64_t created() const { return created_; }
+    /// Bytes of the rasters used in `frame` or later.
+    std::size_t bytesUsedSince(std::uint64_t frame) const;
 
 private:
     struct Key {

@@ -22,6 +22,7 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/AdStrip.h"
 #include "platform/render/Display.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/Renderer.h"
@@ -196,7 +197,13 @@ public:
             }
         }
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0;
+        density_ = densityFor(windowWidth > 0 ? static_cast<float>(width_) / windowWidth : 1, dpi);
     }
+    float density() const override { return density_; }
 
     void present(Engine& engine) override {
         // A frame the renderer found unchanged was not drawn: the window still shows the last one.

@@ -69,6 +69,9 @@ public:
     virtual bool isLoaded() const = 0;
     virtual void show() = 0;
     virtual void destroy() = 0;
+    /// On screen now: shown and not yet closed. Destroying or replacing it meanwhile would lose its
+    /// closed event.
+    virtual bool isShowing() const { return false; }
 };
 
 class RewardedVideoAd {

@@ -65,6 +65,7 @@ struct HouseInterstitial final : InterstitialAd {
     std::unique_ptr<HouseCreative> creative;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool destroyed = false;
+    bool showing = false;
     HouseInterstitial(HouseAdNetwork* n, std::string u) : net(n), unit(std::move(u)) {}
     ~HouseInterstitial() override { *alive = false; }
     void load(const AdRequest& request) override {
@@ -96,10 +97,14 @@ struct HouseInterstitial final : InterstitialAd {
                 if (events.leftApplication) events.leftApplication();
             },
             [this, a] {
-                if (!a.expired() && events.closed) events.closed();
+                if (a.expired()) return;
+                showing = false;
+                if (events.closed) events.closed();
             });
+        showing = true;
         if (events.opening) events.opening();
     }
+    bool isShowing() const override { return showing; }
     void destroy() override {
         destroyed = true;
         creative.reset();

@@ -82,6 +82,7 @@ public:
     void Update() override;
 
 private:
+    void placeBanner();
     void build();
     void closeFullScreen(bool skipped);
     Ref<GameObject> banner_, interstitial_, video_;

@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/AdStrip.h"
+#include "platform/render/Screen.h"
 #include "platform/services/HouseAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -62,10 +64,10 @@ void HouseAdOverlay::build() {
 
     GameObject& banner = scene.create("AdBanner", &root);
     UIRect& rect = banner.add<UIRect>();
-    rect.setAnchors({0, 0}, {1, 0});
+    rect.setAnchors({0.5f, 0}, {0.5f, 0});  // bottom centre: the middle of the game column
     rect.pivot = {0.5f, 0};
-    rect.sizeDelta = {0, 1080.0f * 50 / 320};
     Image& bannerImage = banner.add<Image>();
+    bannerImage.preserveAspect = true;  // a creative of another shape is letterboxed, not stretched
     banner.add<Button>().addListener([this] {
         if (bannerPress_) bannerPress_();
     });
@@ -73,6 +75,7 @@ void HouseAdOverlay::build() {
     banner_ = Ref<GameObject>(banner);
     bannerImage_ = Ref<Image>(bannerImage);
     bannerRect_ = Ref<UIRect>(rect);
+    placeBanner();
 
     GameObject& inter = scene.create("AdInterstitial", &root);
     inter.add<UIRect>().stretch();
@@ -136,6 +139,16 @@ void HouseAdOverlay::build() {
     close_ = Ref<GameObject>(close);
 }
 
+void HouseAdOverlay::placeBanner() {
+    UIRect* rect = bannerRect_.get();
+    if (!rect) return;
+    // The standard banner at the display's density, whatever the window's shape; it follows a resize.
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Vec2 pixels = bannerPixels(screen, Screen::density());
+    const float scale = gameObject().get<Canvas>()->scaleFactor();
+    rect->sizeDelta = {pixels.x / scale, pixels.y / scale};
+}
+
 void HouseAdOverlay::showBanner(const HouseCreative& creative, std::function<void()> onPress) {
     bannerImage_->sprite = creative.picture;
     bannerPress_ = std::move(onPress);
@@ -194,11 +207,7 @@ void HouseAdOverlay::closeFullScreen(bool skipped) {
 }
 
 void HouseAdOverlay::Update() {
-    if (GameObject* b = banner_.get(); b && b->activeSelf()) {
-        // 320 x 50 scaled to the screen's width, wherever the canvas's aspect puts the edges.
-        const float width = gameObject().get<Canvas>()->size().x;
-        bannerRect_->sizeDelta = {0, width * 50.0f / 320.0f};
-    }
+    if (GameObject* b = banner_.get(); b && b->activeSelf()) placeBanner();
     if (!video_ || !video_->activeSelf() || videoEnded_) return;
     videoLeft_ -= Time::unscaledDeltaTime();
     const float watched = videoSeconds_ - videoLeft_;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,29 @@ TextAnchor clampAnchor(TextAnchor a) {
     return v < 0 || v > static_cast<int>(TextAnchor::LowerRight) ? TextAnchor::MiddleCenter : a;
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 }  // namespace
+
+void coverCrop(Vec2 art, Vec2 box, Vec2& uvMin, Vec2& uvMax) {
+    uvMin = {0, 0};
+    uvMax = {1, 1};
+    if (!(art.x > 0) || !(art.y > 0) || !(box.x > 0) || !(box.y > 0)) return;
+    const float artRatio = art.x / art.y, boxRatio = box.x / box.y;
+    if (boxRatio > artRatio) {  // a wider box: all of the width, the middle of the height
+        const float shown = artRatio / boxRatio;
+        uvMin.y = (1 - shown) / 2;
+        uvMax.y = 1 - uvMin.y;
+    } else {
+        const float shown = boxRatio / artRatio;
+        uvMin.x = (1 - shown) / 2;
+        uvMax.x = 1 - uvMin.x;
+    }
+}
 
 CanvasRenderer::CanvasRenderer(Renderer& renderer) : renderer_(renderer) {}
 
@@ -58,14 +81,22 @@ CanvasRenderer::ImageDraw CanvasRenderer::placeImage(const UIItem& item) {
             const Vec2 size = natural * fit;
             const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
             box = {centre - size * 0.5f, centre + size * 0.5f};
+        } else if (image.coverAspect && image.fillMethod == FillMethod::None) {
+            // The whole picture over a box grown to its proportions, the overflow clipped away.
+            Vec2 lo, hi;
+            coverCrop(image.sprite.size(), {box.width(), box.height()}, lo, hi);
+            placed.cropped = true;
+            placed.crop = boundsOf(box, item.toScreen);
+            const Vec2 size{box.width() / (hi.x - lo.x), box.height() / (hi.y - lo.y)};
+            const Vec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+            box = {centre - size * 0.5f, centre + size * 0.5f};
         }
     }
     placed.corners[0] = item.toScreen.apply(box.min);
     placed.corners[1] = item.toScreen.apply({box.max.x, box.min.y});
     placed.corners[2] = item.toScreen.apply({box.min.x, box.max.y});
     if (image.sprite) {
-        placed.raster = renderer_.spriteRaster(image.sprite, (placed.corners[1] - placed.corners[0]).length(),
-                                               (placed.corners[2] - placed.corners[0]).length());
+        placed.raster = renderer_.spriteRaster(image.sprite, placed.corners, {0.5f, 0.5f}, image.drawnSize);
         if (!placed.raster) return placed;
     }
     placed.shown = true;
@@ -86,7 +117,7 @@ void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
     const auto& corners = placed.corners;
     fillShape(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount, shape_);
     if (shape_.empty()) return;
-    renderer_.setClip(item.clip);
+    renderer_.setClip(placed.cropped ? intersection(item.clip, placed.crop) : item.clip);
     if (image.fillMethod == FillMethod::Radial360) {
         renderer_.drawFan(texture, shape_, corners, color);
         return;

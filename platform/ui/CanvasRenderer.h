@@ -14,6 +14,10 @@ class Renderer;
 struct Raster;
 struct UIItem;
 
+/// The part of a picture of `art` proportions that covers a box of `box` proportions, centred: the
+/// crop in 0..1 picture coordinates. All of it when either size is not positive.
+void coverCrop(Vec2 art, Vec2 box, Vec2& uvMin, Vec2& uvMax);
+
 class CanvasRenderer final : public EngineModule {
 public:
     explicit CanvasRenderer(Renderer& renderer);
@@ -27,6 +31,8 @@ private:
         Vec2 corners[3];
         const Raster* raster = nullptr;
         bool shown = false;
+        bool cropped = false;  // a covering image: drawn whole over a larger box, clipped to `crop`
+        Rect crop;
     };
     ImageDraw placeImage(const UIItem& item);
     void drawImage(const UIItem& item, const ImageDraw& placed);

@@ -3,6 +3,7 @@
 // only a fraction of themselves, cut horizontally, vertically or as a sweep around the centre.
 #include <vector>
 
+#include "platform/render/SizeSteps.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -14,6 +15,9 @@ class Image final : public Graphic {
 public:
     Sprite sprite;
     bool preserveAspect = false;  // fit the sprite's proportions inside the rect, centred
+    // Cover the rect with the sprite at its own proportions, centred, cropping what overflows (a
+    // background on a screen of any shape). Unfilled images only; preserveAspect wins when both are set.
+    bool coverAspect = false;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;  // 0..1 of the image shown when filled
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
@@ -25,6 +29,8 @@ public:
     explicit Image(Sprite s) : sprite(std::move(s)) {}
     /// Sizes the own UIRect to the sprite's natural pixel size.
     void setNativeSize();
+    /// The canvas renderer's record of the size it last drew this at (SizeSteps.h).
+    mutable DrawnSize drawnSize;
 };
 
 /// The visible part of a filled image as a convex-or-fan polygon in 0..1 coordinates of the image (y up),

@@ -41,7 +41,7 @@ GameObject& gridButton(engine::Scene& scene) {
 
 void buildLevelGrid(GameObject& frame) {
     GameObject& screen = stretched(frame, "levelGridScreen");
-    kit::fullImage(screen, "GridBackground", "ui/map-sky.svg").preserveAspect = false;
+    kit::backgroundImage(screen, "GridBackground", "ui/map-sky.svg");
     GameObject& view = stretched(screen, "GridScroll");
     auto& viewRect = *view.get<engine::UIRect>();
     viewRect.sizeDelta = {0, -300};
@@ -80,7 +80,7 @@ void buildLevelSelection(GameObject& canvas, WelcomeUI& menu, GameObject& mapPar
     engine::Ref<GameObject> gridRef = grid;
 
     GameObject& cover = stretched(frame, "LevelsLoading");
-    kit::fullImage(cover, "LevelsLoadingBackground", "ui/map-sky.svg").preserveAspect = false;
+    kit::backgroundImage(cover, "LevelsLoadingBackground", "ui/map-sky.svg");
     GameObject& icon = spinnerIcon(cover, "LevelsSpinner", "Drawing the map...", 0);
     cover.setActive(false);
 

@@ -1,5 +1,6 @@
 // The main menu: the title, the play button, the row of small buttons, the gift, the banners.
 #include "ads/GDPR_Settings.h"
+#include "board/Twinkles.h"
 #include "levels/grid/ButtonActionController.h"
 #include "menus/mainmenu/WelcomeUI.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,19 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     engine::Ref<WelcomeUI> ref = menu;
     GameObject& screen = stretched(canvas, "mainMenuScreen");
     titleArt(screen, 420, 560);
+    // Now and then a sparkle glints around the title, so the menu is never a still picture.
+    Twinkles& twinkles = screen.add<Twinkles>();
+    for (int k = 0; k < 3; ++k) {
+        engine::Image& sparkle = kit::image(screen, "MenuTwinkle" + std::to_string(k), "ui/star-small.svg",
+                                            {0.5f, 0}, {0, 0}, {64, 64});
+        sparkle.preserveAspect = true;
+        sparkle.raycastTarget = false;
+        sparkle.color.a = 0;
+        twinkles.sparkles.push_back(sparkle.gameObject());
+    }
+    twinkles.area = {-470, 1080, 940, 700};  // from the bottom centre, around the emblem and title
+    twinkles.size = 1;
+    twinkles.seed = 1107;
     wideButton(
         screen, "playGameButton", "green", "Play", {0, -170},
         [ref] {

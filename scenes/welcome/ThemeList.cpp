@@ -75,7 +75,7 @@ GameObject& themeButton(engine::Scene& scene) {
 void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
     engine::Ref<WelcomeUI> ref = menu;
     GameObject& screen = stretched(canvas, "themeSelectionScreen");
-    kit::fullImage(screen, "ThemeBackground", "ui/title-background.svg");
+    kit::backgroundImage(screen, "ThemeBackground", "ui/title-background.svg");
     GameObject& view = stretched(screen, "ThemeScroll");
     auto& viewRect = *view.get<engine::UIRect>();
     // Under the title bar, and above the ad network's banner strip, which shows over this list: the
@@ -125,7 +125,7 @@ void buildThemeList(GameObject& canvas, WelcomeUI& menu) {
 
 void buildThemePreLoading(GameObject& canvas, WelcomeUI& menu) {
     GameObject& screen = stretched(canvas, "themePreLoadingScreen");
-    kit::fullImage(screen, "ThemeLoadingBackground", "ui/title-background.svg");
+    kit::backgroundImage(screen, "ThemeLoadingBackground", "ui/title-background.svg");
     GameObject& icon = spinnerIcon(screen, "ThemeSpinner", "Opening the themes...", 80);
     screen.setActive(false);  // shown by the play button; the spinner then runs
     simpleRotation& spinner = screen.add<simpleRotation>();

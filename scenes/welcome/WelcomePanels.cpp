@@ -11,7 +11,7 @@ using namespace panelkit;
 
 // The title art of the menu and the loading panel.
 void titleArt(GameObject& root, float emblemY, float emblemSize) {
-    kit::fullImage(root, root.name() + "Background", "ui/title-background.svg");
+    kit::backgroundImage(root, root.name() + "Background", "ui/title-background.svg");
     engine::Image& emblem = kit::image(root, root.name() + "Emblem", "ui/emblem.svg", {0.5f, 0.5f},
                                        {0, emblemY}, {emblemSize, emblemSize});
     (void)emblem;

@@ -1,8 +1,15 @@
 // The ad manager and the ad network client over the scripted networks.
+#include <chrono>
+#include <thread>
+
 #include "ads/AdCalls.h"
 #include "ads/GameManager.h"
 #include "levels/player/ProductInfo.h"
+#include "platform/services/HouseAdNetwork.h"
+#include "platform/ui/UI.h"
 #include "scenes/AdPrefabs.h"
+#include "support/LocalServer.h"
+#include "support/PngBytes.h"
 #include "support/ads/AdsFixture.h"
 
 namespace {
@@ -232,3 +239,71 @@ TEST_F(GameManagerTest, AStoredAnswerReachesTheFirstRequestsAlsoWithoutTheConsen
 }
 
 }  // namespace
+
+namespace {
+
+// The ad manager over the house network and a local ad server: its interstitial is a real overlay that
+// stays on screen until the player closes it.
+class HouseInterstitialTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        server.recordRequests();
+        server.server.Get("/ad", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"image":")" + server.url("/creative.png") + R"("})", "application/json");
+        });
+        server.binary("/creative.png", testsupport::pngBytes(270, 480), "image/png");
+        server.start();
+        glimmer::PlayerInfo::resetToInitial();
+        engine::installPreferences(nullptr);
+        engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(server.url("")));
+        engine::installVideoAdNetwork(std::make_unique<engine::ScriptedVideoAdNetwork>());
+        EngineTest::SetUp();
+        logFrom = engine::logNextSequence();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::installAdNetwork(nullptr);
+        engine::installVideoAdNetwork(nullptr);
+    }
+    GameManager& make() {
+        engine::GameObject* object = glimmer::prefabs::makeGameManager(scene());
+        EXPECT_NE(object, nullptr);
+        frames(1);
+        return *object->get<GameManager>();
+    }
+    std::vector<std::string> newLog() { return engine::logLinesSince(logFrom); }
+    int interstitialRequests() {
+        int n = 0;
+        for (const auto& r : server.requests()) n += r.starts_with("/ad?format=interstitial");
+        return n;
+    }
+    template <class F>
+    bool runUntil(F done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    testsupport::LocalServer server;
+    std::uint64_t logFrom = 0;
+};
+
+}  // namespace
+
+TEST_F(HouseInterstitialTest, TheShownInterstitialReportsClosedAndNothingNewIsAskedForWhileItShows) {
+    GameManager& gm = make();
+    ASSERT_TRUE(
+        runUntil([&] { return gm.adsScript->interstitial && gm.adsScript->interstitial->isLoaded(); }));
+    ASSERT_EQ(interstitialRequests(), 1);
+    gm.watchSkipableVideoAd();  // no video to show: the interstitial instead
+    frames(30);
+    EXPECT_TRUE(gm.adsScript->interstitial->isShowing());
+    EXPECT_EQ(interstitialRequests(), 1) << "no new interstitial while one is on screen";
+    newLog();
+    ASSERT_TRUE(engine::UI::clickButton("AdClose"));
+    const auto log = newLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "HandleInterstitialClosed event received"), 1);
+    ASSERT_TRUE(runUntil([&] { return gm.adsScript->interstitial->isLoaded(); }));
+    EXPECT_EQ(interstitialRequests(), 2) << "the next one is asked for once this one has closed";
+}

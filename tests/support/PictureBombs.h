@@ -107,8 +107,8 @@ inline std::vector<std::uint8_t> pngBomb(int w, int h, std::size_t extraZeros) {
     return pngWithRows(w, h, halvesPixels(w, h), extraZeros);
 }
 
-/// A JPEG of `w` x `h` (a colour gradient), baseline or progressive.
-inline std::vector<std::uint8_t> jpegPicture(int w, int h, bool progressive) {
+/// A JPEG of `w` x `h` (a colour gradient, or one grey when `flat`), baseline or progressive.
+inline std::vector<std::uint8_t> jpegPicture(int w, int h, bool progressive, bool flat = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -127,8 +127,9 @@ inline std::vector<std::uint8_t> jpegPicture(int w, int h, bool progressive) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
     while (c.next_scanline < c.image_height) {
         for (int x = 0; x < w; ++x) {
-            row[x * 3] = static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1));
-            row[x * 3 + 1] = static_cast<std::uint8_t>(c.next_scanline * 255 / std::max(1, h - 1));
+            row[x * 3] = flat ? 128 : static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1));
+            row[x * 3 + 1] =
+                flat ? 128 : static_cast<std::uint8_t>(c.next_scanline * 255 / std::max(1, h - 1));
             row[x * 3 + 2] = 128;
         }
         JSAMPROW r = row.data();
@@ -141,9 +142,10 @@ inline std::vector<std::uint8_t> jpegPicture(int w, int h, bool progressive) {
     return out;
 }
 
-/// A progressive JPEG whose last scan (a refinement) is repeated `repeats` more times before the end.
-inline std::vector<std::uint8_t> jpegScanBomb(int w, int h, int repeats) {
-    std::vector<std::uint8_t> b = jpegPicture(w, h, true);
+/// A progressive JPEG whose last scan (a refinement) is repeated `repeats` more times before the end. A
+/// flat picture's scans are a few bytes each, so thousands of repeats stay small on the wire.
+inline std::vector<std::uint8_t> jpegScanBomb(int w, int h, int repeats, bool flat = false) {
+    std::vector<std::uint8_t> b = jpegPicture(w, h, true, flat);
     std::size_t lastScan = 0;
     for (std::size_t i = 2; i + 1 < b.size(); ++i)
         if (b[i] == 0xff && b[i + 1] == 0xda) lastScan = i;

@@ -126,20 +126,60 @@ TEST_F(Promotion, TwoRecordsArriveOutOfOrderAndEndUpInRecordOrder) {
     EXPECT_FALSE(KorrantAdvertisementBanner::proceedingCheckQuit);
 }
 
-TEST_F(Promotion, ABadPictureKeepsThePlacementEmpty) {
+TEST_F(Promotion, ABadPictureLeavesOnlyItsRecordOutAndTheOthersShowInOrder) {
     for (const char* bad : {"/not-a-picture.png", "/huge.png", "/missing.png"}) {
         SCOPED_TRACE(bad);
         TearDown();
         SetUp();
-        server.text("/feed",
-                    record(1, server.url("/p0.png"), "https://a") + record(2, server.url(bad), "https://b"));
+        server.text("/feed", record(1, server.url("/p0.png"), "https://a") +
+                                 record(2, server.url(bad), "https://b") +
+                                 record(3, server.url("/p2.png"), "https://c"));
         feed<KorrantAdvertisementIASPlugin>(server.url("/feed"));
-        runUntil([] {
-            return engine::httpInFlight() == 0 && !KorrantAdvertisementIASPlugin::preLoadedImages.empty();
-        });
-        frames(5);
-        EXPECT_FALSE(KorrantAdvertisementBanner::proceedingCheckIAS);
+        ASSERT_TRUE(runUntil([] { return KorrantAdvertisementBanner::proceedingCheckIAS; }));
+        ASSERT_EQ(KorrantAdvertisementIASPlugin::preLoadedImages.size(), 2u);
+        EXPECT_EQ(KorrantAdvertisementIASPlugin::preLoadedImages[0].name(), "0");
+        EXPECT_EQ(KorrantAdvertisementIASPlugin::preLoadedImages[1].name(), "2");
+        EXPECT_EQ(KorrantAdvertisementIASPlugin::playStoreURL,
+                  (std::vector<std::string>{"https://a", "https://c"}))
+            << "picture k still belongs to link k";
     }
+}
+
+TEST_F(Promotion, APlacementWhosePicturesAllFailStaysEmpty) {
+    server.text("/feed", record(1, server.url("/missing.png"), "https://a") +
+                             record(2, server.url("/not-a-picture.png"), "https://b"));
+    auto& p = feed<KorrantAdvertisementIASPlugin>(server.url("/feed"));
+    runUntil([&] { return p.imageRequestCheck && engine::httpInFlight() == 0; });
+    frames(10);
+    EXPECT_FALSE(KorrantAdvertisementBanner::proceedingCheckIAS);
+    EXPECT_TRUE(KorrantAdvertisementIASPlugin::preLoadedImages.empty());
+}
+
+TEST_F(Promotion, TheOrderingStepLogsEachStateOnce) {
+    server.text("/ias", record(1, server.url("/slow0.png"), "https://a") +
+                            record(2, server.url("/p1.png"), "https://b"));
+    feed<KorrantAdvertisementIASPlugin>(server.url("/ias"));
+    ASSERT_TRUE(runUntil([] { return KorrantAdvertisementBanner::proceedingCheckIAS; }));
+    frames(30);
+    const auto lines = newLog();
+    EXPECT_EQ(count(lines, "still doing: preloaded count is: 1 sorted count is: 2"), 1)
+        << "however many frames the slow picture took";
+    EXPECT_EQ(count(lines, "still doing: preloaded count is: 2 sorted count is: 2"), 1);
+}
+
+TEST_F(Promotion, AFeedOfManyGamesIsUsedUpToItsBound) {
+    std::string body;
+    for (int i = 0; i < 70; ++i)
+        body +=
+            record(i, server.url("/p" + std::to_string(i % 3) + ".png"), "https://g/" + std::to_string(i));
+    server.text("/many", body);
+    auto& p = feed<KorrantAdvertisementIASPlugin>(server.url("/many"));
+    ASSERT_TRUE(runUntil([&] { return p.imageRequestCheck; }));
+    EXPECT_EQ(KorrantAdvertisementPlugin::kMaxRecords, 64u);
+    EXPECT_EQ(p.sortedSpriteImages.size(), 64u);
+    EXPECT_EQ(p.imageURL.size(), 64u) << "a picture download for each record used, no more";
+    ASSERT_EQ(KorrantAdvertisementIASPlugin::playStoreURL.size(), 64u);
+    EXPECT_EQ(KorrantAdvertisementIASPlugin::playStoreURL[63], "https://g/63");
 }
 
 TEST_F(Promotion, AnEmptyFeedIsDownloadedSixTimesAtMost) {

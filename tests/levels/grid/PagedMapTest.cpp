@@ -149,3 +149,31 @@ TEST_F(PagedMapTest, TheBackKeyLeavesThePagedMapForTheMenuOnce) {
     frames(60);
     EXPECT_EQ(eng().activeScene().name(), "welcome");
 }
+
+TEST_F(PagedMapTest, HomeScenesButtonsWorkAfterTheMenuHasRun) {
+    ASSERT_TRUE(eng().loadSceneNow("welcome"));
+    frames(2);
+    auto live = ButtonActionController::Click;
+    ASSERT_TRUE(live) << "the menu made the controller that survives";
+    ASSERT_TRUE(eng().loadSceneNow("HomeScene"));
+    frames(2);
+    EXPECT_EQ(ButtonActionController::Click, live) << "the home scene's own copy removed itself";
+    engine::Image* look = eng().find("BSound")->get<engine::Image>();
+    click("BSound");
+    EXPECT_EQ(engine::preferences().getInt("SOUND", -1), 1);
+    EXPECT_TRUE(look->sprite) << "the sound button keeps a look";
+    EXPECT_EQ(look->sprite, live->ButtonSprite[3]);
+    click("HomeMap");
+    frames(2);
+    EXPECT_EQ(eng().activeScene().name(), "MapScene");
+}
+
+TEST_F(PagedMapTest, TheClassicMapsStarTurnsOneDegreeASecond) {
+    ASSERT_TRUE(eng().loadSceneNow("MapScene"));
+    frames(2);
+    engine::GameObject* star = eng().find("TurningStar");
+    ASSERT_NE(star, nullptr);
+    const float before = star->transform().localEulerAngles().z;
+    frames(600);  // ten seconds of 1/60 s frames
+    EXPECT_NEAR(star->transform().localEulerAngles().z - before, 10.0f, 0.05f);
+}

@@ -63,7 +63,9 @@ TEST(MapRepair, BadRecordsAreMendedFromTheTableKeepingStarsAndBestScore) {
         EXPECT_EQ(m.HightScore, 4000);
     };
     const std::vector<RecordCase> cases = {
-        {"NaN time", [&](MapList& m) { m[4].LimitTime = nan; }, 5, timeIs(69), "level 5 had time limit nan"},
+        {"NaN time", [&](MapList& m) { m[4].LimitTime = nan; }, 5, timeIs(69),
+         "level 5 had time limit nan; took the time limit from the level table, kept its stars and best "
+         "score"},
         {"infinite time", [&](MapList& m) { m[4].LimitTime = inf; }, 5, timeIs(69), "time limit inf"},
         {"negative time", [](MapList& m) { m[4].LimitTime = -3; }, 5, timeIs(69), "time limit -3"},
         {"zero time", [](MapList& m) { m[4].LimitTime = 0; }, 5, timeIs(69), "time limit 0"},
@@ -82,7 +84,18 @@ TEST(MapRepair, BadRecordsAreMendedFromTheTableKeepingStarsAndBestScore) {
              EXPECT_EQ(m.Stars, 3);
              EXPECT_EQ(m.HightScore, 4000);
          },
-         "stars 99"},
+         "level 7 had stars 99; held the stars at 3, kept its best score"},
+        {"stars -2 and best score -7",
+         [](MapList& m) {
+             m[6].Stars = -2;
+             m[6].HightScore = -7;
+         },
+         7,
+         [](const Map& m) {
+             EXPECT_EQ(m.Stars, 0);
+             EXPECT_EQ(m.HightScore, 0);
+         },
+         "had stars -2, best score -7; held the stars at 0, set the best score to 0"},
         {"duplicate level", [](MapList& m) { m[5].Level = 5; }, 6,
          [&](const Map& m) {
              EXPECT_EQ(m.Level, 6);

@@ -94,9 +94,13 @@ TEST(ScreenFitRules, TheBackgroundFitterCoversTheViewOfSizeFiveWithPoint521) {
     EXPECT_NEAR(s.y, 1000.0f / 1920, 1e-4f);
     EXPECT_NEAR(s.x, 0.521f, 0.001f);
     EXPECT_FLOAT_EQ(s.z, 1);
-    // A wider screen stretches it more across than up: proportions are not kept.
-    const engine::Vec3 wide = backgroundFitScale({1200, 1920}, 5, {1080, 1920});
-    EXPECT_GT(wide.x, wide.y);
+    // Other shapes are covered at the art's own proportions, the overflow cropped, never stretched.
+    for (engine::Vec2 screen : {engine::Vec2{1200, 1920}, {1280, 720}, {900, 900}, {1080, 2340}}) {
+        const engine::Vec3 fit = backgroundFitScale(screen, 5, {1080, 1920});
+        EXPECT_FLOAT_EQ(fit.x, fit.y);
+        EXPECT_GE(fit.x * 1080 + 1e-3f, screen.x / screen.y * 1000) << "covers the width";
+        EXPECT_GE(fit.y * 1920 + 1e-3f, 1000.0f) << "covers the height";
+    }
     const engine::Vec3 none = backgroundFitScale({1080, 1920}, 5, {0, 0});
     EXPECT_FLOAT_EQ(none.x, 1);
     EXPECT_FLOAT_EQ(none.y, 1);

@@ -2,6 +2,7 @@
 // converted, so a script can neither run for hours nor reach undefined behaviour.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "platform/core/Engine.h"
@@ -67,4 +68,25 @@ TEST(JsonWriter, InvalidUtf8BecomesTheReplacementCharacterAndValidUtf8PassesThro
         SCOPED_TRACE(c.out);
         EXPECT_EQ(JsonWriter::escape(c.in), c.out);
     }
+}
+
+TEST(ScriptDriver, AtAWindowsBeatFramesTakeRealTimeAndUnpacedTheyDoNot) {
+    const std::unique_ptr<Engine> owner = createEngine(testsupport::quietConfig());
+    Engine& eng = *owner;
+    eng.registerScene("s", [](Scene&) {});
+    ASSERT_TRUE(eng.loadSceneNow("s"));
+    std::ostringstream out;
+    ScriptDriver driver(eng, out);
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&](const char* line) {
+        const auto start = Clock::now();
+        driver.runLine(line);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    driver.setBeat(0.05);
+    // Ten frames at 20 a second cannot come in under half a second, however fast the machine.
+    EXPECT_GE(timed("frames 10"), 0.45);
+    driver.setBeat(0);
+    const double unpaced = timed("frames 10");
+    EXPECT_LT(unpaced, 0.45) << "without a beat the frames run as they come";
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/AdStrip.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -230,4 +231,28 @@ TEST_F(SpriteDrawing, AClippedSpriteShowsOnlyItsPartInsideTheClip) {
     r.clip.reset();
     frames(1);
     EXPECT_GT(pixel(static_cast<int>(centre.x), static_cast<int>(centre.y - unit / 2)).r, 200);
+}
+
+TEST(AdStrip, TheBannerIsTheStandardSizeAtTheDensityAndNeverStretchedToTheWindow) {
+    struct Case {
+        engine::Vec2 screen;
+        float density;
+        engine::Vec2 banner;
+    };
+    for (Case c : {Case{{540, 960}, 1, {320, 50}},
+                   {{1280, 720}, 1, {320, 50}},
+                   {{1100, 700}, 1, {320, 50}},
+                   {{1080, 2340}, 2, {640, 100}},
+                   {{300, 600}, 1, {300, 47}},
+                   {{900, 900}, 0, {320, 50}}}) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        const engine::Vec2 b = engine::bannerPixels(c.screen, c.density);
+        EXPECT_FLOAT_EQ(b.x, c.banner.x);
+        EXPECT_FLOAT_EQ(b.y, c.banner.y);
+    }
+    EXPECT_FLOAT_EQ(engine::densityFor(1, 96), 1);
+    EXPECT_FLOAT_EQ(engine::densityFor(2, 96), 2) << "a HiDPI window";
+    EXPECT_FLOAT_EQ(engine::densityFor(1, 192), 2) << "a dense display";
+    EXPECT_FLOAT_EQ(engine::densityFor(1, 0), 1) << "an unknown one";
+    EXPECT_FLOAT_EQ(engine::densityFor(0.5f, 72), 1) << "never below 1";
 }

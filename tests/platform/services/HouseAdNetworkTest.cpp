@@ -6,11 +6,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/HouseAdNetwork.h"
 #include "platform/services/Http.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UIRect.h"
 #include "support/EngineFixture.h"
 #include "support/LocalServer.h"
 #include "support/PngBytes.h"
@@ -146,6 +148,12 @@ TEST_F(HouseAds, TheBannerSitsAtTheBottomOnceLoaded) {
     frames(1);
     EXPECT_TRUE(net.bannerShown());
     EXPECT_TRUE(shown("AdBanner"));
+    // The standard 320 x 50 at the bottom centre, not the window's width.
+    const engine::Rect at = eng().find("AdBanner")->get<engine::UIRect>()->screenRect();
+    EXPECT_NEAR(at.w, 320, 1);
+    EXPECT_NEAR(at.h, 50, 1);
+    EXPECT_NEAR(at.x + at.w / 2, engine::Screen::width() / 2.0f, 1);
+    EXPECT_NEAR(at.y + at.h, engine::Screen::height(), 1);
     banner->hide();
     EXPECT_FALSE(net.bannerShown());
     banner->show();

@@ -214,10 +214,15 @@ TEST_F(UIDraw, PicturesNobodyShowsAnyMoreAreDroppedAfterAWhile) {
     EXPECT_EQ(stats().cachedTexts, 10u);
     EXPECT_EQ(stats().cachedTextures, 1u);
     icon.gameObject().setActive(false);
-    frames(800);                         // about 13 s of frames
-    EXPECT_EQ(stats().cachedTexts, 1u);  // only the one on screen stays
-    EXPECT_EQ(stats().cachedTextures, 0u);
+    frames(800);                            // about 13 s of frames
+    EXPECT_EQ(stats().cachedTexts, 1u);     // only the one on screen stays
+    EXPECT_EQ(stats().cachedTextures, 1u);  // the scene may show its icon again: it is kept while it stands
     EXPECT_GT(whiteCount(70, 430, 470, 530), 100);
+
+    eng().registerScene("next", [](Scene&) {});
+    ASSERT_TRUE(eng().loadSceneNow("next"));
+    frames(800);
+    EXPECT_EQ(stats().cachedTextures, 0u);  // a scene gone, its pictures go after a while
 }
 
 // A backdrop that fills the screen with opaque pixels hides the world: none of it is drawn under it,

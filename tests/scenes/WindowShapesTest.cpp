@@ -1,0 +1,217 @@
+// Every screen at every window shape: what is drawn keeps its art's proportions (backgrounds are
+// cropped to cover, decorations scaled alike in both directions), and nothing a player must reach or
+// read lies under the strip kept for the ad banner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GlobalValues.h"
+#include "levels/map/DataLoader.h"
+#include "levels/player/PlayerInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/AdStrip.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/VideoAdNetwork.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+const Shape kShapes[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}, {900, 900}, {1100, 700}};
+
+std::string named(const engine::GameObject& o) {
+    std::string path = o.name();
+    for (const engine::GameObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+// The proportions of what each active picture is drawn as, against its art's.
+struct Drawn {
+    std::string name;
+    float drawnRatio, artRatio;
+};
+
+bool panelArt(const std::string& sprite);
+
+std::vector<Drawn> drawnPictures(engine::Engine& eng) {
+    std::vector<Drawn> out;
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Vec2 ppu = cam ? cam->pixelsPerUnit() : engine::Vec2{1, 1};
+    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::enabledRenderers()) {
+        if (!r->sprite || !r->gameObject().activeInHierarchy()) continue;
+        const engine::Vec2 world = r->worldSize();
+        if (world.x <= 0 || world.y <= 0) continue;
+        out.push_back({named(r->gameObject()), std::fabs(world.x * ppu.x / (world.y * ppu.y)),
+                       r->sprite.width() / r->sprite.height()});
+    }
+    std::vector<engine::Image*> images;
+    eng.activeScene().findObjectsOfType(images);
+    eng.persistentScene().findObjectsOfType(images);
+    for (const engine::Image* i : images) {
+        if (!i->sprite || !i->enabled() || !i->gameObject().activeInHierarchy() || i->preserveAspect)
+            continue;
+        if (panelArt(i->sprite.name())) continue;
+        const engine::Rect r = i->gameObject().get<engine::UIRect>()->screenRect();
+        if (r.w < 2 || r.h < 2) continue;
+        // A covering image shows part of its art over the whole rectangle, as the canvas renderer draws it.
+        engine::Vec2 lo{0, 0}, hi{1, 1};
+        if (i->coverAspect) engine::coverCrop(i->sprite.size(), {r.w, r.h}, lo, hi);
+        out.push_back({named(i->gameObject()), (r.w / (hi.x - lo.x)) / (r.h / (hi.y - lo.y)),
+                       i->sprite.width() / i->sprite.height()});
+    }
+    return out;
+}
+
+// Art drawn as a panel that takes the shape of its box by design (plates, bars, frames), in every
+// window alike; decorations and backgrounds are everything else.
+bool panelArt(const std::string& sprite) {
+    for (const char* panel : {"toast.svg", "panel.svg", "slider-track.svg", "slider-fill.svg", "timebar-",
+                              "ad-frame.svg", "header-shade.svg"})
+        if (sprite.find(panel) != std::string::npos) return true;
+    return false;
+}
+
+class WindowShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override { start(); }
+    // A fresh game, as a new run of the program.
+    void start() {
+        eng.reset();
+        glimmer::PlayerInfo::resetToInitial();
+        engine::installPreferences(nullptr);
+        engine::preferences().setInt("Tutorial", 0);
+        engine::EngineConfig config;
+        config.backend = engine::Backend::Headless;
+        config.seeded = true;
+        config.seed = 7;
+        config.audio = false;
+        config.width = GetParam().width;
+        config.height = GetParam().height;
+        // The ad networks a head-less run has: scripted, so a pause's ad does not wait on a server.
+        engine::installAdNetwork(std::make_unique<engine::ScriptedAdNetwork>());
+        engine::installVideoAdNetwork(std::make_unique<engine::ScriptedVideoAdNetwork>());
+        eng = engine::createEngine(config);
+        glimmer::registerScenes(*eng);
+    }
+    void TearDown() override {
+        eng.reset();
+        engine::installAdNetwork(nullptr);
+        engine::installVideoAdNetwork(nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng->frame();
+    }
+    std::unique_ptr<engine::Engine> eng;
+};
+
+}  // namespace
+
+TEST_P(WindowShapes, EveryPictureKeepsItsArtsProportions) {
+    for (const char* scene : {"welcome", "Play", "MapScene", "HomeScene"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(eng->loadSceneNow(scene));
+        frames(300);  // past the menu's loading bar
+        const std::vector<Drawn> drawn = drawnPictures(*eng);
+        EXPECT_FALSE(drawn.empty());
+        for (const Drawn& d : drawn)
+            EXPECT_NEAR(d.drawnRatio / d.artRatio, 1.0f, 0.03f) << d.name << " is drawn out of proportion";
+    }
+}
+
+namespace {
+
+// The strip the ad banner takes: bottom centre, the standard banner at the (head-less) density.
+engine::Rect bannerStrip(const Shape& shape) {
+    const engine::Vec2 px =
+        engine::bannerPixels({static_cast<float>(shape.width), static_cast<float>(shape.height)}, 1);
+    return {(shape.width - px.x) / 2, shape.height - px.y, px.x, px.y};
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f &&
+           b.y < a.y + a.h - 0.5f;
+}
+
+// Everything on screen a player presses or reads the time from, as drawn: active buttons, the board's
+// frame and the time bar.
+std::vector<std::pair<std::string, engine::Rect>> mustStayClear(engine::Engine& eng) {
+    std::vector<std::pair<std::string, engine::Rect>> out;
+    std::vector<engine::Button*> buttons;
+    eng.activeScene().findObjectsOfType(buttons);
+    for (const engine::Button* b : buttons) {
+        const engine::GameObject& o = b->gameObject();
+        if (!o.activeInHierarchy() || !b->interactable) continue;
+        if (const auto* r = o.get<engine::UIRect>()) out.push_back({named(o), r->screenRect()});
+    }
+    const engine::Camera* cam = engine::Camera::main();
+    for (const char* world : {"Foreground", "pause"}) {
+        engine::GameObject* o = eng.activeScene().find(world);
+        if (!o || !cam || !o->activeInHierarchy()) continue;
+        const auto* r = o->get<engine::SpriteRenderer>();
+        if (!r) continue;
+        const engine::Vec3 at = o->transform().position();
+        const engine::Vec2 half = r->worldSize() * 0.5f;
+        const engine::Vec2 a = cam->worldToScreen({at.x - half.x, at.y + half.y, 0});
+        const engine::Vec2 b = cam->worldToScreen({at.x + half.x, at.y - half.y, 0});
+        out.push_back({world, {a.x, a.y, b.x - a.x, b.y - a.y}});
+    }
+    if (engine::GameObject* time = eng.activeScene().find("TimeBar"); time && time->activeInHierarchy())
+        out.push_back({"TimeBar", time->get<engine::UIRect>()->screenRect()});
+    return out;
+}
+
+}  // namespace
+
+TEST_P(WindowShapes, NothingToPressOrReadLiesUnderTheAdBanner) {
+    const engine::Rect strip = bannerStrip(GetParam());
+    auto check = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        const auto clear = mustStayClear(*eng);
+        EXPECT_FALSE(clear.empty());
+        for (const auto& [name, rect] : clear)
+            EXPECT_FALSE(overlaps(rect, strip)) << name << " at y " << rect.y << ".." << rect.y + rect.h
+                                                << " reaches the banner from y " << strip.y;
+    };
+    ASSERT_TRUE(eng->loadSceneNow("welcome"));
+    frames(300);
+    check("menu");
+    start();  // a level started at once, as --level does
+    glimmer::DataLoader::loadLevelList();
+    glimmer::GlobalValues::level = 1;
+    glimmer::GlobalValues::Maps = glimmer::DataLoader::maps;
+    ASSERT_TRUE(eng->loadSceneNow("Play"));
+    frames(120);
+    check("level");
+    eng->injectBack();
+    frames(40);
+    ASSERT_TRUE(glimmer::GlobalValues::isPause);
+    check("pause");
+    glimmer::GlobalValues::Maps = glimmer::DataLoader::maps;
+    ASSERT_TRUE(eng->loadSceneNow("Play"));
+    frames(120);
+    glimmer::GlobalValues::Countdown = 0.2f;
+    frames(120);
+    check("the extra-time offer");
+    frames(1200);  // the offer runs out
+    ASSERT_TRUE(glimmer::GlobalValues::isGameoverUI);
+    check("lose");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
