@@ -170,14 +170,20 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});
+                        engine.injectPointer(
+                            true, false,
+                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(false, true, {e.button.x * scale, e.button.y * scale});
+                        engine.injectPointer(
+                            false, true,
+                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
                     break;
                 case SDL_MOUSEMOTION:
-                    engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
+                    engine.injectPointer(
+                        false, false,
+                        {static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale});
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
