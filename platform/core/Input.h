@@ -52,6 +52,8 @@ class Input {
 public:
     static bool pointerDown();
     static bool pointerUp();
+    /// The pointer is down now (pressed this frame or earlier, not yet released).
+    static bool pointerHeld();
     static Vec2 pointerPosition();
     /// Every pointer event of this frame (down, moves, up) in the order they happened.
     static const std::vector<PointerSample>& pointerSamples();
