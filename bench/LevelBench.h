@@ -19,6 +19,8 @@ struct LevelBenchOptions {
     bool skipTutorial = false;  // the board alone, not the first-play tutorial over it
     int width = 540;            // the frame's size in pixels
     int height = 960;
+    int targetScore = 1700;  // level 1's
+    float limitTime = 61;
 };
 
 inline std::unique_ptr<engine::Engine> levelEngine(LevelBenchOptions options = {}) {
@@ -35,8 +37,8 @@ inline std::unique_ptr<engine::Engine> levelEngine(LevelBenchOptions options = {
     glimmer::registerScenes(*eng);
     glimmer::Map record;
     record.Level = 1;
-    record.TargetScore = 1700;
-    record.LimitTime = 61;
+    record.TargetScore = options.targetScore;
+    record.LimitTime = options.limitTime;
     record.Fruits = {1, 2, 3, 4, 5};
     glimmer::GlobalValues::Maps = std::make_shared<glimmer::MapList>(glimmer::MapList{record});
     glimmer::GlobalValues::level = 1;

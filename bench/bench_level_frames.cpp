@@ -15,6 +15,7 @@
 #include "bench/BenchMain.h"
 #include "bench/CountAllocations.h"
 #include "bench/LevelBench.h"
+#include "bench/ThreadClock.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "levels/levelfile/Map.h"
@@ -31,7 +32,7 @@ using bench::allocations;
 namespace {
 
 using namespace glimmer;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::ThreadClock;  // the frame's own processor time
 
 using bench::kFrame;
 using bench::playAndSettle;

@@ -15,6 +15,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/LevelBench.h"
+#include "bench/ThreadClock.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
 #include "levels/player/PlayerInfo.h"
@@ -31,7 +32,7 @@
 namespace {
 
 using namespace glimmer;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::ThreadClock;  // the frame's own processor time
 using bench::kFrame;
 
 constexpr int kCascadeFrames = 90;

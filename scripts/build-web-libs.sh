@@ -3,7 +3,7 @@
 # Run by install-web-toolchain inside the toolchain's root:
 #   build-web-libs.sh WORK SYSROOT FETCHED SOURCE=VERSION...   (FETCHED holds the downloaded sources)
 # Static libraries only, no threads (the game's workers fall back to the calling thread), only the
-# formats the game uses (PNG and SVG pictures, TrueType fonts, WAV sounds). setjmp/longjmp (libpng's and
+# formats the game uses (PNG, JPEG and SVG pictures, TrueType fonts, WAV sounds). setjmp/longjmp (libpng's and
 # FreeType's error paths) on WebAssembly's own exception handling, as the game is built.
 set -euo pipefail
 work="$1"
@@ -40,6 +40,10 @@ echo "== libpng"
 cmake_build "$(src libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF \
   -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF -DZLIB_ROOT="$sysroot" -DZLIB_LIBRARY="$sysroot/lib/libz.a" \
   -DZLIB_INCLUDE_DIR="$sysroot/include"
+
+echo "== libjpeg"
+cmake_build "$(src libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$sysroot/lib" -DCMAKE_INSTALL_INCLUDEDIR="$sysroot/include"
 
 echo "== freetype"
 cmake_build "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

@@ -1,15 +1,22 @@
-/* present-shim.c: an LD_PRELOAD library that times every SDL_RenderPresent of the program it is loaded
- * into, for scripts/hostile-servers. After PRESENT_SKIP_S seconds (default 3: the first scene's art is
- * made then) it keeps the longest gap between two presents and how many gaps passed 100 ms, and writes
- * "presents N maxgap_ms G over100 K" to PRESENT_LOG every 30 presents and at exit. */
+/* present-shim.c: an LD_PRELOAD library that times the frames of the program it is loaded into, for
+ * scripts/hostile-servers. The engine presents only frames that changed, so presents alone would count
+ * a still screen as a stall; every frame, drawn or not, asks SDL for the window's output size once
+ * (Display::pollEvents), so the gaps between those calls are the frame loop's own. After PRESENT_SKIP_S
+ * seconds (default 3) it keeps, for frames and for presents, the longest gap and how many passed
+ * 100 ms, and writes them (with when each long frame gap was) to PRESENT_LOG every 30 frames and at exit. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
-static double started = -1, last = -1, maxGap = 0, skip = 3;
-static long presents = 0, over100 = 0;
+struct Beat {
+    double last, maxGap;
+    long count, over100;
+    double longGaps[16][2]; /* when (seconds after the first frame) and how long, the first 16 over 100 ms */
+};
+static struct Beat frames = {-1, 0, 0, 0, {{0}}}, presents = {-1, 0, 0, 0, {{0}}};
+static double started = -1, skip = 3;
 
 static double now(void) {
     struct timespec t;
@@ -19,31 +26,50 @@ static double now(void) {
 
 static void report(void) {
     const char* path = getenv("PRESENT_LOG");
-    if (!path) return;
-    FILE* f = fopen(path, "w");
+    FILE* f = path ? fopen(path, "w") : NULL;
     if (!f) return;
-    fprintf(f, "presents %ld maxgap_ms %.1f over100 %ld\n", presents, maxGap * 1000, over100);
+    fprintf(f, "frames %ld, longest gap %.1f ms, %ld over 100 ms", frames.count, frames.maxGap * 1000,
+            frames.over100);
+    for (long i = 0; i < frames.over100 && i < 16; ++i)
+        fprintf(f, " [at %.1f s: %.0f ms]", frames.longGaps[i][0], frames.longGaps[i][1] * 1000);
+    fprintf(f, "; presents %ld, longest gap %.1f ms (a still screen is not presented)\n", presents.count,
+            presents.maxGap * 1000);
     fclose(f);
+}
+
+static void beat(struct Beat* b) {
+    const double t = now();
+    if (started < 0) {
+        started = t;
+        if (getenv("PRESENT_SKIP_S")) skip = atof(getenv("PRESENT_SKIP_S"));
+        atexit(report);
+    }
+    if (t - started >= skip) {
+        if (b->last >= 0) {
+            const double gap = t - b->last;
+            if (gap > b->maxGap) b->maxGap = gap;
+            if (gap > 0.1) {
+                if (b->over100 < 16)
+                    b->longGaps[b->over100][0] = t - started, b->longGaps[b->over100][1] = gap;
+                ++b->over100;
+            }
+        }
+        ++b->count;
+        if (b == &frames && b->count % 30 == 0) report();
+    }
+    b->last = t;
 }
 
 void SDL_RenderPresent(void* renderer) {
     static void (*real)(void*) = 0;
-    if (!real) {
-        real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
-        if (getenv("PRESENT_SKIP_S")) skip = atof(getenv("PRESENT_SKIP_S"));
-        atexit(report);
-    }
+    if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(renderer);
-    const double t = now();
-    if (started < 0) started = t;
-    if (t - started >= skip) {
-        if (last >= 0) {
-            const double gap = t - last;
-            if (gap > maxGap) maxGap = gap;
-            if (gap > 0.1) ++over100;
-        }
-        ++presents;
-        if (presents % 30 == 0) report();
-    }
-    last = t;
+    beat(&presents);
+}
+
+int SDL_GetRendererOutputSize(void* renderer, int* w, int* h) {
+    static int (*real)(void*, int*, int*) = 0;
+    if (!real) real = (int (*)(void*, int*, int*))dlsym(RTLD_NEXT, "SDL_GetRendererOutputSize");
+    beat(&frames);
+    return real(renderer, w, h);
 }

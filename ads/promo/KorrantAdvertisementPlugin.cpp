@@ -55,8 +55,10 @@ engine::Routine KorrantAdvertisementPlugin::loadImagesData(std::string image, in
     const engine::DownloadResult got =
         co_await engine::downloadPicture(image, std::to_string(x), def, kPictureFit);
     if (!got.picture) {
-        engine::logWarning(std::string(placement_) + " promotion picture " + std::to_string(x) +
-                           " is missing; that record is left out");
+        // Pictures past the memory budget are said once for the run, by the download layer.
+        if (!got.overBudget)
+            engine::logWarning(std::string(placement_) + " promotion picture " + std::to_string(x) +
+                               " is missing; that record is left out");
         if (x >= 0 && x < static_cast<int>(failedSlots.size())) failedSlots[x] = true;
         co_return;
     }

@@ -52,6 +52,9 @@ public:
     std::uint64_t chainStamp() const;
     /// Marks this transform as changed.
     void touch() { stamp_ = ++lastStamp_; }
+    /// The newest stamp of any transform: while it stays the same, nothing anywhere has moved, so a
+    /// system that looked at every transform then need not look again.
+    static std::uint64_t latestStamp() { return lastStamp_; }
 
 private:
     GameObject& owner_;

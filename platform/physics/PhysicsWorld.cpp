@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -138,15 +139,19 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
 }
 
 void PhysicsWorld::add(Rigidbody2D& body) {
+    syncedStamp_ = kNeverSynced;
     bodies_.push_back(&body);
 }
 void PhysicsWorld::remove(Rigidbody2D& body) {
+    syncedStamp_ = kNeverSynced;
     std::erase(bodies_, &body);
 }
 void PhysicsWorld::add(Collider2D& collider) {
+    syncedStamp_ = kNeverSynced;
     colliders_.push_back(&collider);
 }
 void PhysicsWorld::remove(Collider2D& collider) {
+    syncedStamp_ = kNeverSynced;
     std::erase(colliders_, &collider);
 }
 
@@ -163,6 +168,9 @@ void PhysicsWorld::wakeTouching(b2Body& body) {
 }
 
 void PhysicsWorld::syncFromTransforms() {
+    // A board at rest: nothing moved since the last look, and every body would find its pose unchanged.
+    if (Transform::latestStamp() == syncedStamp_) return;
+    syncedStamp_ = Transform::latestStamp();
     for (Collider2D* collider : colliders_) collider->syncFromTransform();
     for (Rigidbody2D* body : bodies_)
         if (body->isSimulated()) body->syncFromTransform();

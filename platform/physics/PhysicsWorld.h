@@ -108,6 +108,8 @@ private:
     std::vector<Hit> hits_;
     std::vector<Collider2D*> firstHit_;
     std::uint64_t colliderOrder_ = 0;
+    static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
+    std::uint64_t syncedStamp_ = kNeverSynced;  // Transform::latestStamp() at the last look at every pose
 };
 
 /// The physics of the active scene, as the game calls it.

@@ -36,7 +36,11 @@ struct DrawOp {
                 const std::vector<SDL_Vertex>& otherVertices, const std::vector<int>& otherIndices) const;
 };
 
-static_assert(offsetof(DrawOp, firstVertex) == 108, "no padding before the compared fields' end");
+// The compared fields' sizes summed, so the check holds for 32-bit pointers (the browser build) too.
+static_assert(offsetof(DrawOp, firstVertex) == 8 + 2 * sizeof(void*) + 3 * sizeof(SDL_Rect) +
+                                                   sizeof(SDL_FRect) + sizeof(double) +
+                                                   sizeof(std::uint32_t) + 2 * sizeof(int),
+              "no padding before the compared fields' end");
 
 /// The pixels `op` may touch, with a pixel to spare for filtering (a turned copy by its turning circle),
 /// within its clip. Empty when it touches none.

@@ -1,7 +1,9 @@
 #include "platform/render/PictureDecode.h"
 
 #include <SDL.h>
+#ifndef GLIMMER_NO_JPEG
 #include <jpeglib.h>
+#endif
 #include <png.h>
 #include <zlib.h>
 
@@ -88,6 +90,8 @@ Result<SDL_Surface*> finish(const Pixels& pixels, PictureFit fit) {
 }
 
 // ---- JPEG ----
+
+#ifndef GLIMMER_NO_JPEG
 
 struct JpegGuard {
     jpeg_error_mgr error;
@@ -198,6 +202,14 @@ Result<SDL_Surface*> decodeJpeg(std::span<const std::uint8_t> bytes, const Decod
     }
     return finish(pixels, bounds.fit);
 }
+
+#else  // a build without libjpeg (the page)
+
+Result<SDL_Surface*> decodeJpeg(std::span<const std::uint8_t>, const DecodeBounds&) {
+    return Status::damaged("JPEG pictures are not decoded in this build");
+}
+
+#endif
 
 // ---- PNG ----
 

@@ -14,6 +14,7 @@ namespace {
 
 // A blocked pop-up answers null. The opened page gets no hold on the game's (its opener is cut), which
 // "noopener" would do too but then every answer is null.
+// clang-format off
 EM_JS(int, openInNewTab, (const char* url), {
     try {
         var opened = window.open(UTF8ToString(url), "_blank");
@@ -24,6 +25,7 @@ EM_JS(int, openInNewTab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
 bool isStoreLink(std::string_view url) {
     constexpr std::string_view kScheme = "market://";

@@ -14,14 +14,17 @@ namespace engine {
 namespace {
 
 // Asks for permission once; the browser remembers the player's answer.
+// clang-format off
 EM_JS(void, askNotificationPermission, (), {
-    if (typeof Notification != = "undefined" && Notification.permission == = "default")
+    if (typeof Notification !== "undefined" && Notification.permission === "default")
         Notification.requestPermission().catch(function(){});
 });
+// clang-format on
 
 // 1 shown, 0 refused (no permission, no API).
+// clang-format off
 EM_JS(int, showNotification, (const char* title, const char* body, int silent), {
-    if (typeof Notification == = "undefined" || Notification.permission != = "granted") return 0;
+    if (typeof Notification === "undefined" || Notification.permission !== "granted") return 0;
     try {
         new Notification(UTF8ToString(title),
                          {body : UTF8ToString(body), icon : "icons/icon-192.png", silent : !!silent});
@@ -30,6 +33,7 @@ EM_JS(int, showNotification, (const char* title, const char* body, int silent), 
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

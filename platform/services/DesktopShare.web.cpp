@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, writeClipboard, (const char* text), {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
@@ -17,22 +18,25 @@ EM_JS(int, writeClipboard, (const char* text), {
     });
     return 1;
 });
+// clang-format on
 
 // 1 when the share sheet was asked for; a refusal other than the player closing it falls back to the
 // clipboard (glimmerdrop_share_fell_back).
+// clang-format off
 EM_JS(int, openShareSheet, (const char* title, const char* text), {
     if (!navigator.share) return 0;
     var data = {title : UTF8ToString(title), text : UTF8ToString(text)};
     if (navigator.canShare && !navigator.canShare(data)) return 0;
     try {
         navigator.share(data).catch(function(e) {
-            if (e&& e.name != = "AbortError") Module._glimmerdrop_share_fell_back();
+            if (e && e.name !== "AbortError") Module._glimmerdrop_share_fell_back();
         });
         return 1;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
 std::string& lastShared() {
     static std::string text;

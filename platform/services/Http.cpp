@@ -99,6 +99,7 @@ void HttpClient::startDecode(Transfer& t) {
                        std::to_string(PictureBudget::kBytes >> 20) +
                        " MB; further pictures are left out while it is spent");
         t.quiet = true;
+        t.download->result_.overBudget = true;
         return finish(t, "the downloaded pictures' memory budget is spent");
     }
     t.budgetBytes = cost;

@@ -72,6 +72,8 @@ struct DownloadResult {
     long httpStatus = 0;  // 0 when no answer came
     std::string text;     // Text: the body; empty on failure
     Sprite picture;       // Picture: the decoded picture; no sprite on failure
+    bool overBudget =
+        false;  // refused for the PictureBudget: said once for the run, callers need not say it again
     bool ok() const { return error.empty(); }
 };
 
@@ -108,8 +110,9 @@ public:
     /// Abandons every transfer without calling back.
     void cancelAll();
     const HttpLimits& limits() const { return limits_; }
-    /// Head-less runs: each poll waits up to `ms` of real time for the transfers in flight to end, so
-    /// a script sees a quick server's answer in the same frame on every run. 0 (the default): never wait.
+    /// Head-less runs: each poll waits up to `ms` of real time for the transfers in flight to end (and
+    /// for their pictures to be decoded), so a script sees a quick server's answer in the same frame on
+    /// every run. 0 (the default): never wait.
     void setLockstep(long ms) { lockstepMs_ = ms < 0 ? 0 : ms; }
 
     struct Transfer;  // one transfer's curl handle and body; internal

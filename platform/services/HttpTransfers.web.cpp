@@ -17,7 +17,9 @@
 namespace engine {
 namespace {
 
-EM_JS(int, pageCanFetch, (), { return typeof XMLHttpRequest != = "undefined" ? 1 : 0; });
+// clang-format off
+EM_JS(int, pageCanFetch, (), { return typeof XMLHttpRequest !== "undefined" ? 1 : 0; });
+// clang-format on
 
 HttpClient::Transfer* transferOf(emscripten_fetch_t* fetch) {
     return static_cast<HttpClient::Transfer*>(fetch->userData);

@@ -456,7 +456,7 @@ TEST_F(EngineTest, ACollidersBodyIsTheRigidbodyWhileThereIsOneAndItsOwnAfter) {
 TEST_F(EngineTest, AWorldThatGoesFirstLeavesItsComponentsSafe) {
     eng().registerScene("next", [](Scene&) {});
     GameObject& survivor = makePiece(scene(), {0, 0});
-    DontDestroyOnLoad(survivor);
+    Engine::current().dontDestroyOnLoad(survivor);
     makePiece(scene(), {0, 0});
     frames(2);
     eng().loadSceneNow("next");
@@ -517,4 +517,19 @@ TEST_F(EngineTest, TheSameSceneRunsTheSameWayTwice) {
         return poses;
     };
     EXPECT_EQ(run(), run());
+}
+
+TEST_F(EngineTest, ABoardAtRestTouchesNoTransformAndAPieceThatFellAsleepShowsWhereItLanded) {
+    makeFloor(scene());
+    std::vector<GameObject*> column;
+    for (int row = 0; row < 7; ++row) column.push_back(&makePiece(scene(), {0, 2.0f + row}));
+    frames(240);
+    for (GameObject* piece : column) {
+        ASSERT_FALSE(bodyOf(*piece).isAwake());
+        EXPECT_EQ(at(*piece).y, bodyOf(*piece).position().y);  // the last pose before sleep was written
+    }
+    const std::uint64_t stamp = Transform::latestStamp();
+    frames(60);
+    EXPECT_EQ(Transform::latestStamp(), stamp);  // sleeping bodies wrote nothing back
+    EXPECT_NEAR(at(*column[0]).y, kRestY, kSettle);
 }

@@ -43,10 +43,12 @@ TEST(HostilePictures, BombsAndAFloodOfLargePicturesEndWithinTheirLimitsWithoutHo
         downloads.push_back(client.get(
             {server.url("/pic" + std::to_string(i) + ".png"), DownloadKind::Picture, "pic", {}, shown}));
 
-    // Every download must end within the transfer's time-out and one decode's time limit; each poll, the
-    // frame's share of the work, stays far below a frame's budget however long a decode would take.
+    // Every download must end within the transfer's time-out and the decode limits: the worker takes the
+    // pictures one at a time, each within its own limit. Each poll, the frame's share of the work, stays
+    // far below a frame's budget however long a decode would take.
     const auto limit = std::chrono::milliseconds(engine::HttpLimits{}.totalTimeoutMs) +
-                       std::chrono::duration<double>(engine::PictureDecoder::kDecodeSeconds);
+                       std::chrono::duration<double>(engine::PictureDecoder::kDecodeSeconds) *
+                           static_cast<double>(downloads.size());
     const auto began = Clock::now();
     double longestPollMs = 0;
     auto allDone = [&] {
@@ -59,7 +61,8 @@ TEST(HostilePictures, BombsAndAFloodOfLargePicturesEndWithinTheirLimitsWithoutHo
             std::max(longestPollMs, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(allDone()) << "downloads still running after " << limit.count() << " s";
+    ASSERT_TRUE(allDone()) << "downloads still running after " << std::chrono::duration<double>(limit).count()
+                           << " s";
     EXPECT_LT(longestPollMs, 250.0);
 
     const auto& jpeg = downloads[0]->result();

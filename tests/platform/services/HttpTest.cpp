@@ -257,6 +257,7 @@ TEST(HttpPictureBudget, PicturesPastTheBudgetAreLeftOutWithOneLogLineAndItsMemor
             ++kept;
         } else {
             EXPECT_NE(r.error.find("budget"), std::string::npos) << r.error;
+            EXPECT_TRUE(r.overBudget);
         }
     }
     EXPECT_EQ(kept, 2);  // 2 x 16 MiB is the whole budget
