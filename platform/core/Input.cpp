@@ -10,6 +10,9 @@ bool Input::pointerDown() {
 bool Input::pointerUp() {
     return Engine::current().input().up;
 }
+bool Input::pointerHeld() {
+    return Engine::current().input().held;
+}
 Vec2 Input::pointerPosition() {
     return Engine::current().input().position;
 }

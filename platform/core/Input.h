@@ -52,6 +52,7 @@ class Input {
 public:
     static bool pointerDown();
     static bool pointerUp();
+    static bool pointerHeld();
     static Vec2 pointerPosition();
     /// Every pointer event of this frame (down, moves, up) in the order they happened.
     static const std::vector<PointerSample>& pointerSamples();

@@ -207,7 +207,8 @@ public:
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
         float dpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0;
-        density_ = densityFor(windowWidth > 0 ? static_cast<float>(width_) / windowWidth : 1, dpi);
+        density_ = densityFor(
+            windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1, dpi);
     }
     float density() const override { return density_; }
 
