@@ -56,6 +56,36 @@ EM_JS(void, watchBackAndLeaving, (), {
 });
 // clang-format on
 
+// The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
+// without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
+// repaints only what changed, where WebGL redraws the whole canvas every frame. The page may ask for
+// one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the log.
+// clang-format off
+EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
+    var found = "";
+    var software = 0;
+    try {
+        var probe = document.createElement("canvas").getContext("webgl");
+        if (!probe) {
+            found = "no WebGL";
+            software = 1;
+        } else {
+            var info = probe.getExtension("WEBGL_debug_renderer_info");
+            found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+            software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;
+            var lose = probe.getExtension("WEBGL_lose_context");
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+        found = "WebGL refused: " + e;
+    }
+    if (Module.glimmerRenderer === "webgl") software = 0;
+    if (Module.glimmerRenderer === "software") software = 1;
+    stringToUTF8(found, name, size);
+    return software;
+});
+// clang-format on
+
 class CanvasDisplay final : public Display {
 public:
     explicit CanvasDisplay(const EngineConfig& config) {
@@ -67,17 +97,16 @@ public:
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
                                    config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
-        // WebGL where the browser has it: a canvas that has drawn with one context cannot take another,
-        // so the two renderers cannot be timed against each other on it as on the desktop. The software
-        // renderer (a 2D canvas) is the fallback without WebGL.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) {
-            log(std::string("no WebGL renderer (") + SDL_GetError() + "); drawing in software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        // A canvas that has drawn with one context cannot take another, so the renderers are not timed
+        // on it one after the other as in the desktop's trial: the choice is made on what WebGL draws with.
+        char gl[160] = {};
+        const bool software = webglDrawsInSoftware(gl, sizeof gl) != 0;
+        if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
         keepsFrame_ = rendererName() == "software";
-        log("renderer: " + rendererName());
+        log("renderer: " + rendererName() + " (WebGL: " + gl +
+            (software ? ", which draws in software)" : ")"));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         last_ = SDL_GetPerformanceCounter();

@@ -86,6 +86,8 @@
     var game = {
       canvas: canvas,
       arguments: [],
+      // ?renderer=webgl or ?renderer=software overrides the game's choice.
+      glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
       printErr: function (t) { console.log(t); },
       onFirstFrame: function () {
