@@ -181,6 +181,7 @@ await check("a level won is still won after a reload", async () => {
   await command(page, "level 1\nframes 3\n");
   // The tutorial's pages again if the tutorial's end was not saved yet (it is kept at the next save).
   if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
+  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
   await command(page, longChains(6) + "seconds 5\n");
   try {
     await page.until("window.glimmerdrop.dump().maps?.[0]?.Stars > 0", 20000, "level 1 won");
@@ -189,7 +190,6 @@ await check("a level won is still won after a reload", async () => {
     throw new Error(`level 1 was not won: ${d.scene} ${JSON.stringify(d.controller)} ${JSON.stringify(d.ads).slice(0, 300)}`);
   }
   const won = await dump(page);
-  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
   await page.until(`window.glimmerdrop.game.glimmerStorage.writes > ${writes}`, 10000, "the data folder written through");
   await go(page);
   await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu after the reload");
