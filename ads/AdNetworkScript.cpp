@@ -154,7 +154,8 @@ void AdNetworkScript::HandleRewardBasedVideoStarted() {
     engine::logDebug("HandleRewardBasedVideoStarted event received");
 }
 void AdNetworkScript::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-    engine::logDebug("HandleRewardBasedVideoRewarded event received for " + rewardAmountText(amount) + " " + type);
+    engine::logDebug("HandleRewardBasedVideoRewarded event received for " + rewardAmountText(amount) + " " +
+                     type);
     rewardedThisShowing_ = true;
     rewardcalls::addWatchSuccessfull();
 }

@@ -27,7 +27,7 @@ void GDPR_Implementation::Awake() {
     consentCheck = prefs.getInt("consentCheck", 0);
     isEUCountry = prefs.getInt("isEUCountry", 0);
     if (consentCheck != 0) {
-        engine::SceneManager::LoadScene(1);
+        engine::Engine::current().loadScene(1);
         return;
     }
     StartCoroutine(fetchUserCountry());
@@ -63,7 +63,7 @@ engine::Routine GDPR_Implementation::fetchUserCountry() {
         isEUCountry = 1;
         prefs.setInt("isEUCountry", 1);
     } else {
-        engine::SceneManager::LoadScene(1);
+        engine::Engine::current().loadScene(1);
         consentCheck = 1;
     }
     prefs.setInt("consentCheck", consentCheck);
@@ -79,7 +79,7 @@ void GDPR_Implementation::noUsableAnswer() {
     if (networkCount < 2)
         StartCoroutine(waitForSomeTime());
     else
-        engine::SceneManager::LoadScene(1);
+        engine::Engine::current().loadScene(1);
 }
 
 engine::Routine GDPR_Implementation::waitForSomeTime() {
@@ -101,14 +101,14 @@ void GDPR_Implementation::yesPersonalizedAds() {
     NPA = 0;
     engine::preferences().setInt("NPA", 0);
     engine::preferences().save().ignore();  // logged by the store; tried again at the next save point
-    engine::SceneManager::LoadScene(1);
+    engine::Engine::current().loadScene(1);
 }
 
 void GDPR_Implementation::noPersonalizeAds() {
     NPA = 1;
     engine::preferences().setInt("NPA", 1);
     engine::preferences().save().ignore();  // logged by the store; tried again at the next save point
-    engine::SceneManager::LoadScene(1);
+    engine::Engine::current().loadScene(1);
 }
 
 void GDPR_Implementation::privacyPolicy() {

@@ -97,7 +97,7 @@ void chooseNotificationService(bool headless) {
     if (choice == "desktop") {
         engine::installNotifications(std::make_unique<engine::DesktopNotifications>(ProductInfo::gameName));
     } else if (choice == "off") {
-        engine::installNotifications(nullptr);
+        engine::installNotifications(std::make_unique<engine::UnavailableNotifications>());
     } else {
         if (choice != "recording")
             engine::logWarning("the NOTIFICATIONS setting \"" + choice +

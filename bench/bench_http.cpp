@@ -40,6 +40,7 @@ void PollWith10TransfersInFlight(benchmark::State& state) {
         client.get({"http://127.0.0.1:" + std::to_string(silent.port) + "/feed" + std::to_string(i),
                     engine::DownloadKind::Text,
                     {},
+                    {},
                     {}});
     for (int i = 0; i < 50; ++i) client.poll();  // connections made, requests sent
     for (auto _ : state) {

@@ -35,7 +35,7 @@ GameObject& gameManagerTemplate(engine::Scene& scene) {
     GameObject& object = scene.create("GameManager");
     object.add<AdNetworkScript>();  // GameManager looks it up on its own object at creation
     object.add<GameManager>();
-    engine::DontDestroyOnLoad(object);
+    engine::Engine::current().dontDestroyOnLoad(object);
     return object;
 }
 
@@ -52,7 +52,7 @@ GameObject* makePromotionFeeds(engine::Scene& scene) {
     object.add<KorrantAdvertisementIASPlugin>();
     object.add<KorrantAdvertisementQuitPlugin>();
     object.add<KorrantAdvertisementThemesPlugin>();
-    engine::DontDestroyOnLoad(object);
+    engine::Engine::current().dontDestroyOnLoad(object);
     return &object;
 }
 

@@ -1,7 +1,8 @@
-// png-diff A.png B.png [TOLERANCE [MASK.png]]: compares two screenshots of the same size channel by channel and
-// prints the largest difference, the mean difference and how many pixels differ by more than TOLERANCE
-// (default 48 of 255) in any channel; with MASK.png, writes those pixels white on black there. Exit 0 when they are the same size, 1 otherwise.
-// Build: cc -O2 scripts/png-diff.c -o /tmp/png-diff $(sdl2-config --cflags --libs) -lSDL2_image
+// png-diff A.png B.png [TOLERANCE [MASK.png]]: compares two screenshots of the same size channel by channel
+// and prints the largest difference, the mean difference and how many pixels differ by more than TOLERANCE
+// (default 48 of 255) in any channel; with MASK.png, writes those pixels white on black there. Exit 0 when
+// they are the same size, 1 otherwise. Build: cc -O2 scripts/png-diff.c -o /tmp/png-diff $(sdl2-config
+// --cflags --libs) -lSDL2_image
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         printf("sizes differ: %dx%d and %dx%d\n", a->w, a->h, b->w, b->h);
         return 1;
     }
-    SDL_Surface* mask = argc > 4 ? SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_ABGR8888) : NULL;
+    SDL_Surface* mask =
+        argc > 4 ? SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_ABGR8888) : NULL;
     long over = 0, differing = 0;
     double sum = 0;
     int worst = 0;
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
             if (most > worst) worst = most;
             if (most > 0) ++differing;
             if (most > tolerance) ++over;
-            if (mask) ((Uint32*)((Uint8*)mask->pixels + y * mask->pitch))[x] = most > tolerance ? 0xFFFFFFFF : 0xFF000000;
+            if (mask)
+                ((Uint32*)((Uint8*)mask->pixels + y * mask->pitch))[x] =
+                    most > tolerance ? 0xFFFFFFFF : 0xFF000000;
         }
     }
     if (mask) IMG_SavePNG(mask, argv[4]);

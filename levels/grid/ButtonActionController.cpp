@@ -12,7 +12,7 @@ namespace glimmer {
 
 void ButtonActionController::Awake() {
     if (!Click) {
-        engine::DontDestroyOnLoad(gameObject());
+        engine::Engine::current().dontDestroyOnLoad(gameObject());
         Click = this;
     } else if (Click.get() != this) {
         engine::Destroy(gameObject());
@@ -33,14 +33,14 @@ void ButtonActionController::ArcadeScene(int level) {
 
 void ButtonActionController::SelectMap(int mode) {
     if (mode == 1)
-        engine::SceneManager::LoadScene("MapScene");
+        engine::Engine::current().loadScene("MapScene");
     else
         HomeScene();
 }
 
 void ButtonActionController::HomeScene() {
     engine::Time::setTimeScale(1);
-    engine::SceneManager::LoadScene("HomeScene");
+    engine::Engine::current().loadScene("HomeScene");
 }
 
 void ButtonActionController::BMusic(engine::Ref<engine::GameObject>) {

@@ -48,7 +48,7 @@ void CameraMovement::loadLevel() {
     playClick(buttonClickAudio.get());
     GlobalValues::level = currlevel;
     GlobalValues::Maps = DataLoader::maps;
-    engine::SceneManager::LoadScene("Play");
+    engine::Engine::current().loadScene("Play");
 }
 
 void CameraMovement::UnfreezeMap() {

@@ -2,7 +2,7 @@
 // The player's settings and the progress that is not in the level file, held class-wide for the whole
 // program run. Persisted fields reach the preference store only through SaveValues(); loading
 // (Init/GetSavedValued) overwrites them from the store. Moments are local-clock ticks (100 ns since
-// 0001-01-01, see platform/WallClock.h) and travel through the store as unsigned decimal text.
+// 0001-01-01, see platform/services/WallClock.h) and travel through the store as unsigned decimal text.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // The product's fixed texts and its build settings. Texts are the game's own and used exactly. Settings
 // (store links, privacy address, ad identifiers) have defaults here and can be overridden by the
-// environment variable GLIMMERDROP_<NAME> named beside each one (see platform/Settings.h); they are read
-// once, at program start. ProductInfo is only ever read through these class-wide values.
+// environment variable GLIMMERDROP_<NAME> named beside each one (see platform/services/Settings.h); they are
+// read once, at program start. ProductInfo is only ever read through these class-wide values.
 #include <array>
 #include <string>
 

@@ -22,12 +22,12 @@ engine::Routine PlayClickThen(engine::Ref<engine::AudioSource> click, std::funct
 }
 
 engine::Routine PlayAudioClipAndLoadLevel(engine::Ref<engine::AudioSource> click, std::string levelName) {
-    return PlayClickThen(click, [name = std::move(levelName)] { engine::SceneManager::LoadScene(name); });
+    return PlayClickThen(click, [name = std::move(levelName)] { engine::Engine::current().loadScene(name); });
 }
 
 engine::Routine LoadLevelWithoutClick(std::string levelName) {
     co_await engine::waitSeconds(0);
-    engine::SceneManager::LoadScene(levelName);
+    engine::Engine::current().loadScene(levelName);
 }
 
 }  // namespace glimmer

@@ -5,7 +5,7 @@
 namespace glimmer {
 
 void DoNotDestroyOnLoad::Awake() {
-    engine::DontDestroyOnLoad(gameObject());
+    engine::Engine::current().dontDestroyOnLoad(gameObject());
 }
 
 }  // namespace glimmer

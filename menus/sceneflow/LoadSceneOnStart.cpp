@@ -5,7 +5,7 @@
 namespace glimmer {
 
 void LoadSceneOnStart::Start() {
-    engine::SceneManager::LoadScene(buildIndex);
+    engine::Engine::current().loadScene(buildIndex);
 }
 
 }  // namespace glimmer

@@ -18,7 +18,7 @@ void TraverseScreenScript::Awake() {
         } else {
             isMusic = false;
         }
-        engine::DontDestroyOnLoad(gameObject());
+        engine::Engine::current().dontDestroyOnLoad(gameObject());
         traverScreen = this;
     } else if (traverScreen.get() != this) {
         engine::Destroy(gameObject());

@@ -19,7 +19,7 @@ engine::Routine loadingwait::LoadLevelByFade() {
     else
         engine::logWarning("splash: no fader on \"ScaleScreen\"; loading the menu without a fade");
     co_await engine::waitSeconds(fadeSeconds);
-    engine::SceneManager::LoadScene("welcome");
+    engine::Engine::current().loadScene("welcome");
 }
 
 }  // namespace glimmer

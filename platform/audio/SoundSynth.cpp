@@ -162,7 +162,7 @@ void renderEvent(const SoundEvent& e, std::vector<float>& out, bool loop) {
             f *= 1 + vibratoDepth * sin(vibratoPhase);
             vibratoPhase = advance(vibratoPhase, v.vibratoRate * perSample);
         }
-        if (i < glideSamples) freq *= glideStep;
+        if (static_cast<double>(i) < glideSamples) freq *= glideStep;
         const double dt = std::min(f * perSample, 0.5);
         double p = phase;
         if (fm) {
@@ -286,7 +286,8 @@ std::vector<float> mixRecipe(const SoundRecipe& recipe) {
     }
     if (!recipe.loop) {  // a clip cut short by its length ends without a click
         const std::size_t fade = std::min(mix.size(), static_cast<std::size_t>(0.005 * kRate));
-        for (std::size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<float>(i) / fade;
+        for (std::size_t i = 0; i < fade; ++i)
+            mix[mix.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
     return mix;
 }

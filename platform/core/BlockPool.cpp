@@ -3,15 +3,15 @@
 #include <bit>
 #include <cassert>
 
-#if defined(GLIMMER_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
-#define GLIMMER_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define GLIMMER_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#define GLIMMER_POOL_OLDEST_FIRST 1
+#define ENGINE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ENGINE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define ENGINE_POOL_OLDEST_FIRST 1
 #else
-#define GLIMMER_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define GLIMMER_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#define GLIMMER_POOL_OLDEST_FIRST 0
+#define ENGINE_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define ENGINE_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#define ENGINE_POOL_OLDEST_FIRST 0
 #endif
 
 namespace engine {
@@ -25,7 +25,7 @@ BlockPool::BlockPool() = default;
 
 BlockPool::~BlockPool() {
     for (const Chunk& chunk : chunks_) {
-        GLIMMER_POOL_UNPOISON(chunk.memory, chunk.bytes);
+        ENGINE_POOL_UNPOISON(chunk.memory, chunk.bytes);
         ::operator delete(chunk.memory);
     }
 }
@@ -41,7 +41,7 @@ int BlockPool::classOf(std::size_t bytes) {
         return bytes == 0 ? 0 : static_cast<int>((bytes - 1) / kSmallStep);
     if (bytes > kLargestBlock) return -1;
     // 513 .. 1024 -> the first large class, and so on by powers of two.
-    return kSmallClasses + std::bit_width((bytes - 1) >> 10);
+    return kSmallClasses + static_cast<int>(std::bit_width((bytes - 1) >> 10));
 }
 
 std::size_t BlockPool::classSize(int sizeClass) {
@@ -63,13 +63,13 @@ void BlockPool::checkThread() {
 
 void BlockPool::push(SizeClass& list, void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
-    GLIMMER_POOL_UNPOISON(free, sizeof(FreeBlock));
-    if (GLIMMER_POOL_OLDEST_FIRST) {
+    ENGINE_POOL_UNPOISON(free, sizeof(FreeBlock));
+    if (ENGINE_POOL_OLDEST_FIRST) {
         free->next = nullptr;
         if (list.tail) {
-            GLIMMER_POOL_UNPOISON(list.tail, sizeof(FreeBlock));
+            ENGINE_POOL_UNPOISON(list.tail, sizeof(FreeBlock));
             list.tail->next = free;
-            GLIMMER_POOL_POISON(list.tail, sizeof(FreeBlock));
+            ENGINE_POOL_POISON(list.tail, sizeof(FreeBlock));
         } else {
             list.head = free;
         }
@@ -79,7 +79,7 @@ void BlockPool::push(SizeClass& list, void* block, std::size_t size) noexcept {
         list.head = free;
         if (!list.tail) list.tail = free;
     }
-    GLIMMER_POOL_POISON(block, size);
+    ENGINE_POOL_POISON(block, size);
 }
 
 void BlockPool::refill(int sizeClass) {
@@ -103,11 +103,11 @@ void* BlockPool::allocate(std::size_t bytes) {
     SizeClass& list = classes_[c];
     if (!list.head) refill(c);
     FreeBlock* block = list.head;
-    GLIMMER_POOL_UNPOISON(block, sizeof(FreeBlock));
+    ENGINE_POOL_UNPOISON(block, sizeof(FreeBlock));
     list.head = block->next;
     if (!list.head) list.tail = nullptr;
-    GLIMMER_POOL_POISON(block, sizeof(FreeBlock));
-    GLIMMER_POOL_UNPOISON(block, bytes == 0 ? 1 : bytes);
+    ENGINE_POOL_POISON(block, sizeof(FreeBlock));
+    ENGINE_POOL_UNPOISON(block, bytes == 0 ? 1 : bytes);
     ++inUse_;
     return block;
 }

@@ -24,10 +24,10 @@
 
 // 1 when built with AddressSanitizer (GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
-#define GLIMMER_ADDRESS_SANITIZER 1
+#define ENGINE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define GLIMMER_ADDRESS_SANITIZER 1
+#define ENGINE_ADDRESS_SANITIZER 1
 #endif
 #endif
 

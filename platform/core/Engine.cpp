@@ -195,10 +195,6 @@ void Destroy(Component& component, float delay) {
     component.gameObject().scene().scheduleDestroy(component, delay, Engine::current().time().time);
 }
 
-void DontDestroyOnLoad(GameObject& object) {
-    Engine::current().dontDestroyOnLoad(object);
-}
-
 GameObject& Instantiate(const Prefab& prefab, GameObject* parent) {
     Scene& scene = parent ? parent->scene() : Engine::current().activeScene();
     Scene::BuildScope scope(scene);

@@ -1,7 +1,7 @@
 #pragma once
 // Engine: runs frames over the active scene and the scene of surviving objects, loads scenes by name
 // or build index, and owns time, input, random, routines and the installed modules. One Engine exists
-// at a time; the static facades (Time, Input, Random, SceneManager) read the current one.
+// at a time; the static facades (Time, Input, Random) read the current one.
 //
 // One frame, in order:
 //   input events -> new components join -> Start -> fixed steps (FixedUpdate, physics, contacts after
@@ -180,19 +180,11 @@ private:
 /// that frame.
 void Destroy(GameObject& object, float delay = 0);
 void Destroy(Component& component, float delay = 0);
-void DontDestroyOnLoad(GameObject& object);
 
 /// A template: a factory that builds a fresh object tree in a scene and returns its root.
 using Prefab = std::function<GameObject&(Scene&)>;
 /// Builds a copy of `prefab` in the active scene (under `parent` when given); Awake runs on return.
 GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
 GameObject& Instantiate(const Prefab& prefab, Vec3 position, GameObject* parent = nullptr);
-
-class SceneManager {
-public:
-    static void LoadScene(std::string_view name) { Engine::current().loadScene(name); }
-    static void LoadScene(int buildIndex) { Engine::current().loadScene(buildIndex); }
-    static Scene& activeScene() { return Engine::current().activeScene(); }
-};
 
 }  // namespace engine

@@ -47,6 +47,9 @@ public:
     /// Waits up to `seconds` for the device's next event, returning early when one comes (Engine::run
     /// rests here between frames).
     virtual void waitForEvents(double seconds);
+    /// The last frame put something new on the screen (a surface that cannot tell: always), so the loop
+    /// may rest while nothing changes (FramePacing.h).
+    virtual bool showedChange() const { return true; }
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     /// From 0xRRGGBB and an opacity.
     static constexpr Color hex(std::uint32_t rgb, float a = 1) {
-        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
+        return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f, a};
     }
     std::uint8_t r8() const { return to8(r); }
     std::uint8_t g8() const { return to8(g); }

@@ -38,10 +38,4 @@ private:
     Handle handle_;
 };
 
-/// A Ref of a more derived type, empty when the object is not a U.
-template <class U, class T>
-Ref<U> refCast(const Ref<T>& ref) {
-    return Ref<U>(dynamic_cast<U*>(ref.get()));
-}
-
 }  // namespace engine

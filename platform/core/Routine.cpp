@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -72,6 +73,29 @@ void RoutineScheduler::stopAll(const Component& owner) {
     for (Entry& e : entries_)
         if (e.owner.get() == &owner) e.stopped = true;
     if (resumeDepth_ == 0) compact();
+}
+
+double RoutineScheduler::secondsToNextWake(double scaledTime, double realTime, double timeScale) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& entry : entries_) {
+        if (entry.stopped || !entry.handle) continue;
+        const Wait& wait = entry.handle.promise().wait;
+        switch (wait.kind) {
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+                return 0;
+            case WaitKind::ScaledTime:
+                if (timeScale > 0)
+                    soonest = std::min(soonest, std::max(0.0, (wait.until - scaledTime) / timeScale));
+                break;
+            case WaitKind::RealTime:
+                soonest = std::min(soonest, std::max(0.0, wait.until - realTime));
+                break;
+            case WaitKind::Condition:  // polled at the rest's pace; what it waits for is input or the net
+                break;
+        }
+    }
+    return soonest;
 }
 
 bool RoutineScheduler::due(const Wait& wait, bool endOfFrame, double scaledTime, double realTime,

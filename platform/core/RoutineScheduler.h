@@ -27,6 +27,9 @@ public:
     void clear();
 
     std::size_t size() const { return entries_.size(); }
+    /// Real seconds until the first routine's wait is over: 0 for one that resumes every frame, infinity
+    /// when none waits on the clock. `timeScale` turns scaled waits into real ones (0: they never end).
+    double secondsToNextWake(double scaledTime, double realTime, double timeScale) const;
 
 private:
     struct Entry {

@@ -49,7 +49,6 @@ public:
     }
     /// Every object in creation order, inactive ones and those about to be removed included.
     const PooledVector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    std::size_t componentCount() const { return components_.size() + joining_.size(); }
 
     /// While a BuildScope is open, Awake and the first OnEnable of new components wait for its end.
     class BuildScope {

@@ -10,15 +10,6 @@ namespace engine {
 BoxCollider2D::BoxCollider2D(Vec2 size, Vec2 offset)
     : Collider2D(offset), size_(std::isfinite(size.x) && std::isfinite(size.y) ? size : Vec2{1, 1}) {}
 
-void BoxCollider2D::setSize(Vec2 size) {
-    if (!std::isfinite(size.x) || !std::isfinite(size.y)) {
-        logWarning("BoxCollider2D on \"" + gameObject().name() + "\": ignored a non-finite size");
-        return;
-    }
-    size_ = size;
-    shapeChanged();
-}
-
 Collider2D::Shape BoxCollider2D::shapeFor(Vec2 scale) const {
     Shape s;
     s.circle = false;

@@ -9,8 +9,6 @@ public:
     explicit BoxCollider2D(Vec2 size = {1, 1}, Vec2 offset = {});
 
     Vec2 size() const { return size_; }
-    /// Non-finite values are ignored; each simulated side is at least 0.01 world units.
-    void setSize(Vec2 size);
 
 protected:
     Shape shapeFor(Vec2 scale) const override;

@@ -62,13 +62,6 @@ void Collider2D::setFriction(float friction) {
     resetContactMaterials();
 }
 
-void Collider2D::setBounciness(float bounciness) {
-    bounciness_ = std::isfinite(bounciness) ? clamp01(bounciness) : 0;
-    if (!fixture_) return;
-    fixture_->SetRestitution(bounciness_);
-    resetContactMaterials();
-}
-
 void Collider2D::setDensity(float density) {
     density_ = std::isfinite(density) && density > 0 ? density : 0;
     if (!fixture_) return;

@@ -34,7 +34,6 @@ public:
     void setFriction(float friction);
     /// Restitution 0 (no bounce) to 1 (full bounce).
     float bounciness() const { return bounciness_; }
-    void setBounciness(float bounciness);
     /// Kilograms per square world unit; weighs only with Rigidbody2D auto mass.
     float density() const { return density_; }
     void setDensity(float density);

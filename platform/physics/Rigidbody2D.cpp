@@ -230,13 +230,6 @@ void Rigidbody2D::setBodyType(BodyType type) {
     rebuildColumnJoint();
 }
 
-void Rigidbody2D::setGravityScale(float scale) {
-    def_.gravityScale = std::isfinite(scale) ? scale : 1;
-    if (!body_) return;
-    body_->SetGravityScale(def_.gravityScale);
-    body_->SetAwake(true);
-}
-
 float Rigidbody2D::mass() const {
     if (body_) return body_->GetMass();
     return def_.useAutoMass ? 0 : def_.mass;
@@ -253,26 +246,11 @@ void Rigidbody2D::setUseAutoMass(bool autoMass) {
     applyMass();
 }
 
-void Rigidbody2D::setDrag(float drag) {
-    def_.drag = orZero(drag);
-    if (body_) body_->SetLinearDamping(def_.drag);
-}
-
-void Rigidbody2D::setAngularDrag(float drag) {
-    def_.angularDrag = orZero(drag);
-    if (body_) body_->SetAngularDamping(def_.angularDrag);
-}
-
 void Rigidbody2D::setFreezeRotation(bool freeze) {
     def_.freezeRotation = freeze;
     if (!body_) return;
     body_->SetFixedRotation(freeze);  // also stops any turning
     applyMass();
-}
-
-void Rigidbody2D::setFreezePositionX(bool freeze) {
-    def_.freezePositionX = freeze;
-    rebuildColumnJoint();
 }
 
 void Rigidbody2D::setCollisionDetection(CollisionDetection mode) {
@@ -297,15 +275,6 @@ void Rigidbody2D::setVelocity(Vec2 velocity) {
 
 float Rigidbody2D::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() / kDegToRad : def_.angularVelocity;
-}
-
-void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-    if (!std::isfinite(degreesPerSecond)) {
-        logWarning("Rigidbody2D on \"" + gameObject().name() + "\": ignored a non-finite angular velocity");
-        return;
-    }
-    def_.angularVelocity = degreesPerSecond;
-    if (body_ && !def_.freezeRotation) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {

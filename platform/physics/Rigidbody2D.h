@@ -59,7 +59,6 @@ public:
     BodyType bodyType() const { return def_.type; }
     void setBodyType(BodyType type);
     float gravityScale() const { return def_.gravityScale; }
-    void setGravityScale(float scale);
     /// Mass in kilograms: the set one, or with auto mass the one the colliders give (0 before the body
     /// exists).
     float mass() const;
@@ -68,13 +67,10 @@ public:
     bool useAutoMass() const { return def_.useAutoMass; }
     void setUseAutoMass(bool autoMass);
     float drag() const { return def_.drag; }
-    void setDrag(float drag);
     float angularDrag() const { return def_.angularDrag; }
-    void setAngularDrag(float drag);
     bool freezeRotation() const { return def_.freezeRotation; }
     void setFreezeRotation(bool freeze);
     bool freezePositionX() const { return def_.freezePositionX; }
-    void setFreezePositionX(bool freeze);
     CollisionDetection collisionDetection() const { return def_.collisionDetection; }
     void setCollisionDetection(CollisionDetection mode);
 
@@ -83,7 +79,6 @@ public:
     void setVelocity(Vec2 velocity);
     /// Degrees per second, counter-clockwise.
     float angularVelocity() const;
-    void setAngularVelocity(float degreesPerSecond);
     /// Pushes a dynamic body through its centre of mass; takes effect in the next step. Other body
     /// types, a missing body and non-finite values are ignored.
     void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);

@@ -35,15 +35,15 @@ Vec3 Camera::screenToWorld(Vec2 pixels) const {
     const Vec3 eye = transform().position();
     const Vec2 ppu = pixelsPerUnit();
     if (ppu.x <= 0 || ppu.y <= 0) return eye;
-    return {eye.x + (pixels.x - Screen::width() * 0.5f) / ppu.x,
-            eye.y - (pixels.y - Screen::height() * 0.5f) / ppu.y, eye.z};
+    return {eye.x + (pixels.x - static_cast<float>(Screen::width()) * 0.5f) / ppu.x,
+            eye.y - (pixels.y - static_cast<float>(Screen::height()) * 0.5f) / ppu.y, eye.z};
 }
 
 Vec2 Camera::worldToScreen(Vec3 world) const {
     const Vec3 eye = transform().position();
     const Vec2 ppu = pixelsPerUnit();
-    return {Screen::width() * 0.5f + (world.x - eye.x) * ppu.x,
-            Screen::height() * 0.5f - (world.y - eye.y) * ppu.y};
+    return {static_cast<float>(Screen::width()) * 0.5f + (world.x - eye.x) * ppu.x,
+            static_cast<float>(Screen::height()) * 0.5f - (world.y - eye.y) * ppu.y};
 }
 
 Camera* Camera::main() {

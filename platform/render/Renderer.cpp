@@ -177,10 +177,11 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     if (flipX) uvMin.x = 1 - uvMin.x, uvMax.x = 1 - uvMax.x, std::swap(uvMin.x, uvMax.x);
     const bool flipV = flipY != mirrored;
     if (flipY) uvMin.y = 1 - uvMin.y, uvMax.y = 1 - uvMax.y, std::swap(uvMin.y, uvMax.y);
-    const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)),
-                       static_cast<int>(std::lround((1 - uvMax.y) * th)),
-                       std::max(1, static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw))),
-                       std::max(1, static_cast<int>(std::lround((uvMax.y - uvMin.y) * th)))};
+    const SDL_Rect src{
+        static_cast<int>(std::lround(uvMin.x * static_cast<float>(tw))),
+        static_cast<int>(std::lround((1 - uvMax.y) * static_cast<float>(th))),
+        std::max(1, static_cast<int>(std::lround((uvMax.x - uvMin.x) * static_cast<float>(tw)))),
+        std::max(1, static_cast<int>(std::lround((uvMax.y - uvMin.y) * static_cast<float>(th))))};
     const bool cover = opaque && color.a8() == 255;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     // A picture made at the size it is shown is copied pixel for pixel, at whole pixels: no scaling.
@@ -212,8 +213,8 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
 }
 
 void Renderer::setClip(const Rect& clip) {
-    const bool full = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= display_.width() &&
-                      clip.y + clip.h >= display_.height();
+    const bool full = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= static_cast<float>(display_.width()) &&
+                      clip.y + clip.h >= static_cast<float>(display_.height());
     clipped_ = !full;
     if (!clipped_) return;
     const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
@@ -373,11 +374,6 @@ const Raster* Renderer::spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], V
         resizeAbout(corners, pivot, side.x, side.y);
     }
     return caches_->textures.getExact(sprite, side.x, side.y, frame_);
-}
-
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, float width, float height) {
-    const Raster* raster = spriteRaster(sprite, width, height);
-    return raster ? raster->texture : nullptr;
 }
 
 SDL_Texture* Renderer::tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color) {

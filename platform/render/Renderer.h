@@ -48,9 +48,8 @@ public:
     void endGUI(Engine& engine) override;
 
     // --- for the layers drawn over the world, within the drawing point of a frame ---
-    /// `sprite` rasterised for `width` x `height` screen pixels, from the cache; nullptr when it has none.
-    SDL_Texture* spriteTexture(const Sprite& sprite, float width, float height);
-    /// The same with its size and whether it is opaque.
+    /// `sprite` rasterised for `width` x `height` screen pixels, from the cache, with its size and
+    /// whether it is opaque; nullptr when it has none.
     const Raster* spriteRaster(const Sprite& sprite, float width, float height);
     /// The raster to show `sprite` at `corners` (bottom-left, bottom-right, top-left, screen pixels) for an
     /// object that keeps `drawn`: while its size moves, `corners` are moved to the nearest stepped size

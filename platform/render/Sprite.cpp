@@ -357,10 +357,10 @@ Sprite::RasterWork Sprite::planRaster(int pixelWidth, int pixelHeight) const {
         pixelWidth = std::clamp(pixelWidth, 1, kMaxRasterSide);
         // Keep the other side within the cap too, for very tall pictures.
         const float aspect = data_->size.y / data_->size.x;
-        if (pixelWidth * aspect > kMaxRasterSide)
+        if (static_cast<float>(pixelWidth) * aspect > kMaxRasterSide)
             pixelWidth = std::max(1, static_cast<int>(kMaxRasterSide / aspect));
         work.width = pixelWidth;
-        work.height = std::max(1, static_cast<int>(std::lround(pixelWidth * aspect)));
+        work.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelWidth) * aspect)));
         work.mode = 0;
     } else {
         work.width = std::clamp(pixelWidth, 1, kMaxRasterSide);

@@ -170,14 +170,20 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});
+                        engine.injectPointer(
+                            true, false,
+                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(false, true, {e.button.x * scale, e.button.y * scale});
+                        engine.injectPointer(
+                            false, true,
+                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
                     break;
                 case SDL_MOUSEMOTION:
-                    engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
+                    engine.injectPointer(
+                        false, false,
+                        {static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale});
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -201,25 +207,36 @@ public:
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
         float dpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0;
-        density_ = densityFor(windowWidth > 0 ? static_cast<float>(width_) / windowWidth : 1, dpi);
+        density_ = densityFor(
+            windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f, dpi);
     }
     float density() const override { return density_; }
 
     void present(Engine& engine) override {
         // A frame the renderer found unchanged was not drawn: the window still shows the last one.
-        if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        const Renderer* r = Renderer::of(engine);
+        showedChange_ = !r || r->drewLastFrame();
+        if (!showedChange_) return;
         SDL_RenderPresent(renderer_);
         if (!shownOnce_) {
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since =
                 std::chrono::steady_clock::now() - programStart;
-            log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
+            // The start counted here is the first static initialiser, after the libraries loaded; the
+            // wall clock lets a launcher time the whole start from the exec (scripts/start-time.sh).
+            char wall[32];
+            std::snprintf(
+                wall, sizeof wall, "%.6f",
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+            log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
+                " ms after start (wall clock " + wall + " s)");
             if (!trialSize_.empty()) startTrial();
         }
     }
     bool visible() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
     }
+    bool showedChange() const override { return showedChange_; }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
     void waitForEvents(double seconds) override {
         // While a trial runs, the window wakes now and then to take its outcome.
@@ -302,6 +319,7 @@ private:
     std::string trialSize_;  // a trial to start in a child once the first frame is shown
     std::unique_ptr<TrialChild> trial_;
     bool shownOnce_ = false;
+    bool showedChange_ = true;  // the last present put a new frame up
 };
 
 }  // namespace

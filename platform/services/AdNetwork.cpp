@@ -1,5 +1,6 @@
 #include "platform/services/AdNetwork.h"
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/services/HouseAdNetwork.h"
 
 namespace engine {
@@ -23,20 +24,18 @@ void AdNetwork::countLoad(const std::string& format, const std::string& unitId, 
 }
 
 namespace {
-std::unique_ptr<AdNetwork>& installed() {
-    static std::unique_ptr<AdNetwork> network;
+ServiceSlot<AdNetwork, HouseAdNetwork>& installed() {
+    static ServiceSlot<AdNetwork, HouseAdNetwork> network;
     return network;
 }
 }  // namespace
 
 AdNetwork& adNetwork() {
-    auto& n = installed();
-    if (!n) n = std::make_unique<HouseAdNetwork>();
-    return *n;
+    return installed().get();
 }
 
 void installAdNetwork(std::unique_ptr<AdNetwork> network) {
-    installed() = std::move(network);
+    installed().install(std::move(network));
 }
 
 // ---- scripted ----

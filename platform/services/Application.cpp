@@ -4,12 +4,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<AddressOpener>& installed() {
-    static std::unique_ptr<AddressOpener> opener = std::make_unique<DesktopAddressOpener>();
+ServiceSlot<AddressOpener, DesktopAddressOpener>& installed() {
+    static ServiceSlot<AddressOpener, DesktopAddressOpener> opener;
     return opener;
 }
 
@@ -82,11 +83,11 @@ void Application::Quit() {
 }
 
 void Application::installOpener(std::unique_ptr<AddressOpener> opener) {
-    installed() = opener ? std::move(opener) : std::make_unique<DesktopAddressOpener>();
+    installed().install(std::move(opener));
 }
 
 AddressOpener& Application::opener() {
-    return *installed();
+    return installed().get();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -25,18 +26,8 @@ Ref<NotificationPump>& pumpRef() {
     return pump;
 }
 
-class UnavailableNotifications final : public NotificationService {
-public:
-    Status schedule(const Notification&) override { return Status::failure(kWhy); }
-    Status cancel(int) override { return Status::failure(kWhy); }
-    std::vector<PendingNotification> pending() const override { return {}; }
-
-private:
-    static constexpr const char* kWhy = "no notification service on this device";
-};
-
-std::unique_ptr<NotificationService>& installed() {
-    static std::unique_ptr<NotificationService> service = std::make_unique<RecordingNotifications>();
+ServiceSlot<NotificationService, RecordingNotifications>& installed() {
+    static ServiceSlot<NotificationService, RecordingNotifications> service;
     return service;
 }
 
@@ -78,11 +69,11 @@ void DesktopNotifications::ensurePump() {
 }
 
 NotificationService& notifications() {
-    return *installed();
+    return installed().get();
 }
 
 void installNotifications(std::unique_ptr<NotificationService> service) {
-    installed() = service ? std::move(service) : std::make_unique<UnavailableNotifications>();
+    installed().install(std::move(service));
 }
 
 }  // namespace engine

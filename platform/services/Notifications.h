@@ -12,8 +12,9 @@
 //    Only one of the two posts a given notification, so it never shows twice. Cancelling stops the
 //    notification's timer units, so nothing is left behind.
 //  * RecordingNotifications: keeps the pending list for tests and the head-less driver; posts nothing.
-//  * an unavailable service (installNotifications(nullptr)): every call fails with a reason; the
+//  * UnavailableNotifications (notifications switched off): every call fails with a reason; the
 //    callers log it and the game plays on.
+// Until another is installed, and again after installNotifications(nullptr), the recording one serves.
 //
 // Failures come back as a Status and are never thrown: a notification is a courtesy, not something
 // the game may stop for.
@@ -56,6 +57,17 @@ public:
     [[nodiscard]] virtual Status cancel(int id) = 0;
     /// The notifications not yet due, by id.
     virtual std::vector<PendingNotification> pending() const = 0;
+};
+
+/// No service: every call fails with the reason.
+class UnavailableNotifications final : public NotificationService {
+public:
+    Status schedule(const Notification&) override { return Status::failure(kWhy); }
+    Status cancel(int) override { return Status::failure(kWhy); }
+    std::vector<PendingNotification> pending() const override { return {}; }
+
+private:
+    static constexpr const char* kWhy = "no notification service on this device";
 };
 
 /// Records what is scheduled; due times are read on engine::wallClock(), so `clock +SECONDS` in a
@@ -164,7 +176,8 @@ private:
 
 /// The process-wide service: a RecordingNotifications until another is installed. Main thread only.
 NotificationService& notifications();
-/// Makes `service` the process-wide one; null installs one that is unavailable and says so.
+/// Makes `service` the process-wide one; null puts a RecordingNotifications back (the default of every
+/// ServiceSlot). Notifications switched off are an UnavailableNotifications.
 void installNotifications(std::unique_ptr<NotificationService> service);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -72,8 +73,8 @@ ShareToast& makeToast(Scene& scene) {
     return toast;
 }
 
-std::unique_ptr<ShareService>& installed() {
-    static std::unique_ptr<ShareService> service = std::make_unique<DesktopShare>();
+ServiceSlot<ShareService, DesktopShare>& installed() {
+    static ServiceSlot<ShareService, DesktopShare> service;
     return service;
 }
 
@@ -91,11 +92,11 @@ std::string clipboardTextOf(const ShareRequest& request) {
 }
 
 ShareService& shareService() {
-    return *installed();
+    return installed().get();
 }
 
 void installShareService(std::unique_ptr<ShareService> service) {
-    installed() = service ? std::move(service) : std::make_unique<DesktopShare>();
+    installed().install(std::move(service));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/services/HouseAdNetwork.h"
 
 namespace engine {
@@ -19,20 +20,18 @@ const char* videoResultName(VideoResult result) {
 }
 
 namespace {
-std::unique_ptr<VideoAdNetwork>& installed() {
-    static std::unique_ptr<VideoAdNetwork> network;
+ServiceSlot<VideoAdNetwork, HouseVideoAdNetwork>& installed() {
+    static ServiceSlot<VideoAdNetwork, HouseVideoAdNetwork> network;
     return network;
 }
 }  // namespace
 
 VideoAdNetwork& videoAdNetwork() {
-    auto& n = installed();
-    if (!n) n = std::make_unique<HouseVideoAdNetwork>();
-    return *n;
+    return installed().get();
 }
 
 void installVideoAdNetwork(std::unique_ptr<VideoAdNetwork> network) {
-    installed() = std::move(network);
+    installed().install(std::move(network));
 }
 
 void ScriptedVideoAdNetwork::show(const std::string& placement, ResultCallback onResult) {

@@ -33,14 +33,15 @@ protected:
 
 /// The video-ad network of this process; the house one until another is installed.
 VideoAdNetwork& videoAdNetwork();
+/// Replaces it; null: the house one again.
 void installVideoAdNetwork(std::unique_ptr<VideoAdNetwork> network);
 
 /// Ready or not as set; a show waits for `finish` ("ads video result ...").
 class ScriptedVideoAdNetwork final : public VideoAdNetwork {
 public:
-    void initialize(const std::string& gameId, bool testMode) override {
+    void initialize(const std::string& gameId, bool inTestMode) override {
         initializedWith = gameId;
-        this->testMode = testMode;
+        testMode = inTestMode;
     }
     bool isReady() const override { return ready; }
     void show(const std::string& placement, ResultCallback onResult) override;

@@ -43,8 +43,6 @@ public:
     /// Back to the real local time with no offset (the state of a new clock).
     void useRealTime();
 
-    bool isFixed() const { return fixed_; }
-
 private:
     bool fixed_ = false;
     std::uint64_t fixedTicks_ = 0;

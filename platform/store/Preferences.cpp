@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/MoveAside.h"
 
@@ -459,18 +460,18 @@ Status Preferences::writeRows() {
 }
 
 namespace {
-std::unique_ptr<Preferences>& installed() {
-    static std::unique_ptr<Preferences> store = std::make_unique<Preferences>();
+ServiceSlot<Preferences>& installed() {
+    static ServiceSlot<Preferences> store;
     return store;
 }
 }  // namespace
 
 Preferences& preferences() {
-    return *installed();
+    return installed().get();
 }
 
 void installPreferences(std::unique_ptr<Preferences> store) {
-    installed() = store ? std::move(store) : std::make_unique<Preferences>();
+    installed().install(std::move(store));
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The key-value preference store: the player's settings and progress outside the level file. Values are
 // typed (int, float, string) and live in memory; save() writes them all to a SQLite database in one
-// transaction, so a crash loses at most the changes since the last save, never the file. The engine
-// calls preferences().save() on a clean exit.
+// transaction, so a crash loses at most the changes since the last save, never the file. When to save
+// is the program's choice (the game saves at its save moments and on a clean exit).
 //
 // A bad database never stops the game, and stored progress is never given up on a guess:
 //   * damaged (not a database, malformed, a bad header): the store starts empty, the file is moved aside
@@ -62,8 +62,6 @@ public:
     /// in memory for a later try. Fails Unavailable, without touching the file, for a file held back at load.
     Status save();
 
-    /// How the load went: ok, or why the file was set aside (Damaged) or held back (Unavailable).
-    const Status& loadStatus() const { return loadStatus_; }
     /// True when the file was left in place at load and this store will not write it.
     bool heldBack() const { return heldBack_; }
 

@@ -33,7 +33,7 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::size() const {
     const float s = scaleFactor();
-    return {Screen::width() / s, Screen::height() / s};
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
 void Canvas::OnEnable() {

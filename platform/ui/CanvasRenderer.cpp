@@ -150,7 +150,7 @@ void CanvasRenderer::drawText(const UIItem& item) {
     if (!picture || !picture->fill) return;
     picture->lastUsed = renderer_.frame();
     // Place the picture in the box by the anchor, in reference units.
-    const float w = picture->width / s, h = picture->height / s;
+    const float w = static_cast<float>(picture->width) / s, h = static_cast<float>(picture->height) / s;
     const UIBox& b = item.box;
     const float x = style.align == 0 ? b.min.x : style.align == 1 ? (b.min.x + b.max.x - w) / 2 : b.max.x - w;
     const int row = anchor / 3;  // 0 upper, 1 middle, 2 lower
@@ -173,7 +173,7 @@ void CanvasRenderer::drawText(const UIItem& item) {
     if (picture->outline) {
         int ow = 0, oh = 0;
         SDL_QueryTexture(picture->outline, nullptr, nullptr, &ow, &oh);
-        const float gw = ow / s, gh = oh / s;
+        const float gw = static_cast<float>(ow) / s, gh = static_cast<float>(oh) / s;
         cornersAt(x - (gw - w) / 2, y - (gh - h) / 2, gw, gh, corners);
         Color edge = label.outlineColor;
         edge.a *= color.a;

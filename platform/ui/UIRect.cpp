@@ -55,7 +55,7 @@ UIPlacement rootPlacement(const Canvas* canvas) {
     root.scale =
         canvas ? canvas->scaleFactor()
                : canvasScale({static_cast<float>(Screen::width()), h}, {1080, 1920}, CanvasScaling::Fit, 1);
-    root.box = {{0, 0}, {Screen::width() / root.scale, h / root.scale}};
+    root.box = {{0, 0}, {static_cast<float>(Screen::width()) / root.scale, h / root.scale}};
     root.toScreen = {root.scale, 0, 0, -root.scale, 0, h};  // y up to y down
     return root;
 }

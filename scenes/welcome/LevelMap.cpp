@@ -69,9 +69,20 @@ GameObject& buildLevelMap(engine::Scene& scene, WelcomeUI& menu, CameraMovement&
         segment.transform().setLocalPosition({0, -9.6f * static_cast<float>(k), 0});
         segment.transform().setLocalScale(
             {1, 1.004f, 1});  // a hair of overlap, so no seam shows between them
-        auto& renderer = segment.add<engine::SpriteRenderer>(
-            worldSprite("map/segment-" + std::to_string(k) + ".svg", 8, 1600));
+        const engine::Sprite art = worldSprite("map/segment-" + std::to_string(k) + ".svg", 8, 1600);
+        auto& renderer = segment.add<engine::SpriteRenderer>(art);
         renderer.sortingOrder = -10;
+        // In a wide window the scenery goes on beside the column, mirrored so that it meets itself
+        // without a seam, and a little darker so the column stays where the play is. Off screen in a
+        // portrait window, where nothing draws them.
+        for (int side : {-2, -1, 1, 2}) {
+            GameObject& beside = scene.create("MapSceneryBeside", &segment);
+            beside.transform().setLocalPosition({8.0f * static_cast<float>(side), 0, 0});
+            auto& r = beside.add<engine::SpriteRenderer>(art);
+            r.sortingOrder = -11;
+            r.flipX = side % 2 != 0;
+            r.color = {0.86f, 0.84f, 0.9f, 1};
+        }
     }
 
     DataLoader& loader = scene.create("DataLoader", &levels).add<DataLoader>();

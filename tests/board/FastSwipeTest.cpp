@@ -115,7 +115,9 @@ TEST_F(FastSwipeTest, ClearedPiecesThatAreStillThereCannotBeLinked) {
     frames(1);
     EXPECT_EQ(GlobalValues::Score, 50);  // a chain of 1: nothing cleared, no bonus, no conversion
     for (const auto& entry : GlobalValues::FruitMap)
-        if (const Fruit* f = fruitOf(entry)) EXPECT_TRUE(f->FruitPower == kPlain || f->FruitPower == kFrozen);
+        if (const Fruit* f = fruitOf(entry)) {
+            EXPECT_TRUE(f->FruitPower == kPlain || f->FruitPower == kFrozen);
+        }
 }
 
 TEST_F(FastSwipeTest, AClearedPieceTakesItsSelectionOutlineAndGlowWithIt) {

@@ -15,7 +15,9 @@ TEST_F(BoardTest, ReplacingMapsWhileALevelRunsKeepsItsColoursAlive) {
     for (int x = 0; x < kColumns; ++x) at(x, 0).isDestroy = true;
     frames(30);
     for (const auto& entry : GlobalValues::FruitMap)
-        if (const Fruit* f = fruitOf(entry)) EXPECT_TRUE(f->type == 6 || f->type == 7) << f->type;
+        if (const Fruit* f = fruitOf(entry)) {
+            EXPECT_TRUE(f->type == 6 || f->type == 7) << f->type;
+        }
     // The next level applies the new list and lets the old one go.
     GlobalValues::level = 1;
     ASSERT_TRUE(eng().loadSceneNow("Play"));

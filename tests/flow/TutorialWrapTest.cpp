@@ -29,7 +29,9 @@ TEST(TutorialWrap, NoPageEndsInALonelyWordAt360And720PixelsWide) {
             SCOPED_TRACE(std::to_string(windowWidth) + ": " + page);
             const std::vector<std::string> lines = engine::breakLines(page, width, measure);
             for (const std::string& line : lines) EXPECT_LE(measure(line), width) << line;
-            if (lines.size() >= 2) EXPECT_NE(lines.back().find(' '), std::string::npos) << lines.back();
+            if (lines.size() >= 2) {
+                EXPECT_NE(lines.back().find(' '), std::string::npos) << lines.back();
+            }
         }
         TTF_CloseFont(font);
     }

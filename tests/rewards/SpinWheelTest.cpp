@@ -234,7 +234,7 @@ TEST_F(SpinWheelTest, ABrokenNotificationServiceIsLoggedAndTheSpinGoesOn) {
     spinToRest();
     EXPECT_GT(PlayerInfo::rewardValue, 0);
     EXPECT_EQ(logged("SpinWheel: free-spin notifications not cancelled"), 1);
-    engine::installNotifications(nullptr);  // no service at all
+    engine::installNotifications(std::make_unique<engine::UnavailableNotifications>());  // no service at all
     engine::wallClock().advance(6 * 3600 + 1);
     frames(1);
     spinToRest();

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/BlockPool.h"  // GLIMMER_ADDRESS_SANITIZER
+#include "platform/core/BlockPool.h"  // ENGINE_ADDRESS_SANITIZER
 
-#if defined(GLIMMER_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
@@ -50,7 +50,7 @@ private:
         return n;
     }
     static bool install() {
-#if defined(GLIMMER_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_SANITIZER)
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(
                                           [](const volatile void*, std::size_t) {
                                               if (!armed()) return;

@@ -225,7 +225,7 @@ TEST_F(WelcomeUITest, AnOpenThemeLeadsToTheLevelSelectionWhoseMapComesATenthOfAS
 
 TEST_F(WelcomeUITest, TheAdManagerIsMadeOncePerProgramRunHoweverOftenTheMenuLoads) {
     struct Survivor : engine::Component {
-        void Awake() override { engine::DontDestroyOnLoad(gameObject()); }
+        void Awake() override { engine::Engine::current().dontDestroyOnLoad(gameObject()); }
     };
     // A menu scene whose menu has an ad manager template, as it will once the ad layer provides one.
     eng().registerScene("menuWithAds", [](engine::Scene& scene) {

@@ -15,7 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "support/EngineFixture.h"
 
-#if defined(GLIMMER_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -169,7 +169,7 @@ TEST_F(BlockPoolObjects, ObjectsOfEverySizeAreReusedAfterTheirRemoval) {
     }
 }
 
-#if defined(GLIMMER_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 TEST(BlockPool, AddressSanitizerSeesFreedBlocksAndTheBytesPastARequest) {
     BlockPool pool;
     auto* p = static_cast<char*>(pool.allocate(20));  // a 32-byte block

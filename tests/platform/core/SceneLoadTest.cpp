@@ -21,7 +21,7 @@ protected:
         eng().registerScene("Splash", [](Scene& s) {
             GameObject& keeper = s.create("Keeper");
             keeper.add<Counter>();
-            DontDestroyOnLoad(keeper);
+            Engine::current().dontDestroyOnLoad(keeper);
             s.create("SplashOnly");
         });
         eng().registerScene("welcome", [](Scene& s) { s.create("Menu"); });

@@ -456,7 +456,7 @@ TEST_F(EngineTest, ACollidersBodyIsTheRigidbodyWhileThereIsOneAndItsOwnAfter) {
 TEST_F(EngineTest, AWorldThatGoesFirstLeavesItsComponentsSafe) {
     eng().registerScene("next", [](Scene&) {});
     GameObject& survivor = makePiece(scene(), {0, 0});
-    DontDestroyOnLoad(survivor);
+    Engine::current().dontDestroyOnLoad(survivor);
     makePiece(scene(), {0, 0});
     frames(2);
     eng().loadSceneNow("next");

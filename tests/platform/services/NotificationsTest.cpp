@@ -78,11 +78,12 @@ TEST(RecordingNotifications, ReplacesByIdCancelsAndCountsDownOnTheWallClock) {
     wallClock().useRealTime();
 }
 
-TEST(Notifications, WithoutAServiceEveryCallFailsWithAReason) {
-    installNotifications(nullptr);
+TEST(Notifications, WithoutAServiceEveryCallFailsWithAReasonAndInstallingNothingBringsBackTheRecorder) {
+    installNotifications(std::make_unique<UnavailableNotifications>());
     EXPECT_FALSE(notifications().schedule(note(1, 5)).ok());
     EXPECT_NE(notifications().cancel(1).error.find("no notification service"), std::string::npos);
-    installNotifications(std::make_unique<RecordingNotifications>());
+    installNotifications(nullptr);
+    EXPECT_NE(dynamic_cast<RecordingNotifications*>(&notifications()), nullptr);
 }
 
 TEST(DesktopNotifications, TheTimerCommandIsAnArgumentListWithTheTextsAsSingleArguments) {
