@@ -17,9 +17,10 @@ if(GLIMMER_WEB_TARGET STREQUAL "node")
   return()
 endif()
 
-# The page: the game's art and sounds and the two fonts packed into glimmerdrop.data, the player's data
+# The page: the game's art and sounds and its fonts packed into glimmerdrop.data, the player's data
 # on IndexedDB (web/storage.js), downloads through the browser's fetch.
-set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+              /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
 set(web_preload "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
 foreach(font ${web_fonts})
   list(APPEND web_preload "--preload-file=${font}@${font}")
@@ -35,9 +36,10 @@ target_link_options(glimmerdrop PRIVATE ${web_common} ${web_preload}
                     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js")
 set_property(TARGET glimmerdrop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js")
 
-# The page's own files beside the game's; the service worker is versioned by the build's files.
-file(GLOB web_page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/*")
-add_custom_command(TARGET glimmerdrop POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT_DIR=$<TARGET_FILE_DIR:glimmerdrop>
-                           -P ${CMAKE_SOURCE_DIR}/web/page.cmake
-                   COMMENT "The page, its manifest, icons and service worker")
+# The page's own files beside the game's, at every build (a few copies and digests), so a change of
+# the page alone reaches build/web too; the service worker is versioned by the files it serves.
+add_custom_target(web_page ALL
+                  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT_DIR=$<TARGET_FILE_DIR:glimmerdrop>
+                          -P ${CMAKE_SOURCE_DIR}/web/page.cmake
+                  COMMENT "The page, its manifest, icons and service worker")
+add_dependencies(web_page glimmerdrop)

@@ -52,7 +52,7 @@ class Input {
 public:
     static bool pointerDown();
     static bool pointerUp();
-    /// The pointer is down now (pressed this frame or earlier, not yet released).
+    /// Whether the pointer is pressed now (between its down and its up).
     static bool pointerHeld();
     static Vec2 pointerPosition();
     /// Every pointer event of this frame (down, moves, up) in the order they happened.

@@ -208,7 +208,7 @@ public:
         float dpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0;
         density_ = densityFor(
-            windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1, dpi);
+            windowWidth > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth) : 1.0f, dpi);
     }
     float density() const override { return density_; }
 

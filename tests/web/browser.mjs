@@ -132,6 +132,12 @@ await check("at 390 x 844 at 3x the game fills the viewport, as the desktop buil
 });
 
 await check("a still screen draws nothing", async () => {
+  // The menu twinkles unless the player asked the system for less motion: then nothing on it moves.
+  await page.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+  await go(page);
+  await page.until("(window.glimmerdrop.dump() || {}).menu?.shown?.includes('mainMenuScreen')", 60000, "the main menu");
+  await sleep(1500);  // its entrance is over
+  await page.send("Emulation.setEmulatedMedia", { features: [] });
   const before = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
   await sleep(2000);
   const after = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
@@ -175,6 +181,7 @@ await check("a level won is still won after a reload", async () => {
   await command(page, "level 1\nframes 3\n");
   // The tutorial's pages again if the tutorial's end was not saved yet (it is kept at the next save).
   if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
+  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
   await command(page, longChains(6) + "seconds 5\n");
   try {
     await page.until("window.glimmerdrop.dump().maps?.[0]?.Stars > 0", 20000, "level 1 won");
@@ -183,11 +190,10 @@ await check("a level won is still won after a reload", async () => {
     throw new Error(`level 1 was not won: ${d.scene} ${JSON.stringify(d.controller)} ${JSON.stringify(d.ads).slice(0, 300)}`);
   }
   const won = await dump(page);
-  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
   await page.until(`window.glimmerdrop.game.glimmerStorage.writes > ${writes}`, 10000, "the data folder written through");
   await go(page);
   await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu after the reload");
-  await command(page, "frames 520\ntap playGameButton\nframes 130\ntap Theme0\nframes 140\n");
+  await command(page, "level 1\nframes 3\n");  // reads the level list as the level selection does
   const after = await dump(page);
   figure(`after the reload: level 1 has ${after.maps?.[0]?.Stars} stars, best score ${after.maps?.[0]?.HightScore}`);
   expect(after.maps?.[0]?.Stars === won.maps[0].Stars, "the win was lost");

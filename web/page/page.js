@@ -85,7 +85,8 @@
     message.textContent = "Loading…";
     var game = {
       canvas: canvas,
-      arguments: [],
+      // A player who asked the system for less motion gets the game's own reduced motion.
+      arguments: matchMedia("(prefers-reduced-motion: reduce)").matches ? ["--reduced-motion"] : [],
       // ?renderer=webgl or ?renderer=software overrides the game's choice.
       glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
