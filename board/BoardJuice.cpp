@@ -20,6 +20,10 @@ constexpr float kShakeSeconds = 0.22f;
 constexpr float kFlashSeconds = 0.18f;
 constexpr float kBurstSeconds = 0.45f;
 constexpr int kBurstsPerFrame = 3;
+// A cascade sets off powers for a second or more: one flash and one shake read as its start, and a
+// view that kept shaking (every frame repainted in full) would tire the eye and the processor alike.
+constexpr float kKickRestSeconds = 0.6f;
+constexpr std::size_t kBurstsAlive = 4;
 }  // namespace
 
 engine::Vec2 shakeOffset(float t, float length, float amplitude) {
@@ -32,9 +36,12 @@ void BoardJuice::Start() {
     if (engine::Camera* cam = camera.get()) cameraRest_ = cam->transform().localPosition();
     if (engine::GameObject* line = fingerLine.get()) line->setActive(false);
     fired_.reserve(64);
+    burstsAlive_.reserve(kBurstsAlive);
 }
 
 void BoardJuice::kick(float strength) {
+    if (flashClock_ >= 0 || shakeClock_ >= 0 || restClock_ > 0) return;
+    restClock_ = kKickRestSeconds;
     flashClock_ = 0;
     flashStrength_ = std::max(flashStrength_, strength);
     if (ReducedMotion::on()) return;
@@ -60,9 +67,12 @@ void BoardJuice::watchPowers() {
         if (bursts++ == 0) kick(1);
         // A cascade sets off many powers in one frame; a few bursts read as many, and cost a few.
         if (bursts > kBurstsPerFrame || ReducedMotion::on()) continue;
+        std::erase_if(burstsAlive_, [](const engine::Ref<engine::GameObject>& b) { return !b; });
+        if (burstsAlive_.size() >= kBurstsAlive) continue;
         if (engine::GameObject* b = burst.instantiate(piece->transform().position())) {
             if (const fruitSpawn* board = f->board.get()) board->clipToBoard(*b);
             engine::Destroy(*b, kBurstSeconds);
+            burstsAlive_.emplace_back(b);
         }
     }
 }
@@ -101,6 +111,7 @@ void BoardJuice::followFinger() {
 
 void BoardJuice::settle() {
     const float dt = engine::Time::unscaledDeltaTime();
+    if (restClock_ > 0) restClock_ -= dt;
     if (engine::Camera* cam = camera.get(); cam && shakeClock_ >= 0) {
         shakeClock_ += dt;
         const engine::Vec2 o = shakeOffset(shakeClock_, kShakeSeconds, shakeAmplitude_);

@@ -44,6 +44,8 @@ private:
     float shakeAmplitude_ = 0;
     float flashClock_ = -1;
     float flashStrength_ = 0;
+    float restClock_ = 0;  // seconds before the next flash and shake may start
+    std::vector<engine::Ref<engine::GameObject>> burstsAlive_;  // bursts still on screen
     engine::Vec3 cameraRest_;
 };
 
