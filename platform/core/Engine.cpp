@@ -156,7 +156,7 @@ void Engine::frame(double seconds) {
 
     readInput();
     forEachScene([this](Scene& s) { s.joinNewComponents(time_.frameCount); });
-    for (auto& router : pointerRouters_) router(*this);
+    for (auto& module : modules_) module->routePointer(*this);
     forEachScene([](Scene& s) { s.runStarts(); });
     runFixedSteps();
     forEachScene([](Scene& s) { s.runUpdates(); });

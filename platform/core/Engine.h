@@ -10,7 +10,7 @@
 //
 // Core knows none of the subsystems by name. The window, drawing, the canvases and the mixer are
 // EngineModules (EngineModule.h) whose hooks run at "input events", "drawing", around "OnGUI" and at
-// "present"; the pointer routers of the UI and the world run right after the components join; the
+// "present", and whose pointer hooks (the UI's, then the world's) run right after the components join; the
 // physics world is a SceneExtension (SceneExtension.h) stepped after each scene's FixedUpdate hooks.
 // platform/runtime assembles the full engine (createEngine); a bare Engine runs scenes and nothing else.
 #include <cstdint>
@@ -116,11 +116,6 @@ public:
     void injectPointer(bool down, bool up, Vec2 position);
     void injectBack() { injectedBack_ = true; }
 
-    /// Called for every frame after input is read, before Start; lets UI and physics route pointer
-    /// presses to the object under the pointer.
-    using PointerRouter = std::function<void(Engine&)>;
-    void addPointerRouter(PointerRouter router) { pointerRouters_.push_back(std::move(router)); }
-
     /// The most fixed steps one frame runs; a longer frame drops the rest of its backlog, so a stall
     /// (a breakpoint, a slow disk) does not make every later frame catch up.
     static constexpr int kMaxFixedSteps = 8;
@@ -171,7 +166,6 @@ private:
         Vec2 position;
     };
     std::vector<InjectedPointer> injected_;
-    std::vector<PointerRouter> pointerRouters_;
     std::vector<MomentListener> momentListeners_;
     std::vector<Ref<GameObject>> pendingAdopts_;
 };

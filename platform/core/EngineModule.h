@@ -22,6 +22,9 @@ public:
 
     /// Frame start: move the device's events into the engine (Engine::injectPointer, requestQuit).
     virtual void pollEvents(Engine&) {}
+    /// After input is read and new components join, before Start: hand the frame's pointer to the object
+    /// it lands on (the UI's module first, so the world's can ask whether the UI took the press).
+    virtual void routePointer(Engine&) {}
     /// After Update and the routines: draw the world and the screen-space canvases.
     virtual void draw(Engine&) {}
     /// Around the OnGUI hooks: the immediate-mode overlay is collected between these and drawn at the end.

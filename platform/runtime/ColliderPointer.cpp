@@ -1,6 +1,7 @@
 #include "platform/runtime/ColliderPointer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineModule.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -13,6 +14,12 @@ Ref<GameObject> pressed;  // the object that took the current press
 
 }  // namespace
 
+// The world's part of the frame, after the UI's: presses that the UI did not take go to colliders.
+class ColliderPointerModule final : public EngineModule {
+public:
+    void routePointer(Engine& engine) override { ColliderPointer::route(engine); }
+};
+
 Collider2D* ColliderPointer::colliderAt(Vec2 screenPoint) {
     Camera* camera = Camera::main();
     return camera ? Physics2D::OverlapPoint(camera->screenToWorld(screenPoint).xy()) : nullptr;
@@ -20,7 +27,7 @@ Collider2D* ColliderPointer::colliderAt(Vec2 screenPoint) {
 
 void ColliderPointer::install(Engine& engine) {
     pressed.reset();
-    engine.addPointerRouter(&ColliderPointer::route);
+    engine.install(std::make_unique<ColliderPointerModule>());
 }
 
 void ColliderPointer::route(Engine& engine) {

@@ -14,10 +14,11 @@ public:
     /// The collider under a screen point (pixels from the top-left) as the main camera shows the world:
     /// the one the press there would reach; nullptr without a main camera, physics or a collider there.
     static Collider2D* colliderAt(Vec2 screenPoint);
-    /// Hooks the router into the engine; call after the UI's router so the UI can claim the pointer first.
+    /// Installs the world's pointer module; after the UI's, so the UI can claim the pointer first.
     static void install(Engine& engine);
 
 private:
+    friend class ColliderPointerModule;  // the frame's pointer hook that calls route
     static void route(Engine& engine);
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 
 void installSubsystems(Engine& engine) {
     const EngineConfig& config = engine.config();
-    UI::install(engine);  // first router: world pointer routing asks whether the UI took the pointer
+    UI::install(engine);  // first pointer module: the world's asks whether the UI took the pointer
     ColliderPointer::install(engine);
     if (config.display) {
         Display& display = engine.install(Display::create(config));

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
@@ -97,10 +98,16 @@ void visit(GameObject& object, const UIBox& parentBox, const Affine& parentMap, 
 
 }  // namespace
 
+// The UI's part of the frame: presses go to the front-most graphic under the pointer.
+class UIPointerModule final : public EngineModule {
+public:
+    void routePointer(Engine& engine) override { UI::route(engine); }
+};
+
 void UI::install(Engine& engine) {
     pointer = {};
     items.clear();
-    engine.addPointerRouter(&UI::route);
+    engine.install(std::make_unique<UIPointerModule>());
 }
 
 void UI::endPress() {

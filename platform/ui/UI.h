@@ -57,6 +57,7 @@ public:
     static void activePanels(std::vector<std::string>& out);
 
 private:
+    friend class UIPointerModule;  // the frame's pointer hook that calls route
     static void route(Engine& engine);
     static void endPress();
 };

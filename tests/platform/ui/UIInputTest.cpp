@@ -136,8 +136,13 @@ TEST_F(UIInput, PointerHooksGoToTheHitObjectAndTheUIHidesThePointerFromTheWorld)
     Button& b = button(canvas(), "Pause", {540, 960}, &clicks);
     PointerProbe& probe = b.gameObject().add<PointerProbe>();
     bool seenOverUI = false;
-    eng().addPointerRouter(
-        [&](Engine&) { seenOverUI = UI::pointerOverUI(); });  // as the physics router would
+    // Installed after the UI's, as the world's pointer module is.
+    struct Looker final : EngineModule {
+        bool& seen;
+        explicit Looker(bool& s) : seen(s) {}
+        void routePointer(Engine&) override { seen = UI::pointerOverUI(); }
+    };
+    eng().install(std::make_unique<Looker>(seenOverUI));
     frames(1);
     down({270, 480});
     EXPECT_TRUE(seenOverUI);
