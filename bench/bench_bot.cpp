@@ -80,11 +80,10 @@ void BM_SeededBot300Chains(benchmark::State& state) {
         for (int i = 0; i < kChains; ++i) {
             const std::vector<Fruit*> chain = longestChain();
             if (chain.size() < 2) break;
-            const std::size_t before = pieces().size();
             drag(*eng, chain);
             draggedPieces += static_cast<int>(chain.size());
+            for (const Fruit* f : chain) clearedPieces += f->isDestroy;  // marked in the release frame
             for (int f = 0; f < kSettleFrames; ++f) eng->frame(kFrame);
-            clearedPieces += static_cast<int>(before) - static_cast<int>(pieces().size()) + 0;
         }
         score = GlobalValues::Score;
         cleared = clearedPieces;
@@ -92,7 +91,7 @@ void BM_SeededBot300Chains(benchmark::State& state) {
     }
     state.counters["score"] = score;
     state.counters["dragged"] = dragged;
-    state.counters["board_change"] = cleared;  // pieces on the board before minus after, summed
+    state.counters["cleared"] = cleared;  // dragged pieces that were cleared, not thawed or refused
 }
 
 BENCHMARK(BM_SeededBot300Chains)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@ namespace {
 constexpr float kShakeSeconds = 0.22f;
 constexpr float kFlashSeconds = 0.18f;
 constexpr float kBurstSeconds = 0.45f;
+constexpr int kBurstsPerFrame = 3;
 }  // namespace
 
 engine::Vec2 shakeOffset(float t, float length, float amplitude) {
@@ -43,23 +44,26 @@ void BoardJuice::kick(float strength) {
 
 void BoardJuice::watchPowers() {
     // A piece that leaves the board is forgotten with it.
-    std::erase_if(fired_, [](const void* p) {
-        for (const auto& entry : GlobalValues::FruitMap)
-            if (entry.get() == p) return false;
-        return true;
-    });
+    if (!fired_.empty())
+        std::erase_if(fired_, [](const void* p) {
+            for (const auto& entry : GlobalValues::FruitMap)
+                if (entry.get() == p) return false;
+            return true;
+        });
+    int bursts = 0;
     for (const auto& entry : GlobalValues::FruitMap) {
         engine::GameObject* piece = entry.get();
         const Fruit* f = piece ? piece->get<Fruit>() : nullptr;
         if (!f || !f->des || f->FruitPower < kAreaPower || f->FruitPower > kCrossPower) continue;
         if (std::find(fired_.begin(), fired_.end(), piece) != fired_.end()) continue;
         fired_.push_back(piece);
-        kick(1);
-        if (!ReducedMotion::on())
-            if (engine::GameObject* b = burst.instantiate(piece->transform().position())) {
-                if (const fruitSpawn* board = f->board.get()) board->clipToBoard(*b);
-                engine::Destroy(*b, kBurstSeconds);
-            }
+        if (bursts++ == 0) kick(1);
+        // A cascade sets off many powers in one frame; a few bursts read as many, and cost a few.
+        if (bursts > kBurstsPerFrame || ReducedMotion::on()) continue;
+        if (engine::GameObject* b = burst.instantiate(piece->transform().position())) {
+            if (const fruitSpawn* board = f->board.get()) board->clipToBoard(*b);
+            engine::Destroy(*b, kBurstSeconds);
+        }
     }
 }
 
