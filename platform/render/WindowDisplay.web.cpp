@@ -163,7 +163,9 @@ public:
     void present(Engine& engine) override {
         // A frame the renderer found unchanged was not drawn: the canvas keeps the last one and nothing is
         // handed to the browser.
+        showed_ = false;
         if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        showed_ = true;
         SDL_RenderPresent(renderer_);
         ++presented_;
         EM_ASM({ Module.glimmerFramesShown = $0; }, presented_);
@@ -179,6 +181,7 @@ public:
         }
     }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
+    bool showedChange() const override { return showed_; }
 
     double frameSeconds() override {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -199,6 +202,7 @@ private:
     bool redraw_ = true;
     bool shownOnce_ = false;
     int presented_ = 0;
+    bool showed_ = true;
 };
 
 }  // namespace
