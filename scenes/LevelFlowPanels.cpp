@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/promo/KorrantAdvertisementBanner.h"
 #include "flow/GameOver.h"
 #include "flow/GameOverUI.h"
 #include "flow/IngameTutorial.h"
@@ -36,6 +37,18 @@ using engine::Vec2;
 // 460 to 1460 from the bottom; the score bar sits under the top HUD labels, the time bar under the board.
 constexpr float kScoreBarFromTop = 465;    // between the HUD plates and the board frame
 constexpr float kTimeBarFromBottom = 290;  // clear of the board frame on 9:16 screens
+// The end screens stand their window high enough that the maker's banner fits between its foot and the
+// time bar (the badge reaches 365 from the bottom), so the banner covers neither, nor the ad strip below.
+constexpr float kEndWindowY = 160;
+constexpr Vec2 kEndBanner{640, 160};
+constexpr float kEndBannerFromBottom = 465;
+
+void placeEndBanner(GameObject& screen) {
+    prefabs::makeIASBanner(screen, "IASBanner", {0, 0}, kEndBanner)
+        .gameObject()
+        .get<engine::UIRect>()
+        ->place({0.5f, 0}, {0, kEndBannerFromBottom}, kEndBanner);
+}
 // The shared look of the flow's windows and buttons lives in FlowPanelKit.
 using namespace panelkit;
 
@@ -128,7 +141,7 @@ void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHoo
     WinUI& win = screen.add<WinUI>();
     clickSource(screen);
     engine::Ref<WinUI> ref = win;
-    GameObject& w = window(screen, "WinWindow", "Level Complete!", kWindow, 40);
+    GameObject& w = window(screen, "WinWindow", "Level Complete!", kWindow, kEndWindowY);
 
     const Vec2 slot[3] = {{-230, 250}, {0, 300}, {230, 250}};
     const float size[3] = {190, 240, 190};
@@ -154,7 +167,7 @@ void buildWinScreen(GameObject& canvas, GameOver& controller, const LevelFlowHoo
     iconButton(buttons, "WinShare", "share", {210, -110}, 150, call(ref, &WinUI::shareGameButton));
     buttons.setActive(false);
     controller.buttonsUI.push_back(buttons);
-    prefabs::makeIASBanner(screen, "IASBanner", {0, -690});  // the maker's other games, under the window
+    placeEndBanner(screen);  // the maker's other games, under the window
 
     win.camComponent = hooks.touchInput;
     win.sound = soundTemplate("win");
@@ -172,7 +185,7 @@ void buildLoseScreen(GameObject& canvas, GameOver& controller, const LevelFlowHo
     GameOverUI& lose = screen.add<GameOverUI>();
     clickSource(screen);
     engine::Ref<GameOverUI> ref = lose;
-    GameObject& w = window(screen, "LoseWindow", "Time's Up!", kWindow, 40);
+    GameObject& w = window(screen, "LoseWindow", "Time's Up!", kWindow, kEndWindowY);
 
     engine::Image& star = kit::image(w, "LoseStar", "ui/star-empty.svg", {0.5f, 0.5f}, {0, 270}, {250, 250});
     star.gameObject().transform().setLocalEulerAngles({0, 0, -12});
@@ -188,7 +201,7 @@ void buildLoseScreen(GameObject& canvas, GameOver& controller, const LevelFlowHo
     iconButton(buttons, "LoseShare", "share", {120, -110}, 150, call(ref, &GameOverUI::shareGameButton));
     buttons.setActive(false);
     controller.buttonsUI.push_back(buttons);
-    prefabs::makeIASBanner(screen, "IASBanner", {0, -690});
+    placeEndBanner(screen);
 
     lose.camComponent = hooks.touchInput;
     screen.setActive(false);

@@ -88,7 +88,8 @@ GameObject& resultPanel(GameObject& parent) {
     // Built by hand rather than with panelkit::window: the wheel writes the first text of this panel,
     // so the prize text must come before the ribbon's title.
     const Vec2 size{900, 980};
-    GameObject& w = node(panel, "winnerRewardWindow", {0.5f, 0.5f}, {0, 60}, size);
+    // High enough that the countdown under the wheel (its top at -330) stays in view beneath it.
+    GameObject& w = node(panel, "winnerRewardWindow", {0.5f, 0.5f}, {0, 170}, size);
     kit::fullImage(w, "winnerRewardBack", "ui/panel.svg").preserveAspect = false;
     kit::image(w, "winnerRewardRays", "rewards/prize-rays.svg", {0.5f, 0.5f}, {0, 170}, {620, 620});
     kit::image(w, "winnerRewardClock", "rewards/prize-stopwatch.svg", {0.5f, 0.5f}, {0, 170}, {270, 270});

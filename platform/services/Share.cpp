@@ -58,14 +58,16 @@ ShareToast& makeToast(Scene& scene) {
     GameObject& root = scene.create("ShareToast");
     root.add<UIRect>().stretch();
     root.add<Canvas>().sortingOrder = 900;  // over every panel of the game
+    // At the top of the column, between the corner buttons and above the level's score plates: the
+    // bottom of the screen belongs to the time bar, the menu's small buttons and the ad strip.
     GameObject& pillObject = scene.create("ShareToastPill", &root);
-    pillObject.add<UIRect>().place({0.5f, 0.0f}, {0, 190}, {820, 143});
+    pillObject.add<UIRect>().place({0.5f, 1.0f}, {0, -95}, {680, 104});
     Image& pill = pillObject.add<Image>(Sprite::load("ui/toast.svg"));
     pill.raycastTarget = false;
     GameObject& textObject = scene.create("ShareToastText", &pillObject);
-    textObject.add<UIRect>().place({0.5f, 0.5f}, {0, 6}, {760, 100});
+    textObject.add<UIRect>().place({0.5f, 0.5f}, {0, 4}, {640, 80});
     Text& text = textObject.add<Text>();
-    text.fontSize = 34;
+    text.fontSize = 30;
     text.bold = true;
     ShareToast& toast = root.add<ShareToast>();
     toast.pill = pill;

@@ -19,6 +19,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Application.h"
+#include "platform/services/Share.h"
 #include "platform/services/VideoAdNetwork.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Button.h"
@@ -210,6 +212,82 @@ TEST_P(WindowShapes, NothingToPressOrReadLiesUnderTheAdBanner) {
     frames(1200);  // the offer runs out
     ASSERT_TRUE(glimmer::GlobalValues::isGameoverUI);
     check("lose");
+}
+
+namespace {
+
+engine::Rect rectOf(const engine::GameObject& o) {
+    return o.get<engine::UIRect>()->screenRect();
+}
+
+// Fails for each named object that is drawn over `over` (and says where).
+void expectClear(engine::Engine& eng, const char* name, const engine::Rect& over,
+                 std::initializer_list<const char*> under) {
+    for (const char* path : under) {
+        const engine::GameObject* o = eng.activeScene().find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
+        const engine::Rect r = rectOf(*o);
+        EXPECT_FALSE(overlaps(over, r)) << name << " at y " << over.y << ".." << over.y + over.h << " covers "
+                                        << path << " at y " << r.y << ".." << r.y + r.h;
+    }
+}
+
+const engine::Rect& toastRect(engine::Engine& eng, std::string_view text, engine::Rect& out) {
+    engine::showToast(text);
+    eng.frame();
+    const engine::GameObject* pill = eng.persistentScene().find("ShareToastPill");
+    EXPECT_TRUE(pill && pill->activeInHierarchy());
+    out = pill ? rectOf(*pill) : engine::Rect{};
+    return out;
+}
+
+}  // namespace
+
+// What shows for a moment over a screen (a toast, a promotion banner, the wheel's prize) has a place of
+// its own: it hides no control, panel or the time.
+TEST_P(WindowShapes, PassingPanelsHaveAPlaceOfTheirOwn) {
+    const engine::Rect strip = bannerStrip(GetParam());
+    engine::Rect toast;
+    ASSERT_TRUE(eng->loadSceneNow("welcome"));
+    frames(300);
+    toastRect(*eng, engine::DesktopAddressOpener::kStoreToast, toast);
+    expectClear(*eng, "the store toast", toast,
+                {"ClassicMapEntry", "SoundOnButton", "buttonRate", "shareGameButton", "moreGamesButton",
+                 "quitGameButton", "playGameButton", "giftMenuFun"});
+    EXPECT_FALSE(overlaps(toast, strip));
+
+    // The wheel's prize, with the countdown to the next spin under the wheel.
+    engine::GameObject* gift = eng->activeScene().find("giftMenuFun");
+    ASSERT_TRUE(gift && gift->get<engine::Button>()->click());
+    frames(10);
+    engine::GameObject* spin = eng->activeScene().find("dailyBonusCollectButton");
+    ASSERT_TRUE(spin && spin->get<engine::Button>()->click());
+    frames(1800);
+    const engine::GameObject* prize = eng->activeScene().find("winnerRewardWindow");
+    ASSERT_TRUE(prize && prize->activeInHierarchy());
+    expectClear(*eng, "the prize window", rectOf(*prize), {"dailyBonusCollectTextPanel"});
+
+    start();
+    glimmer::DataLoader::loadLevelList();
+    glimmer::GlobalValues::level = 1;
+    glimmer::GlobalValues::Maps = glimmer::DataLoader::maps;
+    ASSERT_TRUE(eng->loadSceneNow("Play"));
+    frames(120);
+    toastRect(*eng, engine::DesktopShare::kToastText, toast);
+    expectClear(*eng, "the share toast", toast,
+                {"TimeBar", "TimeBadge", "LevelTextPlate", "TargetTextPlate", "ScoreTextPlate"});
+    for (const auto& [name, rect] : mustStayClear(*eng))
+        EXPECT_FALSE(overlaps(toast, rect)) << "the share toast covers " << name;
+
+    glimmer::GlobalValues::Countdown = 0.2f;
+    frames(1320);  // past the extra-time offer, to the lose screen
+    ASSERT_TRUE(glimmer::GlobalValues::isGameoverUI);
+    const engine::GameObject* lose = eng->activeScene().find("GameOverUI");
+    const engine::GameObject* banner = lose ? lose->findChild("IASBanner") : nullptr;
+    ASSERT_TRUE(banner) << "the lose screen has no promotion banner";
+    expectClear(*eng, "the lose screen's promotion", rectOf(*banner),
+                {"TimeBar", "TimeBadge", "LoseWindow", "LoseRestart", "LoseMenu", "LoseShare"});
+    EXPECT_FALSE(overlaps(rectOf(*banner), strip)) << "the lose screen's promotion touches the ad strip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {
