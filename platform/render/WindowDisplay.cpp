@@ -27,6 +27,7 @@
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererTrial.h"
+#include "platform/render/WindowEvents.h"
 #include "platform/render/WindowIdentity.h"
 
 namespace engine {
@@ -158,6 +159,7 @@ public:
         SDL_Event e;
         const float scale = pixelScale();
         while (SDL_PollEvent(&e)) {
+            if (forwardInputEvent(e, engine, scale)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     engine.requestQuit();
@@ -168,35 +170,8 @@ public:
                 case SDL_APP_TERMINATING:
                     engine.notify(Engine::Moment::Terminating);
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(
-                            true, false,
-                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(
-                            false, true,
-                            {static_cast<float>(e.button.x) * scale, static_cast<float>(e.button.y) * scale});
-                    break;
-                case SDL_MOUSEMOTION:
-                    engine.injectPointer(
-                        false, false,
-                        {static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale});
-                    break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                        redraw_ = true;
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                        engine.injectBack();
+                    if (needsRedrawAfter(e.window)) redraw_ = true;
                     break;
                 default:
                     break;

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowEvents.h"
 
 namespace engine {
 namespace {
@@ -128,30 +129,10 @@ public:
         SDL_Event e;
         const float scale = pixelScale();
         while (SDL_PollEvent(&e)) {
+            if (forwardInputEvent(e, engine, scale)) continue;
             switch (e.type) {
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(true, false, {e.button.x * scale, e.button.y * scale});
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        engine.injectPointer(false, true, {e.button.x * scale, e.button.y * scale});
-                    break;
-                case SDL_MOUSEMOTION:
-                    engine.injectPointer(false, false, {e.motion.x * scale, e.motion.y * scale});
-                    break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_RESIZED)
-                        redraw_ = true;
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                        e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                        engine.injectBack();
+                    if (needsRedrawAfter(e.window)) redraw_ = true;
                     break;
                 default:  // SDL_QUIT: a page is not closed by its game
                     break;
