@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOp.h"
+#include "platform/render/FadedCopies.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
 #include "platform/render/SizeSteps.h"
@@ -85,6 +86,7 @@ struct Renderer::Caches {
     std::vector<DrawOp> ops, shownOps;
     std::vector<std::uint8_t> still;  // by op: its owner holds still (drawn into the layer)
     StillLayer layer;
+    FadedCopies faded;
     std::vector<SDL_Vertex> shownVertices;
     std::vector<int> shownIndices;
     std::uint64_t shownDropped = 0;
@@ -107,7 +109,8 @@ Renderer::Stats Renderer::stats() const {
             framesPainted_,
             lastPaintedArea_,
             caches_->layer.compositions(),
-            paintedOverLayer_};
+            paintedOverLayer_,
+            fadedCopiesDrawn_};
 }
 
 void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3],
@@ -280,6 +283,7 @@ bool Renderer::finishFrame(bool force, bool visible) {
     bool drew = false;
     if (visible && (full || c.damage.changed())) {
         paintedOverLayer_ = prepareStillLayer();
+        fetchFadedSources();
         if (full) {
             if (paintedOverLayer_)
                 executeOverLayer(screen);
@@ -327,6 +331,14 @@ bool Renderer::prepareStillLayer() {
     return true;
 }
 
+void Renderer::fetchFadedSources() {
+    Caches& c = *caches_;
+    c.faded.forgetDropped();
+    if (!display_.offscreen() || !fadedCopiesOurselves_) return;
+    for (const DrawOp& op : c.ops)
+        if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
+}
+
 void Renderer::executeOverLayer(const SDL_Rect& part) {
     execute(&part, Layering::Over);
     for (const SDL_Rect& displaced : caches_->layer.displaced()) {
@@ -340,6 +352,8 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
     const Caches& c = *caches_;
     const SDL_Rect screen{0, 0, display_.width(), display_.height()};
     const SDL_Rect area = part ? *part : screen;
+    SDL_Surface* target =
+        layering == Layering::Compose || !fadedCopiesOurselves_ ? nullptr : display_.offscreen();
     // Each op within its own clip and `part`; what lies wholly outside is skipped.
     SDL_Rect current{0, 0, -1, -1};
     if (layering == Layering::Over) {
@@ -383,6 +397,12 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
                                    c.indices.data() + op.firstIndex, op.indexCount);
                 break;
             default: {
+                if (target && FadedCopies::suits(op) && c.faded.holds(op.texture)) {
+                    SDL_RenderFlush(r);
+                    c.faded.draw(op, target, clip);
+                    ++fadedCopiesDrawn_;
+                    break;
+                }
                 SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
                 SDL_SetTextureAlphaMod(op.texture, op.a);
                 SDL_SetTextureBlendMode(op.texture, op.blendNone ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -84,6 +84,9 @@ public:
     void drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3], Color color,
                  bool flipX = false, bool flipY = false);
 
+    /// Off: faded and tinted copies go through SDL's own blitter, as everything else (for comparisons:
+    /// FadedCopies draws the same pixels, faster). On by default.
+    void drawFadedCopiesOurselves(bool on) { fadedCopiesOurselves_ = on; }
     /// The next frame is drawn in full, changed or not.
     void invalidate();
     /// The last frame put pixels on the target (else there is nothing new to present).
@@ -100,6 +103,7 @@ public:
         long long lastPaintedArea = 0;           // pixels the last painted frame covered
         std::uint64_t stillLayersComposed = 0;   // times the still layer was drawn anew (StillLayer.h)
         bool lastPaintedOverStillLayer = false;  // the last painted frame was copied from it
+        std::uint64_t fadedCopiesDrawn = 0;      // copies drawn by FadedCopies since the start
     };
     Stats stats() const;
 
@@ -118,6 +122,8 @@ private:
     void execute(const SDL_Rect* part, Layering layering = Layering::None);
     /// Plays `part` over the still layer, with its displaced rectangles played in full.
     void executeOverLayer(const SDL_Rect& part);
+    /// Reads back the pixels of the textures this frame copies faded or tinted (FadedCopies).
+    void fetchFadedSources();
     /// Brings the still layer up to date with the recorded frame; false when the frame is drawn without.
     bool prepareStillLayer();
     /// Adds `op` to the frame, with its owner and the clip in force.
@@ -142,6 +148,8 @@ private:
     std::uint32_t ownerPart_ = 0;
     bool ownerStill_ = false;
     bool paintedOverLayer_ = false;
+    bool fadedCopiesOurselves_ = true;
+    std::uint64_t fadedCopiesDrawn_ = 0;
 };
 
 }  // namespace engine
