@@ -130,13 +130,21 @@ void ExtraTimeOffers::showVideoButton() {
     adcalls::watchNonSkipableVideoAd();
 }
 
-void ExtraTimeOffers::addWatchSuccessfull() {
+bool ExtraTimeOffers::takeOutcome(const char* outcome) {
     if (!videoOfferOpen()) {
-        engine::log("extra time: a video finished with no video offer open; ignored");
-        return;
+        std::string line = "extra time: a video ";
+        line += outcome;
+        line += " with no video offer open; ignored";
+        engine::log(line);
+        return false;
     }
     isVideoRequested = false;
     isAdTimerStarted = false;
+    return true;
+}
+
+void ExtraTimeOffers::addWatchSuccessfull() {
+    if (!takeOutcome("finished")) return;
     videoTimeMultiplier += 1;
     const int grant = videoTimeMultiplier == 1 ? 15 : 20;
     setActive(watchVideoPanel, false);
@@ -144,12 +152,7 @@ void ExtraTimeOffers::addWatchSuccessfull() {
 }
 
 void ExtraTimeOffers::addWatchFailed() {
-    if (!videoOfferOpen()) {
-        engine::log("extra time: a video failed with no video offer open; ignored");
-        return;
-    }
-    isVideoRequested = false;
-    isAdTimerStarted = false;
+    if (!takeOutcome("failed")) return;
     setActive(watchVideoButton, false);
     if (videoErrorText) videoErrorText->gameObject().setActive(true);
     // The level is over from here: nothing may answer the offer again before the end screen opens.

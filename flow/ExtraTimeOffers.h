@@ -66,6 +66,9 @@ private:
     void adTimerStep();
     bool levelEnded() const;
     bool videoOfferOpen() const;
+    /// An outcome of the video counts only while its offer is open (else it is logged and ignored);
+    /// it ends the wait for the video.
+    bool takeOutcome(const char* outcome);
     void announceExtraTime(const std::string& text, float seconds);
     /// Suspends the countdown while an offer is open, and lets it run again.
     void holdCountdown(bool held);

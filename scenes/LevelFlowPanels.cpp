@@ -295,6 +295,7 @@ LevelFlowPanels buildLevelFlow(engine::Scene& scene, const LevelFlowHooks& hooks
 
     GameObject& controllerObject = scene.create("GameOver");
     GameOver& controller = controllerObject.add<GameOver>();
+    // After the controller: in each frame the offer's timer steps after the countdown that opens it.
     ExtraTimeOffers& offers = controllerObject.add<ExtraTimeOffers>();
     RatePrompt& prompt = controllerObject.add<RatePrompt>();
     controller.offers = offers;

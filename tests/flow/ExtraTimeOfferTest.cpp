@@ -166,6 +166,7 @@ TEST_F(ExtraTimeOfferTest, AFailedVideoShowsTheErrorAndEndsTheLevelTwoSecondsLat
     EXPECT_EQ(ExtraTimeOffers::videoTimeMultiplier, 0);
     rewardcalls::addWatchSuccessfull();  // a late success changes nothing
     EXPECT_EQ(ExtraTimeOffers::videoTimeMultiplier, 0);
+    EXPECT_EQ(logged("extra time: a video finished with no video offer open; ignored"), 1);
     EXPECT_EQ(logged("game is over bro"), 1);
 }
 
