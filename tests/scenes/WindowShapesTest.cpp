@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "scenes/SceneList.h"
 
@@ -288,6 +289,41 @@ TEST_P(WindowShapes, PassingPanelsHaveAPlaceOfTheirOwn) {
     expectClear(*eng, "the lose screen's promotion", rectOf(*banner),
                 {"TimeBar", "TimeBadge", "LoseWindow", "LoseRestart", "LoseMenu", "LoseShare"});
     EXPECT_FALSE(overlaps(rectOf(*banner), strip)) << "the lose screen's promotion touches the ad strip";
+}
+
+// The theme list's words (names, countdowns, unlock offers, the buttons' labels) stand inside the cream
+// panel of their row's art (x 30..926, y 30..482 of its 960 x 520), as drawn, whatever the face's widths
+// make of them at the window's size.
+TEST_P(WindowShapes, TheThemeListsWordsStayInsideTheirRows) {
+    ASSERT_TRUE(eng->loadSceneNow("welcome"));
+    frames(300);
+    engine::GameObject* play = eng->activeScene().find("playGameButton");
+    ASSERT_TRUE(play && play->get<engine::Button>()->click());
+    frames(130);
+    std::vector<engine::Text*> texts;
+    eng->activeScene().findObjectsOfType(texts);
+    int checked = 0;
+    for (const engine::Text* t : texts) {
+        const engine::GameObject& o = t->gameObject();
+        if (t->text.empty() || !t->enabled() || !o.activeInHierarchy()) continue;
+        const engine::GameObject* row = o.parent();
+        while (row && !(row->get<engine::Image>() &&
+                        row->get<engine::Image>()->sprite.name().find("theme-row.svg") != std::string::npos))
+            row = row->parent();
+        if (!row) continue;
+        const engine::Rect r = rectOf(*row);
+        const engine::Rect inner{r.x + r.w * 30 / 960, r.y + r.h * 30 / 520, r.w * 896 / 960,
+                                 r.h * 452 / 520};
+        const engine::Rect drawn = t->drawnRect();
+        if (drawn.w <= 0) continue;  // a row below the view, not drawn yet
+        SCOPED_TRACE(named(o) + " \"" + t->text + "\"");
+        EXPECT_GE(drawn.x, inner.x - 0.5f) << "runs past the row's left";
+        EXPECT_LE(drawn.x + drawn.w, inner.x + inner.w + 0.5f) << "runs past the row's right";
+        EXPECT_GE(drawn.y, inner.y - 0.5f) << "runs past the row's top";
+        EXPECT_LE(drawn.y + drawn.h, inner.y + inner.h + 0.5f) << "runs past the row's bottom";
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the names and countdowns of the rows on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {
