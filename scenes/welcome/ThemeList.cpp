@@ -41,6 +41,9 @@ GameObject& themeButton(engine::Scene& scene) {
     button.targetGraphic = back;
     ThemeSelectionButton& theme = root.add<ThemeSelectionButton>();
     theme.buttonClickAudioSource = clickSource(root);
+    theme.levelSelection = [] {
+        if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->levelSelectionButton();
+    };
     engine::Ref<ThemeSelectionButton> ref = theme;
     button.addListener(call(ref, &ThemeSelectionButton::loadSelectedTheme));
 
