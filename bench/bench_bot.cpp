@@ -1,10 +1,13 @@
 // A seeded bot plays 300 chains on one long level, head-less without drawing: each time the board has
 // settled it drags the longest chain it finds (greedy, from every piece) and lets the board refill. The
 // figure is the time the 300 chains take; the counters are the play itself (the score, the pieces
-// cleared), so a change to the physics can be shown to leave the game as it was.
+// dragged and cleared, powers' clears included, and a digest of every chain's outcome and the board it
+// left), so a change to the physics can be shown to leave the game as it was.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +57,37 @@ std::vector<Fruit*> longestChain() {
     return best;
 }
 
+// FNV-1a over the values given, in order.
+struct Digest {
+    std::uint64_t value = 1469598103934665603ull;
+    void add(std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            value ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xff;
+            value *= 1099511628211ull;
+        }
+    }
+};
+
+// The board as the rules see it: every listed piece's place, colour and kind, in the order of places.
+void addBoard(Digest& digest) {
+    std::vector<std::array<int, 4>> places;
+    for (const auto& entry : GlobalValues::FruitMap)
+        if (const Fruit* f = fruitOf(entry))
+            places.push_back({static_cast<int>(f->positionMap.x), static_cast<int>(f->positionMap.y), f->type,
+                              f->FruitPower});
+    std::sort(places.begin(), places.end());
+    digest.add(static_cast<std::int64_t>(places.size()));
+    for (const auto& p : places)
+        for (int v : p) digest.add(v);
+}
+
+std::vector<const engine::GameObject*> listed() {
+    std::vector<const engine::GameObject*> out;
+    for (const auto& entry : GlobalValues::FruitMap)
+        if (const engine::GameObject* o = entry.get()) out.push_back(o);
+    return out;
+}
+
 void drag(engine::Engine& eng, const std::vector<Fruit*>& chain) {
     const engine::Camera* camera = engine::Camera::main();
     auto at = [&](const Fruit* f) { return camera->worldToScreen(f->transform().position()); };
@@ -70,28 +104,51 @@ void drag(engine::Engine& eng, const std::vector<Fruit*>& chain) {
 }
 
 void BM_SeededBot300Chains(benchmark::State& state) {
-    double score = 0, cleared = 0, dragged = 0;
+    double score = 0, cleared = 0, dragged = 0, removed = 0;
+    int played = 0;
+    Digest play;
     for (auto _ : state) {
         // A level that never ends.
         auto eng = bench::levelEngine(
             {.display = false, .skipTutorial = true, .targetScore = 100000000, .limitTime = 100000});
         bench::playAndSettle(*eng);
-        int clearedPieces = 0, draggedPieces = 0;
-        for (int i = 0; i < kChains; ++i) {
+        int clearedPieces = 0, draggedPieces = 0, removedPieces = 0;
+        play = {};
+        played = 0;
+        for (int i = 0; i < kChains; ++i, ++played) {
             const std::vector<Fruit*> chain = longestChain();
             if (chain.size() < 2) break;
+            const std::vector<const engine::GameObject*> before = listed();
             drag(*eng, chain);
             draggedPieces += static_cast<int>(chain.size());
-            for (const Fruit* f : chain) clearedPieces += f->isDestroy;  // marked in the release frame
+            int marked = 0;
+            for (const Fruit* f : chain) marked += f->isDestroy;  // marked in the release frame
+            clearedPieces += marked;
             for (int f = 0; f < kSettleFrames; ++f) eng->frame(kFrame);
+            const std::vector<const engine::GameObject*> after = listed();
+            int gone = 0;
+            for (const engine::GameObject* o : before)
+                gone += std::find(after.begin(), after.end(), o) == after.end();
+            removedPieces += gone;
+            for (std::int64_t v : {static_cast<std::int64_t>(chain.size()), std::int64_t{marked},
+                                   std::int64_t{gone}, std::int64_t{GlobalValues::Score}})
+                play.add(v);
+            addBoard(play);
         }
         score = GlobalValues::Score;
         cleared = clearedPieces;
         dragged = draggedPieces;
+        removed = removedPieces;
     }
     state.counters["score"] = score;
     state.counters["dragged"] = dragged;
     state.counters["cleared"] = cleared;  // dragged pieces that were cleared, not thawed or refused
+    state.counters["removed"] = removed;  // every piece cleared, by chains and by powers
+    // Each chain's length, clears and score and the board it left, in one number; the same play gives
+    // the same digest.
+    std::printf("seeded bot: %d chains, score %d, dragged %d, cleared %d, removed %d, digest %016llx\n",
+                played, static_cast<int>(score), static_cast<int>(dragged), static_cast<int>(cleared),
+                static_cast<int>(removed), static_cast<unsigned long long>(play.value));
 }
 
 BENCHMARK(BM_SeededBot300Chains)->Iterations(1)->Unit(benchmark::kMillisecond);
