@@ -71,9 +71,9 @@ public:
 
     void AddEffect(int power);
     void EffectSpawn(engine::GameObject& obj, int power);
-    void Power1();
-    void Power2();
-    void Power3();
+    /// A power piece being cleared (area, line or cross; the others take nothing) marks the pieces its
+    /// blast takes (blastTakes), each for kBlastPiecePoints.
+    void blast();
     void addsoundeffect(const std::array<SceneTemplate, 3>& sound);
     /// Clears the marked piece once: removal in 0.5 s, hidden, popup, points, power sound.
     void DestroiFruit();
