@@ -1,8 +1,11 @@
 // A seeded bot plays 300 chains on one long level, head-less without drawing: each time the board has
-// settled it drags the longest chain it finds (greedy, from every piece) and lets the board refill. The
-// figure is the time the 300 chains take; the counters are the play itself (the score, the pieces
-// dragged and cleared, powers' clears included, and a digest of every chain's outcome and the board it
-// left), so a change to the physics can be shown to leave the game as it was.
+// come to rest (every piece asleep, nothing queued or still clearing) it drags the longest chain it
+// finds (greedy, from every piece) and lets the board refill. Waiting for rest keeps the play to the
+// rules: a drag over pieces still in flight would link whatever happens to be under the finger. The
+// figure is the time the 300 chains take; the frames each chain waited for rest are counted; the counters are
+// the play itself (the score, the pieces dragged and cleared, powers' clears included, and a digest of every
+// chain's outcome and the board it left), so a change to the physics can be shown to leave the game as it
+// was.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "board/BoardRules.h"
 #include "board/Fruit.h"
 #include "board/GlobalValues.h"
+#include "board/fruitSpawn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -26,7 +30,7 @@ using namespace glimmer;
 using bench::kFrame;
 
 constexpr int kChains = 300;
-constexpr int kSettleFrames = 45;  // between chains: clearing, refills and landing
+constexpr int kMostSettleFrames = 600;  // a board still moving after ten seconds is reported
 
 std::vector<Fruit*> pieces() {
     std::vector<Fruit*> out;
@@ -88,6 +92,27 @@ std::vector<const engine::GameObject*> listed() {
     return out;
 }
 
+// Whether every piece on the scene, cleared ones still there included, is asleep and no place waits
+// for its refill.
+bool atRest(engine::Engine& eng) {
+    if (!fruitSpawn::DestroyListPos.empty()) return false;
+    std::vector<Fruit*> all;
+    eng.activeScene().findObjectsOfType<Fruit>(all);
+    for (const Fruit* f : all)
+        if (f->isDestroy || (f->body() && f->body()->isAwake())) return false;
+    return true;
+}
+
+// Frames until the board is at rest.
+int settle(engine::Engine& eng) {
+    int frames = 0;
+    while (frames < kMostSettleFrames && !atRest(eng)) {
+        eng.frame(kFrame);
+        ++frames;
+    }
+    return frames;
+}
+
 void drag(engine::Engine& eng, const std::vector<Fruit*>& chain) {
     const engine::Camera* camera = engine::Camera::main();
     auto at = [&](const Fruit* f) { return camera->worldToScreen(f->transform().position()); };
@@ -105,14 +130,17 @@ void drag(engine::Engine& eng, const std::vector<Fruit*>& chain) {
 
 void BM_SeededBot300Chains(benchmark::State& state) {
     double score = 0, cleared = 0, dragged = 0, removed = 0;
-    int played = 0;
+    int played = 0, waited = 0, longestWait = 0;
     Digest play;
     for (auto _ : state) {
         // A level that never ends.
         auto eng = bench::levelEngine(
             {.display = false, .skipTutorial = true, .targetScore = 100000000, .limitTime = 100000});
         bench::playAndSettle(*eng);
+        settle(*eng);
         int clearedPieces = 0, draggedPieces = 0, removedPieces = 0;
+        waited = 0;
+        longestWait = 0;
         play = {};
         played = 0;
         for (int i = 0; i < kChains; ++i, ++played) {
@@ -124,7 +152,9 @@ void BM_SeededBot300Chains(benchmark::State& state) {
             int marked = 0;
             for (const Fruit* f : chain) marked += f->isDestroy;  // marked in the release frame
             clearedPieces += marked;
-            for (int f = 0; f < kSettleFrames; ++f) eng->frame(kFrame);
+            const int wait = settle(*eng);
+            waited += wait;
+            longestWait = std::max(longestWait, wait);
             const std::vector<const engine::GameObject*> after = listed();
             int gone = 0;
             for (const engine::GameObject* o : before)
@@ -144,11 +174,16 @@ void BM_SeededBot300Chains(benchmark::State& state) {
     state.counters["dragged"] = dragged;
     state.counters["cleared"] = cleared;  // dragged pieces that were cleared, not thawed or refused
     state.counters["removed"] = removed;  // every piece cleared, by chains and by powers
+    state.counters["rest_frames"] = played ? static_cast<double>(waited) / played : 0;  // after a chain
+    state.counters["longest_rest"] = longestWait;
+    if (longestWait >= kMostSettleFrames) state.SkipWithError("the board did not come to rest");
     // Each chain's length, clears and score and the board it left, in one number; the same play gives
     // the same digest.
-    std::printf("seeded bot: %d chains, score %d, dragged %d, cleared %d, removed %d, digest %016llx\n",
-                played, static_cast<int>(score), static_cast<int>(dragged), static_cast<int>(cleared),
-                static_cast<int>(removed), static_cast<unsigned long long>(play.value));
+    std::printf(
+        "seeded bot: %d chains, score %d, dragged %d, cleared %d, removed %d, digest %016llx; "
+        "%d frames to rest after a chain in all, longest %d\n",
+        played, static_cast<int>(score), static_cast<int>(dragged), static_cast<int>(cleared),
+        static_cast<int>(removed), static_cast<unsigned long long>(play.value), waited, longestWait);
 }
 
 BENCHMARK(BM_SeededBot300Chains)->Iterations(1)->Unit(benchmark::kMillisecond);
