@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "scenes/PlayPrefabs.h"
 
 namespace {
 
@@ -103,11 +104,37 @@ bool atRest(engine::Engine& eng) {
     return true;
 }
 
+// How deep the pieces of a column sink into each other as they land, frame by frame.
+struct Overlaps {
+    float deepest = 0;  // in radii
+    int frames = 0, overTenth = 0;
+
+    void look() {
+        std::array<std::vector<float>, kColumns> heights;
+        float radius = 0;
+        for (const Fruit* f : pieces()) {
+            heights[static_cast<std::size_t>(f->positionMap.x)].push_back(f->transform().position().y);
+            radius = glimmer::prefabs::kPieceRadius * f->transform().lossyScale().x;
+        }
+        float deepest = 0;
+        for (auto& column : heights) {
+            std::sort(column.begin(), column.end());
+            for (std::size_t i = 1; i < column.size(); ++i)
+                deepest = std::max(deepest, 2 * radius - (column[i] - column[i - 1]));
+        }
+        if (radius <= 0) return;
+        this->deepest = std::max(this->deepest, deepest / radius);
+        ++frames;
+        overTenth += deepest > 0.1f * radius;
+    }
+};
+
 // Frames until the board is at rest.
-int settle(engine::Engine& eng) {
+int settle(engine::Engine& eng, Overlaps& overlaps) {
     int frames = 0;
     while (frames < kMostSettleFrames && !atRest(eng)) {
         eng.frame(kFrame);
+        overlaps.look();
         ++frames;
     }
     return frames;
@@ -131,13 +158,16 @@ void drag(engine::Engine& eng, const std::vector<Fruit*>& chain) {
 void BM_SeededBot300Chains(benchmark::State& state) {
     double score = 0, cleared = 0, dragged = 0, removed = 0;
     int played = 0, waited = 0, longestWait = 0;
+    Overlaps overlaps;
     Digest play;
     for (auto _ : state) {
         // A level that never ends.
         auto eng = bench::levelEngine(
             {.display = false, .skipTutorial = true, .targetScore = 100000000, .limitTime = 100000});
         bench::playAndSettle(*eng);
-        settle(*eng);
+        Overlaps ignored;
+        settle(*eng, ignored);
+        overlaps = {};
         int clearedPieces = 0, draggedPieces = 0, removedPieces = 0;
         waited = 0;
         longestWait = 0;
@@ -152,7 +182,7 @@ void BM_SeededBot300Chains(benchmark::State& state) {
             int marked = 0;
             for (const Fruit* f : chain) marked += f->isDestroy;  // marked in the release frame
             clearedPieces += marked;
-            const int wait = settle(*eng);
+            const int wait = settle(*eng, overlaps);
             waited += wait;
             longestWait = std::max(longestWait, wait);
             const std::vector<const engine::GameObject*> after = listed();
@@ -176,14 +206,21 @@ void BM_SeededBot300Chains(benchmark::State& state) {
     state.counters["removed"] = removed;  // every piece cleared, by chains and by powers
     state.counters["rest_frames"] = played ? static_cast<double>(waited) / played : 0;  // after a chain
     state.counters["longest_rest"] = longestWait;
+    // How landings look: the deepest any piece sank into its neighbour, in radii, and the share of
+    // frames with one sunk more than a tenth of a radius.
+    state.counters["deepest_overlap"] = overlaps.deepest;
+    state.counters["overlap_frames"] =
+        overlaps.frames ? static_cast<double>(overlaps.overTenth) / overlaps.frames : 0;
     if (longestWait >= kMostSettleFrames) state.SkipWithError("the board did not come to rest");
     // Each chain's length, clears and score and the board it left, in one number; the same play gives
     // the same digest.
     std::printf(
         "seeded bot: %d chains, score %d, dragged %d, cleared %d, removed %d, digest %016llx; "
-        "%d frames to rest after a chain in all, longest %d\n",
+        "%d frames to rest after a chain in all, longest %d; deepest overlap %.2f radii, %.1f %% of frames "
+        "over a tenth\n",
         played, static_cast<int>(score), static_cast<int>(dragged), static_cast<int>(cleared),
-        static_cast<int>(removed), static_cast<unsigned long long>(play.value), waited, longestWait);
+        static_cast<int>(removed), static_cast<unsigned long long>(play.value), waited, longestWait,
+        overlaps.deepest, overlaps.frames ? 100.0 * overlaps.overTenth / overlaps.frames : 0.0);
 }
 
 BENCHMARK(BM_SeededBot300Chains)->Iterations(1)->Unit(benchmark::kMillisecond);
