@@ -14,7 +14,6 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -397,8 +396,7 @@ std::uint64_t Sprite::rastersMadeByDrawing() {
 
 void Sprite::decodeRaster(RasterWork& work) {
     if (!work.decode) return;
-    if (std::this_thread::get_id() != RasterWorker::shared().threadId())
-        madeByDrawing.fetch_add(1, std::memory_order_relaxed);
+    if (!RasterWorker::onWorkerThread()) madeByDrawing.fetch_add(1, std::memory_order_relaxed);
     const std::string_view svg(reinterpret_cast<const char*>(work.data->svg.data()), work.data->svg.size());
     work.surface = cachedRaster(svg, work.width, work.height, work.mode);
     if (work.surface) return;
