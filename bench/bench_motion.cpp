@@ -59,12 +59,13 @@ void BM_DrawnCascade(benchmark::State& state) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
-    double worstOfAll = 0, painted = 0, full = 0;
+    double worstOfAll = 0, painted = 0, full = 0, rasteredInFrames = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
+        const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
         for (int i = 0; i < kCascadeFrames; ++i) {
             const auto paintedBefore = renderer.stats().framesPainted;
@@ -77,6 +78,7 @@ void BM_DrawnCascade(benchmark::State& state) {
             full += share >= 1;
         }
         worstOfAll = std::max(worstOfAll, worst);
+        rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         state.SetIterationTime(worst);
     }
     const double cascadeFrames = static_cast<double>(frames.size());
@@ -84,6 +86,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
     state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
+    state.counters["rastered_in_frames"] = rasteredInFrames;    // SVG rasters the cascades made, all told
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a

@@ -394,6 +394,7 @@ void Renderer::draw(Engine& engine) {
     if (&engine.activeScene() != scene_) {
         scene_ = &engine.activeScene();
         sceneFrom_ = frame_;
+        caches_->textures.beginScene(engine.activeScene().name(), frame_);
     }
     drawCalls_ = 0;
     const Camera* camera = Camera::main();

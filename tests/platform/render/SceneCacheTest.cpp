@@ -106,3 +106,33 @@ TEST_F(DrawingTest, APreloadedPictureIsDrawnAsOneMadeOnSight) {
     const std::vector<Uint32> onSight = shown(false);
     EXPECT_TRUE(shown(true) == onSight);
 }
+
+TEST_F(DrawingTest, ASceneLoadedAgainHasWhatItShowedAsItPlayedMadeAhead) {
+    // A burst swelling through a dozen sizes, each a raster of its own (SizeSteps.h).
+    SpriteDef def;
+    def.pixelsPerUnit = 64;
+    const Sprite burst = Sprite::loadFile(testsupport::fixture("square.svg"), def);
+    eng().registerScene("level", [&](Scene& s) {
+        s.create("Main Camera").add<Camera>();
+        s.create("burst").add<SpriteRenderer>(burst);
+    });
+    auto play = [&]() -> std::uint64_t {
+        if (!eng().loadSceneNow("level")) return 999;
+        frames(2);
+        RasterWorker::shared().drain();  // the scene's loading moment
+        const auto before = Sprite::rastersMadeByDrawing();
+        GameObject* b = eng().find("burst");
+        for (int i = 1; i <= 12; ++i) {
+            b->transform().setLocalScale({0.2f * static_cast<float>(i), 0.2f * static_cast<float>(i), 1});
+            frames(1);
+        }
+        return Sprite::rastersMadeByDrawing() - before;
+    };
+    eng().registerScene("menu", [](Scene& s) { s.create("Main Camera").add<Camera>(); });
+    const auto firstTime = play();
+    EXPECT_GE(firstTime, 6u) << "the burst's sizes are rasterised as it first plays";
+    // Long enough elsewhere that what the level left unused is dropped.
+    ASSERT_TRUE(eng().loadSceneNow("menu"));
+    frames(800);
+    EXPECT_EQ(play(), 0u) << "and made ahead when the scene loads again";
+}
