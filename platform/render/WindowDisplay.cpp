@@ -118,7 +118,6 @@ public:
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
-        setWindowIcon(window_);
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
         display_ = displayKey(driver, config.width, config.height);
@@ -205,6 +204,8 @@ public:
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
             log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
                 " ms after start (wall clock " + wall + " s)");
+            // The icon is rasterised from its SVG: the first frame does not wait for it.
+            setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();
         }
     }
