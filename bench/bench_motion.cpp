@@ -2,7 +2,8 @@
 // the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size, and the level map
 // scrolled end to end and back. A spike is what a player notices, so each reports its worst frame as the
 // iteration time and the median frame beside it; the map counts the textures made on the way back, which
-// should be none once the way down has been drawn.
+// should be none once the way down has been drawn, and the SVG rasters the frames made themselves (none
+// once the map's preload is in).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include "menus/mainmenu/WelcomeUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
@@ -117,7 +120,12 @@ std::unique_ptr<engine::Engine> drawnMenuWithMap() {
     eng->loadSceneNow("welcome");
     for (int i = 0; i < 210; ++i) eng->frame(kFrame);
     WelcomeUI::instance->levelSelectionButton();
-    for (int i = 0; i < 150; ++i) eng->frame(kFrame);
+    // A player looks at the map a moment before dragging it, frames at a screen's pace; here they run
+    // far faster, so each gives the raster worker the time it would have had.
+    for (int i = 0; i < 150; ++i) {
+        eng->frame(kFrame);
+        engine::RasterWorker::shared().drain();
+    }
     return eng;
 }
 
@@ -125,25 +133,33 @@ std::unique_ptr<engine::Engine> drawnMenuWithMap() {
 // so the way down makes what it needs and the way back shows whether the caches kept it.
 void BM_DrawnMapScroll(benchmark::State& state) {
     std::vector<double> frames;
-    double worstOfAll = 0, madeBack = 0, madeDown = 0;
+    double worstOfAll = 0, madeBack = 0, madeDown = 0, worstWall = 0, preloadWall = 0, rasteredInFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto opened = std::chrono::steady_clock::now();
         auto eng = drawnMenuWithMap();
         auto* scroll = eng->find("MapScroll")->get<engine::ScrollRect>();
         const engine::Renderer& renderer = *engine::Renderer::of(*eng);
+        preloadWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         state.ResumeTiming();
         double worst = 0;
         const auto start = renderer.stats().texturesCreated;
+        const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         std::uint64_t turned = start;
         for (int i = 0; i <= 2 * kScrollFrames; ++i) {
             const int along = i <= kScrollFrames ? i : 2 * kScrollFrames - i;
             scroll->setNormalizedPosition({0, 1 - static_cast<float>(along) / kScrollFrames});
+            const auto wallStart = std::chrono::steady_clock::now();
             const double spent = timedFrame(*eng);
+            worstWall =
+                std::max(worstWall,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
             frames.push_back(spent);
             worst = std::max(worst, spent);
             if (i == kScrollFrames) turned = renderer.stats().texturesCreated;
         }
         madeDown += static_cast<double>(turned - start);
+        rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         madeBack += static_cast<double>(renderer.stats().texturesCreated - turned);
         worstOfAll = std::max(worstOfAll, worst);
         state.SetIterationTime(worst);
@@ -156,6 +172,9 @@ void BM_DrawnMapScroll(benchmark::State& state) {
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["made_down"] = madeDown / runs;
     state.counters["made_back"] = madeBack / runs;
+    state.counters["rastered_in_frames"] = rasteredInFrames / runs;  // SVG rasters the frames made themselves
+    state.counters["worst_wall_us"] = worstWall * 1e6;
+    state.counters["open_to_ready_ms"] = preloadWall / runs * 1e3;  // menu, map opened, preloads done
 }
 
 BENCHMARK(BM_DrawnCascade)

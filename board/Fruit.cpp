@@ -74,15 +74,7 @@ void Fruit::Start() {
 }
 
 void Fruit::Update() {
-    if (auto* b = body_.get()) {
-        speed = b->velocity().y;
-        const bool fast = sweepSpeed > 0 && speed < -sweepSpeed;
-        if (fast != swept_) {
-            swept_ = fast;
-            b->setCollisionDetection(fast ? engine::CollisionDetection::Continuous
-                                          : engine::CollisionDetection::Discrete);
-        }
-    }
+    if (auto* b = body_.get()) speed = b->velocity().y;
     if (!InviRenderer) {
         if (isSelected)
             Selected();

@@ -48,10 +48,6 @@ public:
     bool d = false;
     bool InviRenderer = false;
     bool verPower = false;
-    // Falling faster than this (world units per second), the body is swept against the pieces below,
-    // so a landing column does not sink into the one it lands on; slower, it is stepped plainly, so a
-    // resting board can sleep. 0: never swept.
-    float sweepSpeed = 0;
     /// The board that made this piece (its frame clips the piece's power markers); set by the board.
     engine::Ref<fruitSpawn> board;
 
@@ -85,7 +81,6 @@ private:
     void show(int slot, bool visible);
     engine::Ref<engine::SpriteRenderer> renderer_;
     engine::Ref<engine::Rigidbody2D> body_;
-    bool swept_ = false;
     friend Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
     friend Fruit* fruitOf(engine::GameObject* object);
     const engine::GameObject* listedOn_ = nullptr;  // the object under which fruitOf finds this piece

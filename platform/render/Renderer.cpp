@@ -430,8 +430,14 @@ void Renderer::drawWorld() {
             return camera->worldToScreen({pos.x + cs * x - sn * y, pos.y + sn * x + cs * y, pos.z});
         };
         Vec2 corners[3] = {corner(0, 0), corner(1, 0), corner(0, 1)};
-        if (offScreen(corners, w, h)) continue;
         Vec2 side{(corners[1] - corners[0]).length(), (corners[2] - corners[0]).length()};
+        // Art out of view is made on the raster worker meanwhile: scrolled to, it is there already.
+        if (offScreen(corners, w, h)) {
+            const bool known = s->drawnSize.seen;  // a size that held a frame, not a scene's first guess
+            if (!s->drawnSize.moving(side, frame_) && known)
+                caches_->textures.preload(s->sprite, side.x, side.y, frame_);
+            continue;
+        }
         if (s->drawnSize.moving(side, frame_)) {
             side = {steppedSide(side.x), steppedSide(side.y)};
             resizeAbout(corners, pivot, side.x, side.y);

@@ -180,11 +180,16 @@ public:
                 case SDL_WINDOWEVENT:
                     if (needsRedrawAfter(e.window)) redraw_ = true;
                     break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    redraw_ = true;
+                    break;
                 default:
                     break;
             }
         }
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        checkSurface();
         int windowWidth = 0, windowHeight = 0;
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
         float dpi = 0;
@@ -200,6 +205,7 @@ public:
         showedChange_ = !r || r->drewLastFrame();
         if (!showedChange_) return;
         SDL_RenderPresent(renderer_);
+        checkSurface();  // made anew while this frame was drawn: it went to the old one
         if (!shownOnce_) {
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since =
@@ -292,6 +298,23 @@ private:
         trial_.reset();
     }
 
+    // A software renderer draws into the window's surface and keeps the last frame there, so a frame may
+    // repaint only what changed. When SDL makes that surface anew (a resize: it starts black) or could not
+    // make it, nothing of the last frame is there any more: the next frame must be painted in full, even
+    // where no event said so in time (a surface made anew while a frame was drawn, or made only at a
+    // later try), else only the changed places show over black.
+    void checkSurface() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w != surfaceWidth_ || h != surfaceHeight_) redraw_ = true;
+        surfaceWidth_ = w;
+        surfaceHeight_ = h;
+        if (!keepsFrame_) return;
+        SDL_Surface* now = SDL_GetWindowSurface(window_);  // the one the software renderer draws into
+        if (!now || now != windowSurface_) redraw_ = true;
+        windowSurface_ = now;
+    }
+
     // Window coordinates to drawable pixels (they differ on high-density screens).
     float pixelScale() const {
         int w = 0, h = 0;
@@ -304,6 +327,8 @@ private:
     std::string display_;
     std::string trialSize_;  // a trial to start in a child once the first frame is shown
     std::unique_ptr<TrialChild> trial_;
+    SDL_Surface* windowSurface_ = nullptr;  // the window surface seen last (software renderer only)
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
     bool shownOnce_ = false;
     bool showedChange_ = true;  // the last present put a new frame up
 };
