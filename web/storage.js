@@ -50,8 +50,9 @@ Module.preRun = (Module.preRun || []).concat(function () {
     storage.refused = why;
     if (toldRefusal) return;
     toldRefusal = true;
-    // Between frames (a database callback) once the game runs; before that, at its first frame.
-    if (Module.glimmerFirstFrame) tellRefusal(); else refusalWaiting = true;
+    // Between frames once the game runs (a refusal may come in the middle of the game's own save);
+    // before that, at its first frame.
+    if (Module.glimmerFirstFrame) setTimeout(tellRefusal, 0); else refusalWaiting = true;
   }
 
   function inFolder(path) { return typeof path === "string" && path.indexOf(root + "/") === 0; }

@@ -239,6 +239,29 @@ await check("a preference set just before the page is closed is there when it op
   figure("a preference set and the page closed at once: kept 3 times of 3");
 });
 
+await check("a write the browser refuses for its quota is told, and made by the next write", async () => {
+  const save = "window.dispatchEvent(new PageTransitionEvent('pagehide'))";  // the page's save moment
+  await page.evaluate(`(() => { window.keptPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException("the quota is full", "QuotaExceededError"); }; })()`);
+  await command(page, "pref quotaProbe int 1\n");
+  await page.evaluate(save);
+  const said = await page.until("JSON.stringify(window.glimmerdrop.dump()?.texts).match(/Progress not saved[^\"]*/)?.[0]",
+                                10000, "the toast");
+  const why = await page.evaluate("window.glimmerdrop.game.glimmerStorage.refused");
+  figure(`quota full: the toast says "${said}"; why: ${why}`);
+  expect(/QuotaExceeded/.test(why), `the refusal was not the quota's: ${why}`);
+  await page.evaluate("IDBObjectStore.prototype.put = window.keptPut");
+  await command(page, "pref quotaProbe2 int 2\n");
+  await page.evaluate(save);
+  await page.close();
+  page = await openPhonePage();
+  await go(page);
+  await page.until("(window.glimmerdrop.dump() || {}).scene", 30000, "the game");
+  const prefs = (await dump(page)).prefs ?? {};
+  expect(prefs.quotaProbe === 1 && prefs.quotaProbe2 === 2,
+         `after the quota came back: ${prefs.quotaProbe}, ${prefs.quotaProbe2} (1 and 2 were saved)`);
+});
+
 await check("where the browser refuses storage the game plays on and says so", async () => {
   await page.close();
   const refused = await openPhonePage();
