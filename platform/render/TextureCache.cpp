@@ -67,7 +67,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (held == 0 || steady) {
         ++held;
         exact.counted = true;
-        return rasterise(exact, sprite, w, h);
+        return rasterise(exact, sprite, w, h, it->first);
     }
     // A size in motion: the bucket raster wide enough that neither axis is magnified.
     const Vec2 natural = sprite.size();
@@ -77,7 +77,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (!newBucket) return found(id, bucketIt->second);
     ++held;
     bucketIt->second.counted = true;
-    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0);
+    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0, bucketIt->first);
 }
 
 const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, float pixelHeight,
@@ -90,21 +90,45 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     if (exact.made) return found(sprite.id(), exact);
     ++madePerSprite_[sprite.id()];
     exact.counted = true;
-    return rasterise(exact, sprite, w, h);
+    return rasterise(exact, sprite, w, h, it->first);
 }
 
 void TextureCache::preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame) {
     if (!sprite.loaded() || !sprite.isVector()) return;
-    const int w = pixelSide(pixelWidth), h = pixelSide(pixelHeight);
-    auto [it, inserted] = entries_.try_emplace(Key{sprite.id(), w, h});
+    preloadKey(sprite, Key{sprite.id(), pixelSide(pixelWidth), pixelSide(pixelHeight)}, frame);
+}
+
+void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame) {
+    auto [it, inserted] = entries_.try_emplace(key);
     Entry& entry = it->second;
-    if (entry.made) return;
-    // Stamped as used now: the scene's own budget holds it until it is shown.
+    // Stamped as used now, held already or not: the scene's own budget holds it until it is shown.
     entry.lastUsed = std::max(entry.lastUsed, frame);
+    if (entry.made) return;
     entry.made = true;
-    entry.raster.width = w, entry.raster.height = h;
-    entry.pending = Sprite::rasteriseLater({sprite, w, h});
+    const bool bucket = key.height < 0;  // a bucket raster keeps the picture's proportions
+    const Vec2 natural = sprite.size();
+    entry.raster.width = key.width;
+    entry.raster.height =
+        bucket ? std::max(
+                     1, static_cast<int>(std::lround(static_cast<float>(key.width) * natural.y / natural.x)))
+               : key.height;
+    entry.pending = Sprite::rasteriseLater({sprite, key.width, bucket ? 0 : key.height});
     ++preloads_;
+}
+
+void TextureCache::beginScene(const std::string& name, std::uint64_t frame) {
+    scene_ = &sceneArt_[name];
+    for (const Remembered& r : scene_->rasters) preloadKey(r.sprite, r.key, frame);
+}
+
+void TextureCache::remember(const Sprite& sprite, const Key& key) {
+    // Effects, popups and bursts; a screen-wide picture (the map's scenery) is made ahead as it nears
+    // the view instead, rather than held in memory from the scene's start.
+    constexpr long long kRememberedBytes = 3 << 20;
+    const long long side = std::max(key.width, key.height);
+    if (side * side * 4 > kRememberedBytes) return;
+    if (!scene_ || !scene_->known.insert(key).second) return;
+    scene_->rasters.push_back({sprite, key});
 }
 
 std::size_t TextureCache::preloading() const {
@@ -139,7 +163,9 @@ const Raster* TextureCache::found(std::uint64_t sprite, Entry& entry) {
     return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
 }
 
-const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height) {
+const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height,
+                                      const Key& key) {
+    remember(sprite, key);
     if (batching_) {
         entry.made = entry.queued = true;
         queued_.push_back({&entry, {sprite, width, height}});

@@ -11,45 +11,68 @@
   var canvas = document.getElementById("canvas");
   var started = performance.now();
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
-  }
+  // Where the start-up's time goes, for tests/web/startup.mjs (milliseconds from navigation).
+  function mark(name) { if (performance.mark) performance.mark("glimmerdrop:" + name); }
+  mark("page script");
 
   // Both files, as one progress bar; their sizes come with them (or from the build's list).
   var sizes = window.glimmerdropSizes || {};
-  var loaded = {}, total = 0;
+  var loaded = {};
   function progress() {
     var sum = 0, whole = 0;
     for (var k in files) { sum += loaded[k] || 0; whole += sizes[files[k]] || 0; }
     if (whole > 0) fill.style.width = Math.min(100, (100 * sum) / whole).toFixed(1) + "%";
   }
-  function fetchWithProgress(key) {
+  // Counts a response's bytes as they arrive, for the bar; `keep` also gathers them.
+  function countBytes(key, response, keep) {
+    var length = Number(response.headers.get("Content-Length")) || 0;
+    if (length && !response.headers.get("Content-Encoding")) sizes[files[key]] = length;
+    if (!response.body || !response.body.getReader) {
+      loaded[key] = length;
+      progress();
+      return keep ? response.arrayBuffer() : Promise.resolve(null);
+    }
+    var reader = response.body.getReader(), parts = [], got = 0;
+    return (function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          mark(key + " fetched");
+          if (!keep) return null;
+          var whole = new Uint8Array(got), at = 0;
+          parts.forEach(function (p) { whole.set(p, at); at += p.length; });
+          return whole.buffer;
+        }
+        if (keep) parts.push(step.value);
+        got += step.value.length;
+        loaded[key] = got;
+        progress();
+        return pump();
+      });
+    })();
+  }
+  function fetchOk(key) {
     return fetch(files[key]).then(function (response) {
       if (!response.ok) throw new Error(files[key] + ": " + response.status);
-      var length = Number(response.headers.get("Content-Length")) || 0;
-      if (length && !response.headers.get("Content-Encoding")) sizes[files[key]] = length;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), parts = [], got = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var whole = new Uint8Array(got), at = 0;
-            parts.forEach(function (p) { whole.set(p, at); at += p.length; });
-            return whole.buffer;
-          }
-          parts.push(step.value);
-          got += step.value.length;
-          loaded[key] = got;
-          progress();
-          return pump();
-        });
-      })();
+      return response;
     });
   }
 
+  // Everything the game needs is asked for at once, before the lock and the script: the game's code
+  // is compiled while it downloads (the server sends it as application/wasm; a copy of the stream
+  // feeds the bar), and its art arrives alongside.
   var binaries = null;
   function loadBinaries() {
-    if (!binaries) binaries = Promise.all([fetchWithProgress("wasm"), fetchWithProgress("data")]);
+    if (binaries) return binaries;
+    var code = fetchOk("wasm").then(function (response) {
+      var streams = WebAssembly.compileStreaming && /application\/wasm/.test(response.headers.get("Content-Type") || "");
+      if (!streams) {
+        return countBytes("wasm", response, true).then(function (bytes) { return WebAssembly.compile(bytes); });
+      }
+      countBytes("wasm", response.clone(), false).catch(function () {});
+      return WebAssembly.compileStreaming(response);
+    }).then(function (module) { mark("wasm compiled"); return module; });
+    var data = fetchOk("data").then(function (response) { return countBytes("data", response, true); });
+    binaries = Promise.all([code, data]);
     return binaries;
   }
   var factory = null;
@@ -58,7 +81,7 @@
       factory = new Promise(function (resolve, reject) {
         var script = document.createElement("script");
         script.src = "glimmerdrop.js";
-        script.onload = function () { resolve(window.createGlimmerdrop); };
+        script.onload = function () { mark("script loaded"); resolve(window.createGlimmerdrop); };
         script.onerror = function () { reject(new Error("glimmerdrop.js did not load")); };
         document.head.appendChild(script);
       });
@@ -67,12 +90,77 @@
   }
   function instance(options) {
     return Promise.all([loadFactory(), loadBinaries()]).then(function (got) {
-      var wasm = got[1][0], data = got[1][1];
-      options.wasmBinary = wasm;
+      var code = got[1][0], data = got[1][1];
+      options.instantiateWasm = function (imports, receive) {
+        WebAssembly.instantiate(code, imports).then(function (made) {
+          mark("wasm instantiated");
+          receive(made, code);
+        }, function (e) { fail("The game could not start: " + e.message); });
+        return {};
+      };
       options.getPreloadedPackage = function () { return data; };
       options.locateFile = function (name) { return name; };
       return got[0](options);
     });
+  }
+  loadBinaries();
+  loadFactory();
+
+  // What draws WebGL here, asked in a worker while the files arrive: the first WebGL context of a
+  // browser's life starts its GPU process, which on the main thread would hold up everything else for
+  // half a second on a first visit. The game chooses its renderer by it (WindowDisplay.web.cpp). The
+  // answer is remembered for this browser, so a later visit starts without waiting for it; where no
+  // worker can tell, the game asks on the main thread itself.
+  var webglKey = "glimmerdrop-webgl";
+  var remembered = null;
+  try {
+    var kept = JSON.parse(localStorage.getItem(webglKey) || "null");
+    if (kept && kept.browser === navigator.userAgent) remembered = kept;
+  } catch (e) {}
+  var webgl = new Promise(function (resolve) {
+    if (typeof Worker === "undefined" || typeof OffscreenCanvas === "undefined" || !window.Blob || !window.URL) {
+      resolve(null);
+      return;
+    }
+    var source = "var found = '', software = 0;" +
+      "try { var gl = new OffscreenCanvas(1, 1).getContext('webgl');" +
+      "  if (!gl) { found = 'no WebGL'; software = 1; } else {" +
+      "    var info = gl.getExtension('WEBGL_debug_renderer_info');" +
+      "    found = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));" +
+      "    software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;" +
+      "    var lose = gl.getExtension('WEBGL_lose_context'); if (lose) lose.loseContext(); } }" +
+      "catch (e) { found = 'WebGL refused: ' + e; software = 1; }" +
+      "postMessage({ found: found, software: software });";
+    var address, worker;
+    try {
+      address = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+      worker = new Worker(address);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    var timer = setTimeout(function () { done(null); }, 3000);
+    function done(answer) {
+      clearTimeout(timer);
+      worker.terminate();
+      URL.revokeObjectURL(address);
+      if (answer) {
+        mark("webgl probed");
+        answer.browser = navigator.userAgent;
+        try { localStorage.setItem(webglKey, JSON.stringify(answer)); } catch (e) {}
+      }
+      resolve(answer);
+    }
+    worker.onmessage = function (event) { done(event.data); };
+    worker.onerror = function () { done(null); };
+  });
+
+  // The offline copy is made once the game shows: on a first visit its download would share the line
+  // with the game's own.
+  function keepOfflineCopy() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
+    }
   }
 
   function fail(text) {
@@ -83,6 +171,7 @@
 
   function startGame() {
     message.textContent = "Loading…";
+    document.getElementById("bar").classList.remove("hidden");
     var game = {
       canvas: canvas,
       // A player who asked the system for less motion gets the game's own reduced motion.
@@ -91,9 +180,24 @@
       glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
       printErr: function (t) { console.log(t); },
+      // The game's main waits for the worker's word on WebGL, unless this browser's is remembered.
+      preRun: [function (module) {
+        if (remembered) {
+          module.glimmerWebGL = remembered;
+          return;
+        }
+        module.addRunDependency("glimmerdrop-webgl");
+        webgl.then(function (answer) {
+          module.glimmerWebGL = answer;
+          module.removeRunDependency("glimmerdrop-webgl");
+        });
+      }],
+      onRuntimeInitialized: function () { mark("main"); },
       onFirstFrame: function () {
+        mark("first frame");
         loading.classList.add("hidden");
         window.glimmerdrop.firstFrameMs = performance.now() - started;
+        setTimeout(keepOfflineCopy, 0);
       },
     };
     window.glimmerdrop.game = game;
@@ -118,7 +222,17 @@
     // The running game as the driver's dump shows it (an object), driver lines run on it, and the
     // canvas pixel of a board piece ({x, y}, or null).
     dump: function () { var text = ask("glimmerdrop_dump"); return text ? JSON.parse(text) : null; },
-    command: function (lines) { return ask("glimmerdrop_command", ["string"], [String(lines)]); },
+    // Its frames are the driver's fixed beat, as in a head-less run (WindowDisplay.web.cpp).
+    command: function (lines) {
+      var game = window.glimmerdrop.game;
+      if (!game || !game._glimmerdrop_scripted_frames) return "";
+      game._glimmerdrop_scripted_frames(1);
+      try {
+        return ask("glimmerdrop_command", ["string"], [String(lines)]);
+      } finally {
+        game._glimmerdrop_scripted_frames(0);
+      }
+    },
     piecePoint: function (column, row) {
       var text = ask("glimmerdrop_piece_point", ["number", "number"], [column, row]);
       if (!text) return null;
@@ -149,16 +263,19 @@
     },
   };
 
-  // One game a browser: a second tab would save its own progress over the first one's.
+  // One game a browser: a second tab would save its own progress over the first one's. It waits for
+  // the first one to go (a tab closed a moment ago lets go of the game a moment later) and starts then.
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request("glimmerdrop-game", { ifAvailable: true }, function (lock) {
-      if (!lock) {
-        fail("Glimmerdrop is already open in another tab or window. Play it there, or close it and reload this page.");
-        window.glimmerdrop.refused = true;
-        return;
-      }
+    var play = function () {
+      window.glimmerdrop.refused = false;
       startGame();
       return new Promise(function () {});  // held while the page lives
+    };
+    navigator.locks.request("glimmerdrop-game", { ifAvailable: true }, function (lock) {
+      if (lock) return play();
+      fail("Glimmerdrop is already open in another tab or window. Play it there, or close it: it starts here then.");
+      window.glimmerdrop.refused = true;
+      navigator.locks.request("glimmerdrop-game", play);
     });
   } else {
     startGame();
