@@ -40,7 +40,7 @@ engine::Routine GDPR_Implementation::fetchUserCountry() {
         co_return;
     }
     items = splitAt(got.text, ',');
-    engine::log("going with old method");
+    engine::logDebug("going with old method");
     const std::vector<std::string> codes = countryCodesIn(got.text);
     if (codes.empty()) {
         engine::logWarning("the geolocation answer holds no usable country code");
@@ -70,12 +70,12 @@ engine::Routine GDPR_Implementation::fetchUserCountry() {
     // The question is put once per installation, even if the player leaves now; a failed save is
     // logged by the store and the answer stays in memory for the next save point.
     prefs.save().ignore();
-    engine::log(countryName);
+    engine::logDebug(countryName);
 }
 
 void GDPR_Implementation::noUsableAnswer() {
     ++networkCount;
-    engine::log("noConnection,waiting for connection");
+    engine::logDebug("noConnection,waiting for connection");
     if (networkCount < 2)
         StartCoroutine(waitForSomeTime());
     else
@@ -84,7 +84,7 @@ void GDPR_Implementation::noUsableAnswer() {
 
 engine::Routine GDPR_Implementation::waitForSomeTime() {
     co_await engine::waitSeconds(0.2f);
-    engine::log("req again text data");
+    engine::logDebug("req again text data");
     StartCoroutine(fetchUserCountry());
 }
 

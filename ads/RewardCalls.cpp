@@ -1,47 +1,44 @@
 #include "ads/RewardCalls.h"
 
-#include "flow/GameOver.h"
+#include "platform/core/Ref.h"
 
 namespace glimmer::rewardcalls {
 namespace {
 
-LevelControllerReports& installed() {
-    static LevelControllerReports reports;
-    return reports;
+engine::Ref<RewardedVideoListener>& listener() {
+    static engine::Ref<RewardedVideoListener> inPlay;
+    return inPlay;
 }
 Counts& mutableCounts() {
     static Counts c;
     return c;
 }
-bool levelInPlay() {
-    return static_cast<bool>(GameOver::instane);
-}
 
 }  // namespace
 
-void install(LevelControllerReports reports) {
-    installed() = std::move(reports);
+void listenWhileInPlay(RewardedVideoListener& l) {
+    listener() = l;
 }
 
 void addWatchSuccessfull() {
-    if (!levelInPlay()) return;
+    RewardedVideoListener* l = listener().get();
+    if (!l) return;
     ++mutableCounts().successes;
-    if (installed().addWatchSuccessfull) installed().addWatchSuccessfull();
-    if (GameOver* controller = GameOver::instane.get()) controller->addWatchSuccessfull();
+    l->addWatchSuccessfull();
 }
 
 void addWatchFailed() {
-    if (!levelInPlay()) return;
+    RewardedVideoListener* l = listener().get();
+    if (!l) return;
     ++mutableCounts().failures;
-    if (installed().addWatchFailed) installed().addWatchFailed();
-    if (GameOver* controller = GameOver::instane.get()) controller->addWatchFailed();
+    l->addWatchFailed();
 }
 
 void videoAdFailedToLoad() {
-    if (!levelInPlay()) return;
+    RewardedVideoListener* l = listener().get();
+    if (!l) return;
     ++mutableCounts().loadFailures;
-    if (installed().videoAdFailedToLoad) installed().videoAdFailedToLoad();
-    if (GameOver* controller = GameOver::instane.get()) controller->videoAdFailedToLoad();
+    l->videoAdFailedToLoad();
 }
 
 const Counts& counts() {

@@ -1,8 +1,9 @@
 // What a player sees move, drawn head-less with the software renderer: a power cascade frame by frame,
 // the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size, and the level map
-// scrolled end to end and back. A spike is what a player notices, so each reports its worst frame as the
-// iteration time and the median frame beside it; the map counts the textures made on the way back, which
-// should be none once the way down has been drawn.
+// scrolled end to end and back; what a scene marks as still is copied from its still layer. A spike is
+// what a player notices, so each reports its worst frame as the iteration time and the median frame
+// beside it; the map counts the textures made on the way back, which should be none once the way down
+// has been drawn, and the SVG rasters the frames made themselves (none once the map's preload is in).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include "menus/mainmenu/WelcomeUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
@@ -56,13 +59,16 @@ void BM_DrawnCascade(benchmark::State& state) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
-    double worstOfAll = 0, painted = 0, full = 0;
+    double worstOfAll = 0, painted = 0, full = 0, rasteredInFrames = 0;
+    std::uint64_t layersMade = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
+        const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
+        const auto composedBefore = renderer.stats().stillLayersComposed;
         for (int i = 0; i < kCascadeFrames; ++i) {
             const auto paintedBefore = renderer.stats().framesPainted;
             const double spent = timedFrame(*eng);
@@ -73,7 +79,9 @@ void BM_DrawnCascade(benchmark::State& state) {
             painted += share;
             full += share >= 1;
         }
+        layersMade += renderer.stats().stillLayersComposed - composedBefore;
         worstOfAll = std::max(worstOfAll, worst);
+        rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         state.SetIterationTime(worst);
     }
     const double cascadeFrames = static_cast<double>(frames.size());
@@ -81,6 +89,11 @@ void BM_DrawnCascade(benchmark::State& state) {
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
     state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
+    // The still layer is made once for the level: a cascade moves nothing in it.
+    state.counters["layers_made"] =
+        static_cast<double>(layersMade) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["rastered_in_frames"] = rasteredInFrames;  // SVG rasters the cascades made, all told
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a
@@ -94,6 +107,8 @@ void BM_FullRepaint(benchmark::State& state) {
         renderer.invalidate();
         eng->frame(kFrame);
     }
+    // 1: the repaint was one copy from the still layer and what moves; 0: every layer drawn anew.
+    state.counters["over_still_layer"] = renderer.stats().lastPaintedOverStillLayer;
 }
 
 // The menu with the level map open at 1080 x 2340, on a fresh data folder.
@@ -117,7 +132,12 @@ std::unique_ptr<engine::Engine> drawnMenuWithMap() {
     eng->loadSceneNow("welcome");
     for (int i = 0; i < 210; ++i) eng->frame(kFrame);
     WelcomeUI::instance->levelSelectionButton();
-    for (int i = 0; i < 150; ++i) eng->frame(kFrame);
+    // A player looks at the map a moment before dragging it, frames at a screen's pace; here they run
+    // far faster, so each gives the raster worker the time it would have had.
+    for (int i = 0; i < 150; ++i) {
+        eng->frame(kFrame);
+        engine::RasterWorker::shared().drain();
+    }
     return eng;
 }
 
@@ -125,25 +145,33 @@ std::unique_ptr<engine::Engine> drawnMenuWithMap() {
 // so the way down makes what it needs and the way back shows whether the caches kept it.
 void BM_DrawnMapScroll(benchmark::State& state) {
     std::vector<double> frames;
-    double worstOfAll = 0, madeBack = 0, madeDown = 0;
+    double worstOfAll = 0, madeBack = 0, madeDown = 0, worstWall = 0, preloadWall = 0, rasteredInFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto opened = std::chrono::steady_clock::now();
         auto eng = drawnMenuWithMap();
         auto* scroll = eng->find("MapScroll")->get<engine::ScrollRect>();
         const engine::Renderer& renderer = *engine::Renderer::of(*eng);
+        preloadWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
         state.ResumeTiming();
         double worst = 0;
         const auto start = renderer.stats().texturesCreated;
+        const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         std::uint64_t turned = start;
         for (int i = 0; i <= 2 * kScrollFrames; ++i) {
             const int along = i <= kScrollFrames ? i : 2 * kScrollFrames - i;
             scroll->setNormalizedPosition({0, 1 - static_cast<float>(along) / kScrollFrames});
+            const auto wallStart = std::chrono::steady_clock::now();
             const double spent = timedFrame(*eng);
+            worstWall =
+                std::max(worstWall,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
             frames.push_back(spent);
             worst = std::max(worst, spent);
             if (i == kScrollFrames) turned = renderer.stats().texturesCreated;
         }
         madeDown += static_cast<double>(turned - start);
+        rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         madeBack += static_cast<double>(renderer.stats().texturesCreated - turned);
         worstOfAll = std::max(worstOfAll, worst);
         state.SetIterationTime(worst);
@@ -156,6 +184,9 @@ void BM_DrawnMapScroll(benchmark::State& state) {
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["made_down"] = madeDown / runs;
     state.counters["made_back"] = madeBack / runs;
+    state.counters["rastered_in_frames"] = rasteredInFrames / runs;  // SVG rasters the frames made themselves
+    state.counters["worst_wall_us"] = worstWall * 1e6;
+    state.counters["open_to_ready_ms"] = preloadWall / runs * 1e3;  // menu, map opened, preloads done
 }
 
 BENCHMARK(BM_DrawnCascade)

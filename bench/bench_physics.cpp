@@ -1,9 +1,12 @@
-// One fixed physics step of the board (49 circles in 7 columns on a floor) through the engine's scene
+// One fixed physics step of the board (49 pieces in 7 columns on a floor) through the engine's scene
 // physics, against a bare Box2D world holding the same bodies, joints and shapes, stepped with the same
 // iterations and the same contact filter (pieces in columns too far apart to touch are never paired).
-// Once at rest, and while the whole board falls from above into place. The difference is what the
-// engine adds per step: carrying moved Transforms over, writing poses back and handing out contacts.
-// Prints the median of 5 repetitions of each and their ratios.
+// The pieces are the game's: its radius, gravity, mass and friction, held under a radius a step with
+// Box2D's continuous pass off, which the bare world does by hand after each step. Once at rest, and while
+// the whole board falls from above into place. The difference is what the engine adds per step:
+// carrying moved Transforms over, writing poses back and handing out contacts. Both report their
+// contacts and awake bodies, so that a difference in the work itself shows. Prints the median of 5
+// repetitions of each and their ratios.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -21,13 +24,16 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "scenes/PlayPrefabs.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kColumnX[7] = {-2.0f, -1.33f, -0.68f, 0.0f, 0.68f, 1.36f, 2.02f};
-constexpr float kRadius = 0.32f;
+constexpr float kRadius = glimmer::prefabs::kPieceRadius;
+constexpr float kGravityScale = glimmer::prefabs::kPieceGravity;
+constexpr float kMass = glimmer::prefabs::kPieceMass;
 constexpr int kSettleSteps = 600;
 constexpr int kFallSteps = 90;  // from the drop until most of the board has landed
 // The engine's own step.
@@ -41,6 +47,14 @@ b2Vec2 startOf(int column, int row) {
 void checkResting(benchmark::State& state, int awake) {
     state.counters["awake_bodies"] = awake;
     if (awake) state.SkipWithError("the board did not come to rest");
+}
+
+// Contacts the world keeps (paired) and those whose shapes touch.
+void countContacts(benchmark::State& state, b2World& world) {
+    int touching = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+    state.counters["contacts"] = world.GetContactCount();
+    state.counters["touching"] = touching;
 }
 
 struct SceneBoard {
@@ -68,8 +82,11 @@ struct SceneBoard {
                 engine::BodyDef def;
                 def.freezeRotation = true;
                 def.freezePositionX = true;
+                def.gravityScale = kGravityScale;
+                def.mass = kMass;
+                def.collisionDetection = engine::CollisionDetection::Bounded;
                 bodies.push_back(&piece.add<engine::Rigidbody2D>(def));
-                piece.add<engine::CircleCollider2D>(kRadius);
+                piece.add<engine::CircleCollider2D>(kRadius).setFriction(0);
             }
         }
         physics = &engine::PhysicsWorld::of(scene);
@@ -97,6 +114,7 @@ void BM_SceneStep(benchmark::State& state) {
     board.settle();
     checkResting(state, board.awake());
     for (auto _ : state) board.physics->step(kStep);
+    countContacts(state, board.physics->world());
 }
 
 void BM_SceneStepFalling(benchmark::State& state) {
@@ -108,6 +126,7 @@ void BM_SceneStepFalling(benchmark::State& state) {
         for (int i = 0; i < kFallSteps; ++i) board.physics->step(kStep);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kFallSteps);
     }
+    countContacts(state, board.physics->world());
 }
 
 // The engine's column filter, written out: circles in columns further apart than they reach never pair.
@@ -129,6 +148,7 @@ struct BareBoard {
 
     BareBoard() {
         world.SetContactFilter(&filter);
+        world.SetContinuousPhysics(false);  // the pieces are held under a radius a step instead
         b2BodyDef staticDef;
         b2Body* ground = world.CreateBody(&staticDef);  // the column joints' anchor: bodies joined to it
         b2Body* floor = world.CreateBody(&staticDef);   // do not collide with it, so the floor stands apart
@@ -145,17 +165,19 @@ struct BareBoard {
                 def.position = startOf(column, row);
                 def.fixedRotation = true;
                 def.angularDamping = 0.05f;
+                def.gravityScale = kGravityScale;
                 b2Body* body = world.CreateBody(&def);
                 b2CircleShape circle;
                 circle.m_radius = kRadius;
                 b2FixtureDef fixture;
                 fixture.shape = &circle;
-                fixture.friction = 0.4f;
+                fixture.friction = 0;
                 fixture.density = 1;
                 body->CreateFixture(&fixture);
                 b2MassData mass;
                 body->GetMassData(&mass);
-                mass.mass = 1;
+                mass.I *= kMass / mass.mass;
+                mass.mass = kMass;
                 body->SetMassData(&mass);
                 b2WheelJointDef joint;
                 joint.Initialize(ground, body, body->GetPosition(), b2Vec2(0, 1));
@@ -164,7 +186,16 @@ struct BareBoard {
             }
         }
     }
-    void step() { world.Step(kStep, kVelocityIterations, kPositionIterations); }
+    void step() {
+        world.Step(kStep, kVelocityIterations, kPositionIterations);
+        // Next step's gravity and then its speed move a piece less than its radius.
+        const float most = kRadius / kStep - world.GetGravity().Length() * kGravityScale * kStep;
+        for (b2Body* body : bodies) {
+            if (!body->IsAwake()) continue;
+            const b2Vec2 v = body->GetLinearVelocity();
+            if (v.Length() > most) body->SetLinearVelocity((most / v.Length()) * v);
+        }
+    }
     void settle() {
         for (int i = 0; i < kSettleSteps; ++i) step();
     }
@@ -187,6 +218,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
     board.settle();
     checkResting(state, board.awake());
     for (auto _ : state) board.step();
+    countContacts(state, board.world);
 }
 
 void BM_BareBox2DStepFalling(benchmark::State& state) {
@@ -198,6 +230,7 @@ void BM_BareBox2DStepFalling(benchmark::State& state) {
         for (int i = 0; i < kFallSteps; ++i) board.step();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kFallSteps);
     }
+    countContacts(state, board.world);
 }
 
 BENCHMARK(BM_SceneStep)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

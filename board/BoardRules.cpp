@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace glimmer {
 
@@ -34,15 +35,73 @@ ChainPreview chainPreview(const int* kinds, int length) {
     for (int i = 0; i < length; ++i) {
         plain += kinds[i] == 0;
         frozen += kinds[i] < 0;
-        p.blasts |= kinds[i] >= 1 && kinds[i] <= 3;
     }
     const ChainBonus bonus = chainBonus(length);
     p.makesPower = bonus.kind;
     p.points = bonus.points;
     p.clears = chainClears(length, plain);
     if (p.clears) p.points += pointsPerPiece(length) * (length - frozen);
-    p.blasts &= p.clears;
     return p;
+}
+
+bool blastTakes(int kind, GridPos centre, bool vertical, GridPos p, bool pClearing) {
+    switch (kind) {
+        case 1:
+            return inArea(centre, p);
+        case 2:
+            return !pClearing && inLine(centre, p, vertical);
+        case 3:
+            return inCross(centre, p);
+        default:
+            return false;
+    }
+}
+
+ChainPreview releasePreview(const BoardPiece* board, int pieces, const int* chain, int length) {
+    std::vector<int> kinds;
+    kinds.reserve(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) kinds.push_back(board[chain[i]].kind);
+    ChainPreview preview = chainPreview(kinds.data(), length);
+    if (!preview.clears) return preview;
+    struct State {
+        int kind, score = 0;
+        bool clearing, scored;
+    };
+    std::vector<State> s;
+    s.reserve(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) s.push_back({board[i].kind, 0, board[i].clearing, board[i].clearing});
+    const int each = pointsPerPiece(length);
+    for (int i = 0; i < length; ++i) {
+        State& member = s[static_cast<std::size_t>(chain[i])];
+        if (member.kind < 0) {
+            member.kind = 0;  // thawed, for nothing
+        } else {
+            member.score = each;
+            member.clearing = true;
+        }
+    }
+    // Each piece scores what it holds when it acts (a blast may have changed it); the bonus on top.
+    int points = chainBonus(length).points;
+    for (bool acted = true; acted;) {  // a frame of the board: each piece being cleared acts once
+        acted = false;
+        for (int i = 0; i < pieces; ++i) {
+            State& piece = s[static_cast<std::size_t>(i)];
+            if (!piece.clearing || piece.scored) continue;
+            if (piece.kind >= 1 && piece.kind <= 3)
+                for (int j = 0; j < pieces; ++j) {
+                    State& other = s[static_cast<std::size_t>(j)];
+                    if (!blastTakes(piece.kind, board[i].at, board[i].vertical, board[j].at, other.clearing))
+                        continue;
+                    other.score = kBlastPiecePoints;
+                    other.clearing = true;
+                }
+            points += piece.score;
+            piece.scored = true;
+            acted = true;
+        }
+    }
+    preview.points = points;
+    return preview;
 }
 
 int addPiecePoints(int score, int points) {

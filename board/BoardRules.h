@@ -37,16 +37,42 @@ struct ChainBonus {
 ChainBonus chainBonus(int length);
 
 /// What releasing a chain now would give, from the rules above (chainClears, pointsPerPiece,
-/// chainBonus): whether it clears, the points of its own members and its bonus (frozen members thaw for
-/// nothing), the power kind one plain piece would become (0: none), and whether a power member would
-/// blast, which clears more pieces for 20 each on top. `kinds` are the members' kinds in chain order.
+/// chainBonus) and from the members alone: whether it clears, the points of its own members and its
+/// bonus (frozen members thaw for nothing), and the power kind one plain piece would become (0: none).
+/// A power member's blast is not counted here: releasePreview counts it, from the board.
+/// `kinds` are the members' kinds in chain order.
 struct ChainPreview {
     bool clears = false;
     int points = 0;
     int makesPower = 0;
-    bool blasts = false;
 };
 ChainPreview chainPreview(const int* kinds, int length);
+
+/// Points each piece a power's blast takes gives.
+inline constexpr int kBlastPiecePoints = 20;
+
+/// Whether a power of `kind` going off at `centre` takes the piece at `p`: the 3 x 3 block (area), the
+/// column or the row by `vertical` (line), the row and the column (cross). A piece being cleared already
+/// (`pClearing`, the power itself included) is taken again by the area and cross powers, so one that has
+/// not scored yet scores the blast's points instead of its own; the line power leaves it alone.
+bool blastTakes(int kind, GridPos centre, bool vertical, GridPos p, bool pClearing);
+
+/// A piece as the board lists it, for releasePreview.
+struct BoardPiece {
+    GridPos at;
+    int kind = 0;           // PieceKind: -1 frozen, 0 plain, 1 area, 2 line, 3 cross
+    bool vertical = false;  // a line power's direction
+    bool clearing = false;  // being cleared already, by an earlier chain; it scores for that one
+};
+
+/// chainPreview with the exact points letting go of `chain` scores on `board`: the members' points and
+/// bonus, and every piece that the blasts of the power members, and of the powers those reach in turn,
+/// take (blastTakes). `board` lists the pieces in the board's order, the order they act in each frame:
+/// a piece reached by a blast acts in the same frame when it comes later in that order, else in the
+/// next, and what a piece scores is what it holds when it acts. `chain` holds indices into `board`.
+/// Not counted: the bonus power piece, drawn at random only at the release (a blast that reaches it
+/// sets it off too).
+ChainPreview releasePreview(const BoardPiece* board, int pieces, const int* chain, int length);
 
 /// Score after adding `points`; a piece's points never leave the level score below 0.
 int addPiecePoints(int score, int points);

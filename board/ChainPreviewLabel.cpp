@@ -16,10 +16,33 @@ namespace glimmer {
 std::string chainPreviewText(const ChainPreview& p) {
     if (!p.clears) return {};
     std::string text = (p.points >= 0 ? "+" : "") + std::to_string(p.points);
-    if (p.blasts) text += " + blast";
     static const char* const kPowerNames[] = {"", "an area power", "a line power", "a cross power"};
     if (p.makesPower >= 1 && p.makesPower <= 3) text += std::string("  makes ") + kPowerNames[p.makesPower];
     return text;
+}
+
+ChainPreview ChainPreviewLabel::previewOfHeldChain() {
+    // The board as its pieces list themselves, in the order they act, and the chain as places in it.
+    board_.clear();
+    chain_.clear();
+    const auto& map = GlobalValues::FruitMap;
+    for (const auto& entry : map) {
+        const Fruit* f = fruitOf(entry);
+        if (f)
+            board_.push_back({f->positionMap, f->FruitPower, f->verPower, f->isDestroy});
+        else
+            board_.push_back({{-10, -10}, kPlain, false, true});  // gone: nothing to take or score
+    }
+    for (const auto& member : GlobalValues::FruitSelect) {
+        const engine::GameObject* m = member.get();
+        for (std::size_t i = 0; i < map.size(); ++i)
+            if (map[i].get() == m) {
+                chain_.push_back(static_cast<int>(i));
+                break;
+            }
+    }
+    return releasePreview(board_.data(), static_cast<int>(board_.size()), chain_.data(),
+                          static_cast<int>(chain_.size()));
 }
 
 void ChainPreviewLabel::Update() {
@@ -36,12 +59,7 @@ void ChainPreviewLabel::Update() {
     if (chain.size() != shownLength_ || last != shownLast_) {
         shownLength_ = chain.size();
         shownLast_ = last;
-        std::vector<int> kinds;
-        kinds.reserve(chain.size());
-        for (const auto& member : chain)
-            if (const engine::GameObject* m = member.get())
-                if (const Fruit* f = m->get<Fruit>()) kinds.push_back(f->FruitPower);
-        const std::string text = chainPreviewText(chainPreview(kinds.data(), static_cast<int>(kinds.size())));
+        const std::string text = chainPreviewText(previewOfHeldChain());
         if (auto* t = object->get<engine::Text>()) t->text = text;
         object->setActive(!text.empty());
     }

@@ -74,15 +74,7 @@ void Fruit::Start() {
 }
 
 void Fruit::Update() {
-    if (auto* b = body_.get()) {
-        speed = b->velocity().y;
-        const bool fast = sweepSpeed > 0 && speed < -sweepSpeed;
-        if (fast != swept_) {
-            swept_ = fast;
-            b->setCollisionDetection(fast ? engine::CollisionDetection::Continuous
-                                          : engine::CollisionDetection::Discrete);
-        }
-    }
+    if (auto* b = body_.get()) speed = b->velocity().y;
     if (!InviRenderer) {
         if (isSelected)
             Selected();
@@ -92,12 +84,7 @@ void Fruit::Update() {
     AddEffect(FruitPower);
     if (isDestroy) {
         if (!des) {
-            if (FruitPower == kCrossPower)
-                Power3();
-            else if (FruitPower == kLinePower)
-                Power2();
-            else if (FruitPower == kAreaPower)
-                Power1();
+            blast();  // a power piece takes its area, line or cross with it
             DestroiFruit();
             des = true;
         }
@@ -194,29 +181,11 @@ void Fruit::EffectSpawn(engine::GameObject& obj, int power) {
     if (power == kFrozen) engine::Destroy(*copy, 0.5f);
 }
 
-void Fruit::Power1() {
+void Fruit::blast() {
     for (const auto& entry : GlobalValues::FruitMap) {
         Fruit* p = fruitOf(entry);
-        if (!p || !inArea(positionMap, p->positionMap)) continue;
-        p->Score = 20;
-        p->isDestroy = true;
-    }
-}
-
-void Fruit::Power2() {
-    for (const auto& entry : GlobalValues::FruitMap) {
-        Fruit* p = fruitOf(entry);
-        if (!p || p->isDestroy || !inLine(positionMap, p->positionMap, verPower)) continue;
-        p->Score = 20;
-        p->isDestroy = true;
-    }
-}
-
-void Fruit::Power3() {
-    for (const auto& entry : GlobalValues::FruitMap) {
-        Fruit* p = fruitOf(entry);
-        if (!p || !inCross(positionMap, p->positionMap)) continue;
-        p->Score = 20;
+        if (!p || !blastTakes(FruitPower, positionMap, verPower, p->positionMap, p->isDestroy)) continue;
+        p->Score = kBlastPiecePoints;
         p->isDestroy = true;
     }
 }

@@ -48,10 +48,6 @@ public:
     bool d = false;
     bool InviRenderer = false;
     bool verPower = false;
-    // Falling faster than this (world units per second), the body is swept against the pieces below,
-    // so a landing column does not sink into the one it lands on; slower, it is stepped plainly, so a
-    // resting board can sleep. 0: never swept.
-    float sweepSpeed = 0;
     /// The board that made this piece (its frame clips the piece's power markers); set by the board.
     engine::Ref<fruitSpawn> board;
 
@@ -71,9 +67,9 @@ public:
 
     void AddEffect(int power);
     void EffectSpawn(engine::GameObject& obj, int power);
-    void Power1();
-    void Power2();
-    void Power3();
+    /// A power piece being cleared (area, line or cross; the others take nothing) marks the pieces its
+    /// blast takes (blastTakes), each for kBlastPiecePoints.
+    void blast();
     void addsoundeffect(const std::array<SceneTemplate, 3>& sound);
     /// Clears the marked piece once: removal in 0.5 s, hidden, popup, points, power sound.
     void DestroiFruit();
@@ -85,7 +81,6 @@ private:
     void show(int slot, bool visible);
     engine::Ref<engine::SpriteRenderer> renderer_;
     engine::Ref<engine::Rigidbody2D> body_;
-    bool swept_ = false;
     friend Fruit* fruitOf(const engine::Ref<engine::GameObject>& piece);
     friend Fruit* fruitOf(engine::GameObject* object);
     const engine::GameObject* listedOn_ = nullptr;  // the object under which fruitOf finds this piece

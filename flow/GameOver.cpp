@@ -2,15 +2,14 @@
 
 #include "ads/AdCalls.h"
 #include "board/GlobalValues.h"
+#include "flow/ExtraTimeOffers.h"
+#include "flow/RatePrompt.h"
 #include "flow/WinUI.h"
 #include "levels/player/PlayerInfo.h"
-#include "levels/player/ProductInfo.h"
 #include "levels/player/ProgressSaves.h"
-#include "menus/sceneflow/ClickThenLoad.h"
 #include "menus/sceneflow/TraverseScreenScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/services/Application.h"
 #include "platform/store/Preferences.h"
 
 namespace glimmer {
@@ -28,7 +27,6 @@ bool soundOn() {
 
 void GameOver::Awake() {
     if (timerLabelText) timerLabelText->text.clear();
-    if (rateGameText) rateGameText->text = ProductInfo::rateGameText;
 }
 
 void GameOver::Start() {
@@ -41,7 +39,6 @@ void GameOver::Start() {
         setActive(interactionUI, false);
     }
     adcalls::showBanner();
-    videoTimeMultiplier = 0;
     setActive(GameOverUI, false);
     gameover = false;
     maxTime = currTime = GlobalValues::LimitTime;
@@ -59,7 +56,6 @@ void GameOver::Start() {
 
 void GameOver::Update() {
     if (!gameover && !GlobalValues::isPause && GlobalValues::cdstart && isCountdownActive) timeCountdown();
-    adTimerStep();
 }
 
 void GameOver::timeCountdown() {
@@ -108,7 +104,7 @@ void GameOver::timeCountdown() {
             break;
         case EndStep::OfferDecision:
             // An open offer suspends the countdown itself; with none to make the level ends.
-            if (!openExtraTimeOffer()) gameOverFunction();
+            if (ExtraTimeOffers* o = offers.get(); !o || !o->openExtraTimeOffer()) gameOverFunction();
             break;
         case EndStep::KeepPlaying:
             break;
@@ -172,11 +168,8 @@ engine::Routine GameOver::showLevelEndInterStitial(float waitTime) {
     const bool promptDue = ratePromptDue(PlayerInfo::showLikeWindowAgain, PlayerInfo::gameOverCounter);
     if (!promptDue) adcalls::watchSkipableVideoAd();
     for (const auto& button : buttonsUI) setActive(button, true);
-    if (isGameWon && promptDue) {
-        setActive(windowRateMeScreen, true);
-        setActive(likeGame, true);
-        setActive(rateGame, false);
-    }
+    if (isGameWon && promptDue)
+        if (RatePrompt* prompt = ratePrompt.get()) prompt->open();
 }
 
 void GameOver::timeScale7() {
@@ -185,34 +178,6 @@ void GameOver::timeScale7() {
 
 void GameOver::timeScale1() {
     engine::Time::setTimeScale(1);
-}
-
-void GameOver::playAudio() {
-    playClick(buttonAudioSource.get());
-}
-
-void GameOver::likeGameYes() {
-    playAudio();
-    setActive(likeGame, false);
-    setActive(rateGame, true);
-}
-
-void GameOver::likeGameNo() {
-    playAudio();
-    PlayerInfo::showLikeWindowAgain = 1;
-    PlayerInfo::gameOverCounter = 0;
-    setActive(windowRateMeScreen, false);
-    setActive(likeGame, true);
-    setActive(rateGame, false);
-    PlayerInfo::SaveValues();
-}
-
-void GameOver::rateGameFun() {
-    playAudio();
-    engine::Application::OpenURL(ProductInfo::RateMeUrl);
-    PlayerInfo::showLikeWindowAgain = 0;
-    setActive(windowRateMeScreen, false);
-    PlayerInfo::SaveValues();
 }
 
 std::string GameOver::timeLabelText() const {

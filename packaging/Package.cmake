@@ -24,7 +24,29 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://glimmerdrop.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts are opened by their paths under /usr/share/fonts: DejaVu for body text, Comfortaa for
 # titles and buttons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa")
+# libcurl and libnotify are opened by the game when first used (platform/core/SharedLibrary.h), so they
+# are not among the binary's needed libraries and dpkg-shlibdeps cannot see them: their dependencies are
+# read the way it reads the others, from the shlibs entry of the installed package that holds them.
+function(opened_library_dependency soname out)
+  execute_process(COMMAND dpkg-query -S "*/${soname}"
+                  OUTPUT_VARIABLE owners ERROR_QUIET RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "no installed package holds ${soname}, which the game opens when first used")
+  endif()
+  string(REGEX MATCH "^[^:, ]+" package "${owners}")
+  execute_process(COMMAND dpkg-query --control-show "${package}" shlibs OUTPUT_VARIABLE shlibs ERROR_QUIET)
+  # An entry reads "libcurl 4 libcurl4 (>= 7.88.1)": the library, its major version, the dependency.
+  string(REGEX REPLACE "\\.so\\.([0-9]+)$" " \\1" key "${soname}")
+  if("${shlibs}" MATCHES "(^|\n)${key} ([^\n]+)")
+    set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  else()
+    set(${out} "${package}" PARENT_SCOPE)
+  endif()
+endfunction()
+opened_library_dependency(libcurl.so.4 CURL_DEPENDENCY)
+opened_library_dependency(libnotify.so.4 NOTIFY_DEPENDENCY)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, fonts-comfortaa, ${CURL_DEPENDENCY}, ${NOTIFY_DEPENDENCY}")
 # notify-send keeps a free-spin notification after the game has closed. xdg-open opens links, and
 # every desktop has it; recommended, its own recommendations would bring X tools, a terminal and a C
 # preprocessor to a machine that only plays.

@@ -4,7 +4,6 @@
 
 #include "levels/player/PlayerInfo.h"
 #include "levels/player/ProductInfo.h"
-#include "menus/mainmenu/WelcomeUI.h"
 #include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/services/Application.h"
 #include "platform/services/Share.h"
@@ -93,7 +92,7 @@ void ThemeSelectionButton::loadSelectedTheme() {
     if (!isThemeUnlocked) return;
     playSound();
     PlayerInfo::currLoadedtheme = validTheme(themeId) ? themeId : 0;
-    if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->levelSelectionButton();
+    if (levelSelection) levelSelection();
 }
 
 void ThemeSelectionButton::rateGameButton() {

@@ -4,6 +4,7 @@
 // the game first and to share it for every later theme. A locked or ready theme ignores presses on the
 // button itself.
 #include <cstdint>
+#include <functional>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -27,6 +28,8 @@ public:
     engine::Ref<engine::Text> themeUnlockTimerText;
     engine::Ref<engine::AudioSource> buttonClickAudioSource;
     engine::Ref<engine::GameObject> themeOpenBadge;  // optional: the "play" look of an open theme
+    /// Where choosing an open theme leads: the main menu's level selection (set by the menu's scene).
+    std::function<void()> levelSelection;
 
     void Update() override;
 

@@ -1,6 +1,6 @@
 #include "scenes/ExtraTimePanels.h"
 
-#include "flow/GameOver.h"
+#include "flow/ExtraTimeOffers.h"
 #include "flow/PopIn.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
@@ -17,22 +17,24 @@ using namespace panelkit;
 
 constexpr Color kWarning = Color::hex(0xd0203a);
 
-void buildSpinBonusOffer(GameObject& canvas, GameOver& controller) {
-    engine::Ref<GameOver> ref = controller;
+void buildSpinBonusOffer(GameObject& canvas, ExtraTimeOffers& offers) {
+    engine::Ref<ExtraTimeOffers> ref = offers;
     GameObject& w = window(canvas, "spinBonusPanel", "Bonus Time!", {900, 1000}, 40);
     kit::image(w, "spinBonusRays", "rewards/prize-rays.svg", {0.5f, 0.5f}, {0, 200}, {560, 560});
     kit::image(w, "spinBonusWheel", "ui/wheel.svg", {0.5f, 0.5f}, {0, 200}, {300, 300});
     kit::image(w, "spinBonusHub", "ui/wheel-hub.svg", {0.5f, 0.5f}, {0, 200}, {80, 80});
     kit::image(w, "spinBonusClock", "rewards/prize-stopwatch.svg", {0.5f, 0.5f}, {150, 110}, {150, 150});
-    controller.spinBonusText = inkLabel(w, "spinBonusText", "", {0, -40}, {780, 150}, 52);
-    wideButton(w, "useSpinBonus", "green", "Use Bonus", {0, -215}, call(ref, &GameOver::useSpinBonus), 540);
-    wideButton(w, "skipSpinBonus", "blue", "No Thanks", {0, -370}, call(ref, &GameOver::skipSpinBonus), 420);
+    offers.spinBonusText = inkLabel(w, "spinBonusText", "", {0, -40}, {780, 150}, 52);
+    wideButton(w, "useSpinBonus", "green", "Use Bonus", {0, -215}, call(ref, &ExtraTimeOffers::useSpinBonus),
+               540);
+    wideButton(w, "skipSpinBonus", "blue", "No Thanks", {0, -370}, call(ref, &ExtraTimeOffers::skipSpinBonus),
+               420);
     w.setActive(false);
-    controller.spinBonusPanel = w;
+    offers.spinBonusPanel = w;
 }
 
-void buildVideoOffer(GameObject& canvas, GameOver& controller) {
-    engine::Ref<GameOver> ref = controller;
+void buildVideoOffer(GameObject& canvas, ExtraTimeOffers& offers) {
+    engine::Ref<ExtraTimeOffers> ref = offers;
     GameObject& w = window(canvas, "watchVideoPanel", "More Time?", {900, 1100}, 40);
     // The ring runs down over the offer's ten seconds around the video badge.
     GameObject& timer = node(w, "adTimer", {0.5f, 0.5f}, {0, 220}, {330, 330});
@@ -42,24 +44,24 @@ void buildVideoOffer(GameObject& canvas, GameOver& controller) {
     ring.fillOrigin = 2;  // from the top, like a clock
     ring.fillClockwise = false;
     ring.setEnabled(false);
-    controller.adSliderImage = ring;
+    offers.adSliderImage = ring;
     kit::image(timer, "adTimerBadge", "rewards/video-badge.svg", {0.5f, 0.5f}, {0, 0}, {200, 200});
-    controller.videoTimerText = inkLabel(w, "videoTimerText", "", {0, -30}, {780, 170}, 48);
+    offers.videoTimerText = inkLabel(w, "videoTimerText", "", {0, -30}, {780, 170}, 48);
     engine::Text& error = inkLabel(w, "videoErrorText", "Sorry, no video could be played right now.",
                                    {0, -215}, {780, 110}, 44, kWarning);
     error.gameObject().setActive(false);
-    controller.videoErrorText = error;
+    offers.videoErrorText = error;
     engine::Button& watch = wideButton(w, "showVideoButton", "green", "Watch Video", {0, -215},
-                                       call(ref, &GameOver::showVideoButton), 540);
-    controller.watchVideoButton = watch.gameObject();
+                                       call(ref, &ExtraTimeOffers::showVideoButton), 540);
+    offers.watchVideoButton = watch.gameObject();
     // A way out that is always there, also while the video is awaited.
-    wideButton(w, "skipWatchingAd", "blue", "No Thanks", {0, -380}, call(ref, &GameOver::skipWatchingAd),
-               420);
+    wideButton(w, "skipWatchingAd", "blue", "No Thanks", {0, -380},
+               call(ref, &ExtraTimeOffers::skipWatchingAd), 420);
     w.setActive(false);
-    controller.watchVideoPanel = w;
+    offers.watchVideoPanel = w;
 }
 
-void buildExtraTimeAnnouncement(GameObject& canvas, GameOver& controller) {
+void buildExtraTimeAnnouncement(GameObject& canvas, ExtraTimeOffers& offers) {
     GameObject& panel = node(canvas, "extraTimePanel", {0.5f, 0.5f}, {0, 120}, {760, 420});
     kit::image(panel, "extraTimeRays", "rewards/prize-rays.svg", {0.5f, 0.5f}, {0, 0}, {760, 760});
     kit::image(panel, "extraTimeClock", "rewards/prize-stopwatch.svg", {0.5f, 0.5f}, {0, 110}, {230, 230});
@@ -74,22 +76,22 @@ void buildExtraTimeAnnouncement(GameObject& canvas, GameOver& controller) {
     pop.duration = 0.4f;
     pop.spinDegrees = -20;
     panel.setActive(false);
-    controller.extraTimePanel = panel;
-    controller.extraTimeText = text;
+    offers.extraTimePanel = panel;
+    offers.extraTimeText = text;
 }
 
 }  // namespace
 
-void buildExtraTimeOffers(GameObject& canvas, GameOver& controller) {
+void buildExtraTimeOffers(GameObject& canvas, ExtraTimeOffers& offers) {
     GameObject& blur = stretched(canvas, "blurImage");
     engine::Image& dim = blur.add<engine::Image>();
     dim.color = {0.05f, 0.02f, 0.12f, 0.6f};
     dim.raycastTarget = true;
     blur.setActive(false);
-    controller.blurImage = blur;
-    buildSpinBonusOffer(canvas, controller);
-    buildVideoOffer(canvas, controller);
-    buildExtraTimeAnnouncement(canvas, controller);
+    offers.blurImage = blur;
+    buildSpinBonusOffer(canvas, offers);
+    buildVideoOffer(canvas, offers);
+    buildExtraTimeAnnouncement(canvas, offers);
 }
 
 }  // namespace glimmer

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "ads/promo/KorrantAdvertisementBanner.h"
+#include "flow/ExtraTimeOffers.h"
 #include "flow/GameOver.h"
 #include "flow/GameOverUI.h"
 #include "flow/IngameTutorial.h"
 #include "flow/PauseScrips.h"
 #include "flow/PopIn.h"
+#include "flow/RatePrompt.h"
 #include "flow/SparkleBurst.h"
 #include "flow/WinUI.h"
 #include "platform/audio/AudioSource.h"
@@ -255,32 +257,32 @@ GameObject& buildTutorial(GameObject& canvas) {
     return screen;
 }
 
-GameObject& buildRatePrompt(GameObject& canvas, GameOver& controller) {
+GameObject& buildRatePrompt(GameObject& canvas, RatePrompt& prompt) {
     GameObject& screen = stretched(canvas, "RateWindow");
     blocker(screen, "RateDim", 0.6f);
-    engine::Ref<GameOver> ref = controller;
+    engine::Ref<RatePrompt> ref = prompt;
     // The same footprint as the win screen it opens over, so nothing of that one shows around it.
     GameObject& w = window(screen, "RatePanel", "Enjoying it?", kWindow, 40);
 
     GameObject& like = stretched(w, "LikeGame");
     kit::image(like, "LikeEmblem", "ui/emblem.svg", {0.5f, 0.5f}, {0, 200}, {340, 340});
     inkLabel(like, "LikeQuestion", "Do you like playing\nGlimmerdrop Game?", {0, -50}, {760, 150}, 54);
-    wideButton(like, "RateYes", "green", "Yes, I love it!", {0, -225}, call(ref, &GameOver::likeGameYes),
+    wideButton(like, "RateYes", "green", "Yes, I love it!", {0, -225}, call(ref, &RatePrompt::likeGameYes),
                560);
-    wideButton(like, "RateNo", "blue", "Not really", {0, -385}, call(ref, &GameOver::likeGameNo), 460);
+    wideButton(like, "RateNo", "blue", "Not really", {0, -385}, call(ref, &RatePrompt::likeGameNo), 460);
 
     GameObject& rate = stretched(w, "RateGame");
     kit::image(rate, "RateIcon", "ui/icon-rate.svg", {0.5f, 0.5f}, {0, 230}, {230, 230});
     kit::image(rate, "RateStars", "ui/star-filled.svg", {0.5f, 0.5f}, {-210, 200}, {110, 110});
     kit::image(rate, "RateStars2", "ui/star-filled.svg", {0.5f, 0.5f}, {210, 200}, {110, 110});
-    controller.rateGameText = inkLabel(rate, "RateText", "", {0, -20}, {760, 200}, 46);
-    wideButton(rate, "RateNow", "green", "Rate Now", {0, -225}, call(ref, &GameOver::rateGameFun), 560);
-    wideButton(rate, "RateLater", "blue", "Later", {0, -385}, call(ref, &GameOver::likeGameNo), 460);
+    prompt.rateGameText = inkLabel(rate, "RateText", "", {0, -20}, {760, 200}, 46);
+    wideButton(rate, "RateNow", "green", "Rate Now", {0, -225}, call(ref, &RatePrompt::rateGameFun), 560);
+    wideButton(rate, "RateLater", "blue", "Later", {0, -385}, call(ref, &RatePrompt::likeGameNo), 460);
     rate.setActive(false);
 
-    controller.windowRateMeScreen = screen;
-    controller.likeGame = like;
-    controller.rateGame = rate;
+    prompt.windowRateMeScreen = screen;
+    prompt.likeGame = like;
+    prompt.rateGame = rate;
     screen.setActive(false);
     return screen;
 }
@@ -293,14 +295,25 @@ LevelFlowPanels buildLevelFlow(engine::Scene& scene, const LevelFlowHooks& hooks
 
     GameObject& controllerObject = scene.create("GameOver");
     GameOver& controller = controllerObject.add<GameOver>();
+    // After the controller: in each frame the offer's timer steps after the countdown that opens it.
+    ExtraTimeOffers& offers = controllerObject.add<ExtraTimeOffers>();
+    RatePrompt& prompt = controllerObject.add<RatePrompt>();
+    controller.offers = offers;
+    controller.ratePrompt = prompt;
+    offers.controller = controller;
     built.controller = controller;
+    built.offers = offers;
+    built.ratePrompt = prompt;
     auto source = [&](const char* name, const char* clip) -> engine::AudioSource& {
         auto& s = scene.create(name, &controllerObject).add<engine::AudioSource>();
         if (clip) s.setClip(bank.clip(clip));
         return s;
     };
-    controller.buttonAudioSource = source("ButtonAudio", "click");
+    engine::AudioSource& click = source("ButtonAudio", "click");
+    offers.buttonAudioSource = click;
+    prompt.buttonAudioSource = click;
     controller.inGameAudio = source("InGameAudio", "offer");
+    offers.inGameAudio = controller.inGameAudio;
     controller.timeAudio = source("TimeAudio", "tick");
     controller.sound = soundTemplate("lose");
 
@@ -313,16 +326,17 @@ LevelFlowPanels buildLevelFlow(engine::Scene& scene, const LevelFlowHooks& hooks
     GameObject& blocking = stretched(panels, "InteractionUI");
     blocking.add<engine::Image>().color = Color::clear();
     controller.interactionUI = blocking;
+    offers.interactionUI = blocking;
     built.interactionUI = blocking;
 
     built.tutorialScreen = buildTutorial(panels);
     controller.tutorialScreen = built.tutorialScreen;
-    buildExtraTimeOffers(panels, controller);  // under the end screens, which open over a failed offer
+    buildExtraTimeOffers(panels, offers);  // under the end screens, which open over a failed offer
     buildWinScreen(panels, controller, hooks);
     built.winScreen = controller.WinUI;
     buildLoseScreen(panels, controller, hooks);
     built.loseScreen = controller.GameOverUI;
-    built.rateWindow = buildRatePrompt(panels, controller);
+    built.rateWindow = buildRatePrompt(panels, prompt);
     built.pauseScreen = buildPauseScreen(panels, hooks);
     return built;
 }

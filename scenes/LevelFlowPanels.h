@@ -13,7 +13,9 @@
 
 namespace glimmer {
 
+class ExtraTimeOffers;
 class GameOver;
+class RatePrompt;
 
 /// What the board's builder hands over.
 struct LevelFlowHooks {
@@ -27,6 +29,8 @@ struct LevelFlowHooks {
 /// What was built, for the board's builder and for tests.
 struct LevelFlowPanels {
     engine::Ref<GameOver> controller;
+    engine::Ref<ExtraTimeOffers> offers;  // on the controller's object
+    engine::Ref<RatePrompt> ratePrompt;   // on the controller's object
     engine::Ref<engine::GameObject> hud;  // time bar, label, score slider
     engine::Ref<engine::GameObject> winScreen;
     engine::Ref<engine::GameObject> loseScreen;

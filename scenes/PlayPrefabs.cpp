@@ -154,6 +154,9 @@ PieceTemplate piece() {
         def.freezePositionX = true;
         def.gravityScale = kPieceGravity;
         def.mass = kPieceMass;
+        // A piece falls down its column onto pieces and the floor: held under a radius a step, it
+        // cannot pass into them, so it needs no sweeping.
+        def.collisionDetection = engine::CollisionDetection::Bounded;
         p.add<engine::Rigidbody2D>(def);
         auto& collider = p.add<engine::CircleCollider2D>(kPieceRadius);
         collider.setFriction(0);
@@ -182,7 +185,6 @@ PieceTemplate piece() {
         fruit.positionMap = dressing.positionMap;
         fruit.type = dressing.type;
         fruit.FruitPower = dressing.FruitPower;
-        fruit.sweepSpeed = 3;
         fruit.scoreColors = {engine::Color::hex(0xf23a4e), engine::Color::hex(0xff8c1a),
                              engine::Color::hex(0xe0a800), engine::Color::hex(0x4ccc34),
                              engine::Color::hex(0x14aeb8), engine::Color::hex(0x3566ee),

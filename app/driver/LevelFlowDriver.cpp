@@ -4,6 +4,7 @@
 
 #include "board/GlobalValues.h"
 #include "flow/GameOver.h"
+#include "flow/RatePrompt.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Share.h"
 
@@ -35,7 +36,7 @@ void writeController(engine::JsonWriter& json) {
     json.key("winScreen").value(shown(c->WinUI));
     json.key("loseScreen").value(shown(c->GameOverUI));
     json.key("tutorial").value(shown(c->tutorialScreen));
-    json.key("ratePrompt").value(shown(c->windowRateMeScreen));
+    json.key("ratePrompt").value(c->ratePrompt && shown(c->ratePrompt->windowRateMeScreen));
     bool buttons = !c->buttonsUI.empty();
     for (const auto& b : c->buttonsUI) buttons = buttons && b && b->activeSelf();
     json.key("endButtons").value(buttons);

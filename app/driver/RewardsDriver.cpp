@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "flow/ExtraTimeOffers.h"
 #include "flow/GameOver.h"
 #include "levels/player/PlayerInfo.h"
 #include "levels/player/ProductInfo.h"
@@ -97,15 +98,17 @@ void writeNotifications(engine::JsonWriter& json) {
 
 void writeOffers(engine::JsonWriter& json) {
     json.beginObject();
-    json.key("videoTimeMultiplier").value(GameOver::videoTimeMultiplier);
+    json.key("videoTimeMultiplier").value(ExtraTimeOffers::videoTimeMultiplier);
     json.key("isRewardAvailable").value(PlayerInfo::isRewardAvailable);
     json.key("rewardValue").value(PlayerInfo::rewardValue);
-    if (GameOver* c = GameOver::instane.get()) {
-        json.key("isAdTimerStarted").value(c->isAdTimerStarted);
-        json.key("adTimer").value(c->adTimer);
-        json.key("isVideoRequested").value(c->isVideoRequested);
+    const GameOver* c = GameOver::instane.get();
+    const ExtraTimeOffers* o = c ? c->offers.get() : nullptr;
+    if (c && o) {
+        json.key("isAdTimerStarted").value(o->isAdTimerStarted);
+        json.key("adTimer").value(o->adTimer);
+        json.key("isVideoRequested").value(o->isVideoRequested);
         json.key("isCountdownActive").value(c->isCountdownActive);
-        json.key("panel").value(c->openOfferPanel());
+        json.key("panel").value(o->openOfferPanel());
     } else {
         json.key("panel").value("none");
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One button of the level grid (and of the paged level map): a tap on an open level starts it after the
 // click; a locked one does nothing.
+#include "levels/map/NumberedButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -9,7 +10,7 @@
 
 namespace glimmer {
 
-class MapInf : public engine::Component {
+class MapInf : public engine::Component, public NumberedButton {
 public:
     int Level = 0;
     bool Locked = true;
@@ -19,6 +20,7 @@ public:
 
     void selectLevel();
     engine::Routine PlayAudioClipAndLoadLevel(std::string levelName);
+    bool numberLocked() const override { return Locked; }
 
 private:
     bool leaving_ = false;  // a second tap while the click plays starts nothing more

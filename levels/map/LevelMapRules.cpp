@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menus/mainmenu/MenuRules.h"
+#include "menus/numbers/NumberForms.h"
 
 namespace glimmer {
 

@@ -1,9 +1,8 @@
 #include "levels/map/MapNumberLayer.h"
 
-#include "levels/grid/MapInf.h"
 #include "levels/map/DataLoader.h"
 #include "levels/map/MapLabel.h"
-#include "levels/map/MapUI.h"
+#include "levels/map/NumberedButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -47,10 +46,9 @@ void MapNumberLayer::Update() {
             if (at.y < camY - halfView || at.y > camY + halfView) continue;
             const auto* label = button->children()[1]->get<MapLabel>();
             if (!label) continue;
-            const auto* ui = button->get<MapUI>();
-            const auto* info = button->get<MapInf>();
-            if (!ui && !info) continue;
-            const bool locked = ui ? ui->Locked : info->Locked;
+            const auto* numbered = button->get<NumberedButton>();
+            if (!numbered) continue;
+            const bool locked = numbered->numberLocked();
             const float mapScale = button->transform().lossyScale().y;
             const engine::Vec2 px =
                 camera->worldToScreen({at.x, at.y + (locked ? lockedOffset : openOffset) * mapScale, 0});

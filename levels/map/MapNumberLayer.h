@@ -19,7 +19,7 @@ public:
     float nodeSize = 0.86f;       // world size of a button's face
     float lockedOffset = -0.42f;  // world y of a locked button's number, below its padlock
     float openOffset = 0.03f;     // world y of an open button's number
-    /// The buttons to number, each with a MapLabel as child 1 and a MapUI or MapInf; empty: the level
+    /// The buttons to number, each with a MapLabel as child 1 and a NumberedButton; empty: the level
     /// map's buttons (DataLoader.listmap). Only buttons shown are numbered.
     std::vector<engine::Ref<engine::GameObject>> buttons;
 

@@ -4,13 +4,14 @@
 // popup opens only when the press ends without the map having moved in between.
 #include <cstdint>
 
+#include "levels/map/NumberedButton.h"
 #include "platform/core/Component.h"
 
 namespace glimmer {
 
 struct Map;
 
-class MapUI : public engine::Component {
+class MapUI : public engine::Component, public NumberedButton {
 public:
     int Level = 0;
     bool Locked = true;
@@ -25,6 +26,7 @@ public:
 
     void OnPointerDown() override;
     void OnPointerUp() override;
+    bool numberLocked() const override { return Locked; }
 };
 
 }  // namespace glimmer

@@ -1,17 +1,10 @@
 #include "menus/mainmenu/MenuRules.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "menus/numbers/NumberForms.h"
 
 namespace glimmer {
-
-std::string twoDigits(double value) {
-    if (!std::isfinite(value)) return "00";
-    const long long whole = std::llround(value);
-    char text[32];
-    std::snprintf(text, sizeof text, whole < 0 ? "-%02lld" : "%02lld", whole < 0 ? -whole : whole);
-    return text;
-}
 
 float loadingBarStep(float fill, float scaledSeconds) {
     if (fill < 1.0f) {

@@ -1,14 +1,9 @@
 #pragma once
-// The main menu's arithmetic: the loading bar's step and its percentage label, and the two-digit number
-// form that the menu, the level popup and the theme countdown share. Plain functions, tested without
-// the engine.
+// The main menu's arithmetic: the loading bar's step and its percentage label (in the shared two-digit
+// form, menus/numbers). Plain functions, tested without the engine.
 #include <string>
 
 namespace glimmer {
-
-/// The number rounded to the nearest whole (halves away from zero) and written with at least two
-/// digits: 0 -> "00", 7 -> "07", 1234 -> "1234", -3 -> "-03".
-std::string twoDigits(double value);
 
 /// One frame of the loading bar: below 1 the fill grows by `scaledSeconds` x 0.3, and a fill still at
 /// exactly 0 (the only value whose remainder by 2 is exactly 0 in practice) jumps by 0.2. At 1 or more

@@ -1,13 +1,13 @@
 #include "platform/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
 
+#include "platform/audio/DeviceMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -20,11 +20,11 @@ Audio& Audio::of(const Engine& engine) {
 }
 
 Audio::Audio(bool device, Clock clock) : clock_(std::move(clock)) {
-    if (device) device_ = openDevice();
+    if (device) openDevice();
 }
 
 Audio::~Audio() {
-    if (device_) closeDevice();
+    if (mixer_) closeDevice();
 }
 
 bool Audio::openDevice() {
@@ -33,27 +33,23 @@ bool Audio::openDevice() {
         return false;
     }
     // The device may give another rate or a mono output; clips are converted to whatever it gives.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        logWarning(std::string("Audio device couldn't be opened (") + Mix_GetError() + "): running silent");
+    std::string error;
+    mixer_ = DeviceMixer::open(AudioClip::kSampleRate, 1024, error);
+    if (!mixer_) {
+        logWarning("Audio device couldn't be opened (" + error + "): running silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Uint16 format = 0;
-    Mix_QuerySpec(&deviceFrequency_, &format, &deviceChannels_);
-    deviceFormat_ = format;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // the music channel is never handed out by the mixer itself
+    deviceFrequency_ = mixer_->spec().frequency;
+    deviceFormat_ = mixer_->spec().format;
+    deviceChannels_ = mixer_->spec().channels;
     return true;
 }
 
 void Audio::closeDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+    mixer_.reset();  // the device closed: nothing reads the converted clips any more
     chunks_.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device_ = false;
 }
 
 bool Audio::busy(const Channel& channel, double now) const {
@@ -85,7 +81,7 @@ VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) 
     const double t = now();
     const int index = def.music ? kMusicChannel : pickEffectChannel(t);
     Channel& channel = channels_[index];
-    if (device_) Mix_HaltChannel(index);
+    if (mixer_) mixer_->halt(index);
     channel.clip = std::move(clip);
     channel.start = t;
     ++channel.generation;
@@ -94,7 +90,7 @@ VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) 
     channel.loop = def.loop;
     channel.stopped = false;
     channel.waiting = false;
-    if (device_) {
+    if (mixer_) {
         if (playable(*channel.clip)) {
             startOnMixer(index);
         } else {
@@ -109,10 +105,9 @@ VoiceId Audio::play(std::shared_ptr<const AudioClip> clip, const VoiceDef& def) 
 
 void Audio::startOnMixer(int index) {
     Channel& channel = channels_[index];
-    if (Mix_Chunk* chunk = chunkFor(channel.clip)) {
+    if (const DeviceChunk* chunk = chunkFor(channel.clip)) {
         applyVolume(index);
-        if (Mix_PlayChannel(index, chunk, channel.loop ? -1 : 0) < 0)
-            logWarning("Sound '" + channel.clip->name() + "' couldn't be played: " + Mix_GetError());
+        mixer_->play(index, chunk->pcm.data(), chunk->pcm.size(), channel.loop);
     }
 }
 
@@ -133,12 +128,12 @@ void Audio::stop(VoiceId voice) {
     if (!channel) return;
     channel->stopped = true;
     channel->waiting = false;
-    if (device_) Mix_HaltChannel(voice.channel);
+    if (mixer_) mixer_->halt(voice.channel);
 }
 
 void Audio::stopAll() {
     for (Channel& channel : channels_) channel.stopped = true, channel.waiting = false;
-    if (device_) Mix_HaltChannel(-1);
+    if (mixer_) mixer_->halt(-1);
 }
 
 bool Audio::isPlaying(VoiceId voice) const {
@@ -166,22 +161,23 @@ int Audio::playingCount() const {
 }
 
 void Audio::applyVolume(int index) {
-    if (!device_) return;
+    if (!mixer_) return;
     const Channel& channel = channels_[index];
-    Mix_Volume(index, channel.muted ? 0 : static_cast<int>(channel.volume * MIX_MAX_VOLUME + 0.5f));
+    mixer_->setVolume(
+        index, channel.muted ? 0 : static_cast<int>(channel.volume * MixerChannels::kMaxVolume + 0.5f));
 }
 
-Mix_Chunk* Audio::convertedChunk(const AudioClip& clip) const {
+const Audio::DeviceChunk* Audio::convertedChunk(const AudioClip& clip) const {
     auto found = chunks_.find(&clip);
-    return found != chunks_.end() && !found->second.clip.expired() ? found->second.chunk : nullptr;
+    return found != chunks_.end() && !found->second.clip.expired() ? &found->second : nullptr;
 }
 
 bool Audio::playable(const AudioClip& clip) const {
     return clip.ready() || convertedChunk(clip);
 }
 
-Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (Mix_Chunk* converted = convertedChunk(*clip)) return converted;
+const Audio::DeviceChunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (const DeviceChunk* converted = convertedChunk(*clip)) return converted;
     freeStaleChunks();
 
     // Converted through a stream a block at a time, straight into a buffer of the final size: a level's
@@ -224,23 +220,14 @@ Mix_Chunk* Audio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
         logWarning("Sound '" + clip->name() + "' couldn't be converted for the device: " + SDL_GetError());
         return nullptr;
     }
-    entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
-    if (!entry.chunk) {
-        logWarning("Sound '" + clip->name() + "' couldn't be loaded by the mixer: " + Mix_GetError());
-        return nullptr;
-    }
     clip->releaseSamples();  // a synthesised clip would otherwise be held twice
-    return (chunks_[clip.get()] = std::move(entry)).chunk;
+    return &(chunks_[clip.get()] = std::move(entry));
 }
 
 void Audio::freeStaleChunks() {
     // A clip nobody holds any more is on no channel either (channels hold their clips), so its
     // samples are no longer read by the mixer.
-    std::erase_if(chunks_, [](auto& item) {
-        if (!item.second.clip.expired()) return false;
-        Mix_FreeChunk(item.second.chunk);
-        return true;
-    });
+    std::erase_if(chunks_, [](auto& item) { return item.second.clip.expired(); });
 }
 
 void Audio::record(const AudioClip& clip, const VoiceDef& def, double now) {

@@ -1,8 +1,8 @@
 #pragma once
-// Audio: the mixer. With a device it plays through SDL_mixer; without one (the headless backend, or a
-// device that would not open) it runs silent but keeps the same books, so either way a voice is playing
-// for exactly its clip's length on the engine clock and tests can check what played and for how long.
-// Channel 0 is kept for music; the others take effects, the oldest giving way when all are busy.
+// Audio: the mixer. With a device it plays through the DeviceMixer (plain SDL audio); without one (the
+// headless backend, or a device that would not open) it runs silent but keeps the same books, so either way a
+// voice is playing for exactly its clip's length on the engine clock and tests can check what played and for
+// how long. Channel 0 is kept for music; the others take effects, the oldest giving way when all are busy.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,9 +15,9 @@
 #include "platform/audio/ClipRenderQueue.h"
 #include "platform/core/EngineModule.h"
 
-struct Mix_Chunk;
-
 namespace engine {
+
+class DeviceMixer;
 
 /// Names one started sound. It reads as stopped once its channel has been given to another sound.
 struct VoiceId {
@@ -70,7 +70,9 @@ public:
     /// Nothing is being synthesised for a voice.
     bool rendersIdle() const { return renders_.idle(); }
 
-    bool hasDevice() const { return device_; }
+    bool hasDevice() const { return mixer_ != nullptr; }
+    /// The device's channels (tests read what plays there); null without a device.
+    const DeviceMixer* mixer() const { return mixer_.get(); }
     double now() const { return clock_(); }
 
     /// Starts `clip` now; an empty clip or nullptr starts nothing and returns an empty id.
@@ -105,8 +107,7 @@ private:
     };
     struct DeviceChunk {
         std::weak_ptr<const AudioClip> clip;  // expired: the entry is stale and may be freed
-        std::vector<std::uint8_t> pcm;
-        Mix_Chunk* chunk = nullptr;
+        std::vector<std::uint8_t> pcm;        // in the device's format; read by the device's thread
     };
 
     bool openDevice();
@@ -119,13 +120,13 @@ private:
     /// Its samples are made, or the device holds them converted already.
     bool playable(const AudioClip& clip) const;
     /// The device's converted copy of a clip still alive, or nullptr.
-    Mix_Chunk* convertedChunk(const AudioClip& clip) const;
-    Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
+    const DeviceChunk* convertedChunk(const AudioClip& clip) const;
+    const DeviceChunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
     void freeStaleChunks();
     void applyVolume(int index);
     void record(const AudioClip& clip, const VoiceDef& def, double now);
 
-    bool device_ = false;
+    std::unique_ptr<DeviceMixer> mixer_;
     Clock clock_;
     std::array<Channel, kChannels> channels_{};
     std::unordered_map<const AudioClip*, DeviceChunk> chunks_;

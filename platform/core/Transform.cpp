@@ -1,6 +1,5 @@
 #include "platform/core/Transform.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -58,10 +57,13 @@ void Transform::setPosition(Vec3 p) {
     touch();
 }
 
-std::uint64_t Transform::chainStamp() const {
-    std::uint64_t newest = stamp_;
-    for (const Transform* t = parent(); t; t = t->parent()) newest = std::max(newest, t->stamp_);
-    return newest;
+void Transform::touch() {
+    stampSubtree(++lastStamp_);
+}
+
+void Transform::stampSubtree(std::uint64_t stamp) {
+    stamp_ = stamp;
+    for (GameObject* child : owner_.children()) child->transform().stampSubtree(stamp);
 }
 
 float Transform::rotationZ() const {

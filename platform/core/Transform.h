@@ -48,19 +48,23 @@ public:
     Transform* parent() const;
 
     /// Grows whenever this transform or one above it changes (or it is re-parented): a cheap test of
-    /// whether world values may differ from when the stamp was last read.
-    std::uint64_t chainStamp() const;
-    /// Marks this transform as changed.
-    void touch() { stamp_ = ++lastStamp_; }
+    /// whether world values may differ from when the stamp was last read. 0 until then.
+    std::uint64_t chainStamp() const { return stamp_; }
+    /// Marks this transform and every one below it as changed.
+    void touch();
     /// The newest stamp of any transform: while it stays the same, nothing anywhere has moved, so a
     /// system that looked at every transform then need not look again.
     static std::uint64_t latestStamp() { return lastStamp_; }
 
 private:
+    void stampSubtree(std::uint64_t stamp);
+
     GameObject& owner_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
+    // Pushed down to the children on every change, so that reading it never walks up: the physics reads
+    // it for every body each step, and a board's pieces move far more often than the board under them.
     std::uint64_t stamp_ = 0;
     static inline std::uint64_t lastStamp_ = 0;  // one counter for all, so a newer change is always larger
 };

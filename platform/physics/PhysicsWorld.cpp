@@ -179,8 +179,14 @@ void PhysicsWorld::syncFromTransforms() {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     syncFromTransforms();
+    world_->SetContinuousPhysics(sweeping());
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
-    for (Rigidbody2D* body : bodies_) body->writeToTransform();
+    for (Rigidbody2D* body : bodies_) {
+        // Most of a board at rest: asleep since its last write, it has neither moved nor any speed.
+        if (!body->body_ || (!body->awakeAtWrite_ && !body->body_->IsAwake())) continue;
+        body->holdSpeed(seconds);
+        body->writeToTransform();
+    }
     deliverContacts();
 }
 

@@ -4,8 +4,10 @@
 // Rigidbody2D and Collider2D components own their Box2D bodies and fixtures; the world keeps a list of
 // them so that one step can (1) carry over any Transform that game code moved since the last step,
 // (2) step Box2D, (3) write the bodies' poses back to their Transforms and (4) deliver the contacts that
-// began. Contacts are only collected inside Box2D's callbacks and delivered after the step, so the
-// handlers may create, destroy or deactivate objects freely. Main thread only; same inputs give the
+// began. Box2D's continuous pass runs only while some moving body is not Bounded (see Rigidbody2D.h):
+// pieces that keep to their column at a bounded speed need no sweeping, and the pass was most of a
+// landing step. Contacts are only collected inside Box2D's callbacks and delivered after the step, so
+// the handlers may create, destroy or deactivate objects freely. Main thread only; same inputs give the
 // same results (nothing here is ordered by address).
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +68,8 @@ public:
     /// Bodies and colliders currently in this world (for tests and dumps).
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
+    /// Whether the next step runs Box2D's continuous pass: some dynamic or kinematic body is not Bounded.
+    bool sweeping() const { return sweptBodies_ > 0; }
 
 private:
     friend class Rigidbody2D;
@@ -108,6 +112,7 @@ private:
     std::vector<Hit> hits_;
     std::vector<Collider2D*> firstHit_;
     std::uint64_t colliderOrder_ = 0;
+    int sweptBodies_ = 0;  // moving bodies that are not Bounded
     static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
     std::uint64_t syncedStamp_ = kNeverSynced;  // Transform::latestStamp() at the last look at every pose
 };

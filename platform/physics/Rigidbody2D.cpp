@@ -2,7 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
@@ -95,6 +97,7 @@ void Rigidbody2D::createBody() {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = world_->world().CreateBody(&def);
     world_->add(*this);
+    countSweep();
     recordTransformPose();
     applyMass();
     rebuildColumnJoint();
@@ -124,6 +127,7 @@ void Rigidbody2D::destroyBody() {
     world_->remove(*this);
     world.DestroyBody(body_);  // takes the colliders' fixtures with it
     body_ = nullptr;
+    countSweep();
     world_ = nullptr;
     // Colliders that stay on the object now stand on their own.
     for (Collider2D* collider : orphans)
@@ -132,6 +136,7 @@ void Rigidbody2D::destroyBody() {
 
 void Rigidbody2D::forgetWorld() {
     body_ = nullptr;
+    countedSwept_ = false;
     columnJoint_ = nullptr;
     world_ = nullptr;
 }
@@ -199,6 +204,46 @@ void Rigidbody2D::syncFromTransform() {
     if (columnJoint_) rebuildColumnJoint();
 }
 
+void Rigidbody2D::countSweep() {
+    const bool swept =
+        body_ && def_.type != BodyType::Static && def_.collisionDetection != CollisionDetection::Bounded;
+    if (swept == countedSwept_ || !world_) return;
+    countedSwept_ = swept;
+    world_->sweptBodies_ += swept ? 1 : -1;
+}
+
+float Rigidbody2D::innerRadius() const {
+    float inner = std::numeric_limits<float>::infinity();
+    for (const b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->IsSensor()) continue;
+        const b2Shape* shape = fixture->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            inner = std::min(inner, shape->m_radius);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int i = 0; i < polygon->m_count; ++i)
+                inner = std::min(inner,
+                                 b2Dot(polygon->m_normals[i], polygon->m_vertices[i] - polygon->m_centroid) +
+                                     polygon->m_radius);
+        }
+    }
+    return inner;
+}
+
+void Rigidbody2D::holdSpeed(float seconds) {
+    if (def_.collisionDetection != CollisionDetection::Bounded || !body_ || !body_->IsAwake()) return;
+    const float inner = innerRadius();
+    if (!std::isfinite(inner)) return;
+    // The next step first adds a step of gravity, then moves the body by its speed for the step.
+    const float pull = body_->GetType() == b2_dynamicBody
+                           ? world_->world().GetGravity().Length() * std::abs(def_.gravityScale) * seconds
+                           : 0.0f;
+    const float most = std::max(0.0f, inner / seconds - pull);
+    const b2Vec2 v = body_->GetLinearVelocity();
+    const float speed = v.Length();
+    if (speed > most) body_->SetLinearVelocity((most / speed) * v);
+}
+
 void Rigidbody2D::writeToTransform() {
     if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
     // A body asleep since its last write has not moved; one that fell asleep in this step still may have.
@@ -228,6 +273,7 @@ void Rigidbody2D::setBodyType(BodyType type) {
     body_->SetType(toBox2D(type));
     applyMass();
     rebuildColumnJoint();
+    countSweep();
 }
 
 float Rigidbody2D::mass() const {
@@ -255,7 +301,9 @@ void Rigidbody2D::setFreezeRotation(bool freeze) {
 
 void Rigidbody2D::setCollisionDetection(CollisionDetection mode) {
     def_.collisionDetection = mode;
-    if (body_) body_->SetBullet(mode == CollisionDetection::Continuous);
+    if (!body_) return;
+    body_->SetBullet(mode == CollisionDetection::Continuous);
+    countSweep();
 }
 
 Vec2 Rigidbody2D::velocity() const {

@@ -26,9 +26,14 @@ class PhysicsWorld;
 class Collider2D;
 
 enum class BodyType { Dynamic, Kinematic, Static };
-/// Continuous also sweeps the body against other moving bodies (Box2D "bullet"); discrete bodies are
-/// swept against static ones only.
-enum class CollisionDetection { Discrete, Continuous };
+/// How a body is kept from passing through what lies in its way. Continuous also sweeps it against
+/// other moving bodies (Box2D "bullet"); Discrete sweeps it against static and kinematic ones only.
+/// Bounded is never swept: at the end of every step its speed is held down so that the next step, its
+/// gravity included, moves it no further than its smallest shape's inner radius, so its centre can
+/// never cross the surface of what it meets (a force or a velocity set between steps is held only at
+/// the end of the next one). While every moving body of a world is Bounded, the world skips Box2D's
+/// continuous pass altogether, the dearest part of a step full of falling bodies.
+enum class CollisionDetection { Discrete, Continuous, Bounded };
 /// Force: newtons, spread over the next step. Impulse: newton-seconds, an instant change of momentum.
 enum class ForceMode { Force, Impulse };
 
@@ -103,6 +108,13 @@ private:
     void applyMass();
     void rebuildColumnJoint();
     void syncFromTransform();
+    /// After a step of `seconds`: a Bounded body's speed held to its bound (see CollisionDetection).
+    void holdSpeed(float seconds);
+    /// The smallest inner radius of the body's solid shapes (a circle's radius, a polygon's distance
+    /// from its centroid to its nearest side), world units; infinite without any.
+    float innerRadius() const;
+    /// Keeps the world's count of bodies that need Box2D's continuous pass.
+    void countSweep();
     void writeToTransform();
     void forgetWorld();
     void recordTransformPose();
@@ -118,6 +130,7 @@ private:
     float transformAngle_ = 0;
     std::uint64_t seenStamp_ = 0;  // Transform::chainStamp when the pose was last compared
     bool awakeAtWrite_ = true;     // the body was awake when its pose was last written back
+    bool countedSwept_ = false;    // counted in the world's bodies that need the continuous pass
     bool warnedBadPose_ = false;
 };
 

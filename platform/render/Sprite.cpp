@@ -8,12 +8,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -24,6 +24,7 @@
 #include "platform/render/PictureBudget.h"
 #include "platform/render/PictureDecode.h"
 #include "platform/render/RasterDiskCache.h"
+#include "platform/render/RasterWorker.h"
 
 namespace engine {
 
@@ -165,6 +166,17 @@ std::optional<std::pair<std::size_t, std::size_t>> svgRootTag(std::string_view d
 }
 
 }  // namespace
+
+bool everyPixelCovers(const SDL_Surface& surface) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 Vec2 svgNaturalSize(std::string_view document) {
     const auto root = svgRootTag(document);
@@ -335,8 +347,9 @@ SDL_Surface* Sprite::surface() const {
     return data_ ? data_->surface : nullptr;
 }
 
-// One raster being made: planned and finished on the calling thread (the disk cache, the failure
-// record), decoded on any thread (SDL_image's SVG rasteriser keeps no shared state).
+// One raster being made: planned and finished on the calling thread (the failure record), read from the
+// disk cache or decoded on any thread (SDL_image's SVG rasteriser keeps no shared state, and the disk
+// cache writes each file aside under a name of its own).
 struct Sprite::RasterWork {
     const Data* data = nullptr;
     std::string sized;     // the document rewritten to the exact size; empty: the source as it is
@@ -344,7 +357,7 @@ struct Sprite::RasterWork {
     int decodeHeight = 0;  // 0: the height follows the proportions
     int height = 0;        // the raster's height
     int mode = 0;          // 0 proportional, 1 exact: part of the disk cache's key
-    bool decode = false;   // false: done already (from the cache) or nothing to do
+    bool decode = false;   // false: nothing to do
     SDL_Surface* surface = nullptr;
 };
 
@@ -366,10 +379,6 @@ Sprite::RasterWork Sprite::planRaster(int pixelWidth, int pixelHeight) const {
         work.width = std::clamp(pixelWidth, 1, kMaxRasterSide);
         work.height = work.decodeHeight = std::clamp(pixelHeight, 1, kMaxRasterSide);
         work.mode = 1;
-    }
-    work.surface = cachedRaster(svg, work.width, work.height, work.mode);
-    if (work.surface) return work;
-    if (work.mode == 1) {
         work.sized = svgSizedTo(svg, work.width, work.height);
         if (work.sized.empty()) return work;  // fails in finishRaster
     }
@@ -377,57 +386,124 @@ Sprite::RasterWork Sprite::planRaster(int pixelWidth, int pixelHeight) const {
     return work;
 }
 
+namespace {
+std::uint64_t madeByDrawing = 0;  // the drawing thread's alone
+}  // namespace
+
+std::uint64_t Sprite::rastersMadeByDrawing() {
+    return madeByDrawing;
+}
+
 void Sprite::decodeRaster(RasterWork& work) {
     if (!work.decode) return;
+    const std::string_view svg(reinterpret_cast<const char*>(work.data->svg.data()), work.data->svg.size());
+    work.surface = cachedRaster(svg, work.width, work.height, work.mode);
+    if (work.surface) return;
     const void* bytes = work.mode == 1 ? static_cast<const void*>(work.sized.data()) : work.data->svg.data();
     const std::size_t size = work.mode == 1 ? work.sized.size() : work.data->svg.size();
     SDL_RWops* src = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     work.surface = normalise(IMG_LoadSizedSVG_RW(src, work.width, work.decodeHeight));
     SDL_RWclose(src);
+    if (work.surface && work.surface->h == work.height)
+        keepRaster(svg, work.width, work.height, work.mode, *work.surface);
 }
 
 void Sprite::finishRaster(RasterWork& work) {
-    if (!work.data) return;
+    if (!work.data || work.surface) return;
     const Data& data = *work.data;
-    if (work.decode && work.surface && work.surface->h == work.height) {
-        const std::string_view svg(reinterpret_cast<const char*>(data.svg.data()), data.svg.size());
-        keepRaster(svg, work.width, work.height, work.mode, *work.surface);
-    }
-    if (!work.surface) {
-        data.rasterFailed = true;
-        logOnce(data.name, "sprite " + data.name + " could not be rasterised; it will not be drawn");
-    }
+    data.rasterFailed = true;
+    logOnce(data.name, "sprite " + data.name + " could not be rasterised; it will not be drawn");
 }
+
+namespace {
+
+// The rasters of one batch, taken one at a time by this thread and the worker; shared, so the worker
+// may look for the next one after the batch has returned.
+struct BatchTurns {
+    std::atomic<std::size_t> next{0};
+    std::size_t count = 0;
+    std::mutex lock;
+    std::condition_variable finished;
+    std::size_t done = 0;  // under lock
+};
+
+}  // namespace
 
 void Sprite::rasteriseAll(std::span<RasterRequest> requests) {
     std::vector<RasterWork> work;
     work.reserve(requests.size());
-    std::vector<std::size_t> toDecode;
-    for (const RasterRequest& r : requests) {
-        work.push_back(r.sprite.planRaster(r.width, r.height));
-        if (work.back().decode) toDecode.push_back(work.size() - 1);
-    }
-    // Each picture is independent: spread them over the processor's cores, this thread taking its share.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers =
-        std::min<std::size_t>({toDecode.size() > 0 ? toDecode.size() - 1 : 0, cores - 1, kMaxRasterHelpers});
-    std::atomic<std::size_t> next{0};
-    auto take = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < toDecode.size();) decodeRaster(work[toDecode[i]]);
+    std::vector<RasterWork*> toDecode;
+    for (const RasterRequest& r : requests) work.push_back(r.sprite.planRaster(r.width, r.height));
+    for (RasterWork& w : work)
+        if (w.decode) toDecode.push_back(&w);
+    madeByDrawing += toDecode.size();
+    // Each picture is independent: the worker takes its share while this thread takes the rest.
+    auto turns = std::make_shared<BatchTurns>();
+    turns->count = toDecode.size();
+    auto take = [turns, list = toDecode.data()] {
+        for (std::size_t i; (i = turns->next.fetch_add(1)) < turns->count;) {
+            decodeRaster(*list[i]);
+            std::lock_guard<std::mutex> hold(turns->lock);
+            if (++turns->done == turns->count) turns->finished.notify_all();
+        }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    try {
-        for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(take);
-    } catch (const std::system_error&) {
-        // No thread to be had: what is left is made on this one.
-    }
+    if (toDecode.size() > 1) RasterWorker::shared().postUrgent(take);
     take();
-    for (std::thread& t : threads) t.join();
+    {
+        std::unique_lock<std::mutex> hold(turns->lock);
+        turns->finished.wait(hold, [&] { return turns->done == turns->count; });
+    }
     for (std::size_t i = 0; i < requests.size(); ++i) {
         finishRaster(work[i]);
         requests[i].surface = work[i].surface;
     }
+}
+
+// Held by the pending raster and, while it runs, by the worker: a raster nobody waits for any more is
+// freed with the last hold.
+struct PendingRaster::State {
+    Sprite sprite;  // keeps the picture the work reads
+    Sprite::RasterWork work;
+    RasterJobPtr job;
+    bool opaque = false;
+    ~State() {
+        if (work.surface) SDL_FreeSurface(work.surface);
+    }
+};
+
+std::unique_ptr<PendingRaster> Sprite::rasteriseLater(const RasterRequest& request) {
+    auto state = std::make_shared<PendingRaster::State>();
+    state->sprite = request.sprite;
+    state->work = request.sprite.planRaster(request.width, request.height);
+    std::weak_ptr<PendingRaster::State> weak = state;
+    state->job = std::make_shared<RasterJob>([weak] {
+        if (auto s = weak.lock()) {
+            decodeRaster(s->work);
+            s->opaque = s->work.surface && everyPixelCovers(*s->work.surface);
+        }
+    });
+    if (state->work.decode) RasterWorker::shared().post(state->job);
+    return std::make_unique<PendingRaster>(std::move(state));
+}
+
+PendingRaster::~PendingRaster() = default;
+
+bool PendingRaster::opaque() const {
+    return state_->opaque;
+}
+
+bool PendingRaster::ready() const {
+    return !state_->work.decode || state_->job->done();
+}
+
+SDL_Surface* PendingRaster::take() {
+    if (!ready()) ++madeByDrawing;  // wanted before the worker had it made
+    if (state_->work.decode) state_->job->wait();
+    Sprite::finishRaster(state_->work);
+    SDL_Surface* surface = state_->work.surface;
+    state_->work.surface = nullptr;
+    state_->work.data = nullptr;  // a second take() neither records a failure nor hands out the raster
+    return surface;
 }
 
 SDL_Surface* Sprite::rasterise(int pixelWidth) const {

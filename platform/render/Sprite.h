@@ -22,6 +22,7 @@ struct SpriteDef {
 };
 
 struct RasterRequest;
+class PendingRaster;
 
 class Sprite {
 public:
@@ -66,14 +67,20 @@ public:
     /// not its own shape; the caller frees it. nullptr as above.
     SDL_Surface* rasterise(int pixelWidth, int pixelHeight) const;
 
-    /// Makes every request as rasterise() would, those not in the disk cache side by side on up to
-    /// kMaxRasterHelpers more threads: rasterising is most of the work of a screen's first frame.
+    /// Makes every request as rasterise() would, side by side with the raster worker (RasterWorker.h):
+    /// rasterising is most of the work of a screen's first frame.
     static void rasteriseAll(std::span<RasterRequest> requests);
-    static constexpr std::size_t kMaxRasterHelpers = 1;
+    /// Starts making `request` on the raster worker, behind what it has queued; the raster is the one
+    /// rasterise() would give. Without a worker thread it is made when first taken.
+    static std::unique_ptr<PendingRaster> rasteriseLater(const RasterRequest& request);
+    /// SVG rasters a frame waited for since the start (made in rasteriseAll, or taken from the worker
+    /// before it was done): what drawing pays for itself. Main thread.
+    static std::uint64_t rastersMadeByDrawing();
 
     struct Data;
 
 private:
+    friend class PendingRaster;
     struct RasterWork;
     RasterWork planRaster(int pixelWidth, int pixelHeight) const;
     static void decodeRaster(RasterWork& work);
@@ -90,6 +97,30 @@ struct RasterRequest {
     int width = 0, height = 0;
     SDL_Surface* surface = nullptr;  // the result, as rasterise() gives it; the caller frees it
 };
+
+/// A raster being made in the background (Sprite::rasteriseLater). Main thread.
+class PendingRaster {
+public:
+    struct State;
+    explicit PendingRaster(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    ~PendingRaster();
+    PendingRaster(const PendingRaster&) = delete;
+    PendingRaster& operator=(const PendingRaster&) = delete;
+
+    /// The raster is made: take() will not wait.
+    bool ready() const;
+    /// The raster, waited for (or made here when the worker has not begun it), as rasterise() gives it:
+    /// the caller frees it. Once; nullptr after.
+    SDL_Surface* take();
+    /// Every pixel of the raster covers (looked at on the worker); valid once ready().
+    bool opaque() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+/// Every pixel of `surface` is fully opaque; false for formats other than ARGB8888.
+bool everyPixelCovers(const SDL_Surface& surface);
 
 /// Dimensions of an SVG document from its root element: width/height when given in pixels (or
 /// unitless), otherwise the viewBox size. Zero when neither can be read.

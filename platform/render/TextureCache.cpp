@@ -11,17 +11,6 @@
 namespace engine {
 namespace {
 
-bool allOpaque(const SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
-}
-
 int pixelSide(float v) {
     const float a = std::fabs(v);
     if (!(a >= 1)) return 1;  // also catches NaN
@@ -40,7 +29,7 @@ std::size_t TextureCache::size() const {
         std::count_if(entries_.begin(), entries_.end(), [](const auto& item) { return item.second.made; }));
 }
 
-const Raster* TextureCache::make(Entry& entry, SDL_Surface* surface) {
+const Raster* TextureCache::make(Entry& entry, SDL_Surface* surface, int opaque) {
     entry.made = true;
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -51,7 +40,7 @@ const Raster* TextureCache::make(Entry& entry, SDL_Surface* surface) {
     ++created_;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entry.raster = {texture, surface->w, surface->h, allOpaque(surface)};
+    entry.raster = {texture, surface->w, surface->h, opaque < 0 ? everyPixelCovers(*surface) : opaque == 1};
     return &entry.raster;
 }
 
@@ -62,8 +51,9 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (!sprite.isVector()) {
         auto [it, inserted] = entries_.try_emplace(Key{id, 0, 0});
         it->second.lastUsed = frame;
-        if (!inserted) return found(it->second);
+        if (!inserted) return found(id, it->second);
         ++madePerSprite_[id];
+        it->second.counted = true;
         return make(it->second, sprite.surface());
     }
     const int w = pixelSide(pixelWidth), h = pixelSide(pixelHeight);
@@ -71,21 +61,23 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     Entry& exact = it->second;
     const bool steady = !inserted && exact.lastUsed + 1 >= frame;  // this size last frame or this one
     exact.lastUsed = frame;
-    if (exact.made) return found(exact);
+    if (exact.made) return found(id, exact);
     int& held = madePerSprite_[id];
     // Art seen for the first time, or at a size that held still, is worth its own raster.
     if (held == 0 || steady) {
         ++held;
-        return rasterise(exact, sprite, w, h);
+        exact.counted = true;
+        return rasterise(exact, sprite, w, h, it->first);
     }
     // A size in motion: the bucket raster wide enough that neither axis is magnified.
     const Vec2 natural = sprite.size();
     const float wide = std::max(static_cast<float>(w), static_cast<float>(h) * natural.x / natural.y);
     auto [bucketIt, newBucket] = entries_.try_emplace(Key{id, rasterBucket(wide), -1});
     bucketIt->second.lastUsed = frame;
-    if (!newBucket) return found(bucketIt->second);
+    if (!newBucket) return found(id, bucketIt->second);
     ++held;
-    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0);
+    bucketIt->second.counted = true;
+    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0, bucketIt->first);
 }
 
 const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, float pixelHeight,
@@ -95,12 +87,85 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     auto [it, inserted] = entries_.try_emplace(Key{sprite.id(), w, h});
     Entry& exact = it->second;
     exact.lastUsed = frame;
-    if (exact.made) return found(exact);
+    if (exact.made) return found(sprite.id(), exact);
     ++madePerSprite_[sprite.id()];
-    return rasterise(exact, sprite, w, h);
+    exact.counted = true;
+    return rasterise(exact, sprite, w, h, it->first);
 }
 
-const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height) {
+void TextureCache::preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame) {
+    if (!sprite.loaded() || !sprite.isVector()) return;
+    preloadKey(sprite, Key{sprite.id(), pixelSide(pixelWidth), pixelSide(pixelHeight)}, frame);
+}
+
+void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame) {
+    auto [it, inserted] = entries_.try_emplace(key);
+    Entry& entry = it->second;
+    // Stamped as used now, held already or not: the scene's own budget holds it until it is shown.
+    entry.lastUsed = std::max(entry.lastUsed, frame);
+    if (entry.made) return;
+    entry.made = true;
+    const bool bucket = key.height < 0;  // a bucket raster keeps the picture's proportions
+    const Vec2 natural = sprite.size();
+    entry.raster.width = key.width;
+    entry.raster.height =
+        bucket ? std::max(
+                     1, static_cast<int>(std::lround(static_cast<float>(key.width) * natural.y / natural.x)))
+               : key.height;
+    entry.pending = Sprite::rasteriseLater({sprite, key.width, bucket ? 0 : key.height});
+    ++preloads_;
+}
+
+void TextureCache::beginScene(const std::string& name, std::uint64_t frame) {
+    scene_ = &sceneArt_[name];
+    for (const Remembered& r : scene_->rasters) preloadKey(r.sprite, r.key, frame);
+}
+
+void TextureCache::remember(const Sprite& sprite, const Key& key) {
+    // Effects, popups and bursts; a screen-wide picture (the map's scenery) is made ahead as it nears
+    // the view instead, rather than held in memory from the scene's start.
+    constexpr long long kRememberedBytes = 3 << 20;
+    const long long side = std::max(key.width, key.height);
+    if (side * side * 4 > kRememberedBytes) return;
+    if (!scene_ || !scene_->known.insert(key).second) return;
+    scene_->rasters.push_back({sprite, key});
+}
+
+std::size_t TextureCache::preloading() const {
+    return preloads_;
+}
+
+void TextureCache::adopt(Entry& entry) {
+    SDL_Surface* surface = entry.pending->take();
+    const bool opaque = entry.pending->opaque();
+    entry.pending.reset();
+    --preloads_;
+    entry.raster = {};
+    make(entry, surface, opaque ? 1 : 0);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void TextureCache::adoptOnePreload() {
+    if (preloads_ == 0) return;
+    for (auto& [key, entry] : entries_)
+        if (entry.pending && entry.pending->ready()) {
+            adopt(entry);
+            return;
+        }
+}
+
+const Raster* TextureCache::found(std::uint64_t sprite, Entry& entry) {
+    if (entry.pending) adopt(entry);
+    if (!entry.counted) {
+        ++madePerSprite_[sprite];
+        entry.counted = true;
+    }
+    return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
+}
+
+const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height,
+                                      const Key& key) {
+    remember(sprite, key);
     if (batching_) {
         entry.made = entry.queued = true;
         queued_.push_back({&entry, {sprite, width, height}});
@@ -128,7 +193,8 @@ void TextureCache::endBatch() {
 }
 
 void TextureCache::release(std::uint64_t sprite, const Entry& entry) {
-    if (entry.made) {
+    if (entry.pending) --preloads_;
+    if (entry.counted) {
         auto held = madePerSprite_.find(sprite);
         if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
     }

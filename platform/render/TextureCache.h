@@ -4,10 +4,18 @@
 // sprite's size keeps changing (a zoom, a pulse) it is drawn from a raster of the next size bucket up
 // instead, and rasterised exactly once it holds still for a frame. A decoded picture gets one texture.
 // Entries not used for a while are dropped, so a sprite shown once at many sizes does not hold them all.
+// A raster the scene is about to need (art just off screen) is asked for ahead with preload(): it is
+// made on the raster worker meanwhile, and the frame that first shows it only turns it into a texture.
+// What a scene had rasterised as it played (its effects, popups and bursts at the sizes they stepped
+// through) is remembered by the scene's name and made again on the worker as soon as the scene loads
+// again, so a level played after the first makes no raster while it plays.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/Sprite.h"
@@ -37,8 +45,20 @@ public:
     /// Between these, get() hands out rasters still to be made, their texture null and their size and
     /// opacity unknown; endBatch() makes them all at once, the rasterising spread over threads, after
     /// which they read as if get() had made each itself (a texture still null: nothing to draw).
-    void beginBatch() { batching_ = true; }
+    void beginBatch() {
+        batching_ = true;
+        adoptOnePreload();
+    }
     void endBatch();
+    /// Starts making the exact raster of an SVG sprite at `pixelWidth` x `pixelHeight` in the
+    /// background (Sprite::rasteriseLater), unless it is held or under way already; getExact() at that
+    /// size then takes it, waiting for it if it is not done. Other pictures are left alone.
+    void preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    /// The scene now drawn is `name`: what was rasterised while a scene of that name was drawn before
+    /// is preloaded, and what is rasterised from now on is remembered for it.
+    void beginScene(const std::string& name, std::uint64_t frame);
+    /// Rasters asked for with preload() and not taken yet.
+    std::size_t preloading() const;
 
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
@@ -69,21 +89,38 @@ private:
     struct Entry {
         Raster raster;
         std::uint64_t lastUsed = 0;
-        bool made = false;    // false: only a size seen once, not rasterised yet
-        bool queued = false;  // made in the batch under way
+        bool made = false;     // false: only a size seen once, not rasterised yet
+        bool queued = false;   // made in the batch under way
+        bool counted = false;  // counted among the sprite's rasters (a preload is not, until drawn)
+        std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
     };
+    /// A raster a scene had made, to be made again ahead when it loads again.
+    struct Remembered {
+        Sprite sprite;
+        Key key;
+    };
+    struct SceneArt {
+        std::vector<Remembered> rasters;
+        std::unordered_set<Key, KeyHash> known;
+    };
+    void remember(const Sprite& sprite, const Key& key);
+    void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
     struct Queued {
         Entry* entry;
         RasterRequest request;
     };
-    const Raster* make(Entry& entry, SDL_Surface* surface);
+    /// `opaque`: 1 or 0 when known, -1 to look at the pixels.
+    const Raster* make(Entry& entry, SDL_Surface* surface, int opaque = -1);
     /// What an entry held goes with it: its texture and its count among the sprite's rasters.
     void release(std::uint64_t sprite, const Entry& entry);
-    const Raster* found(Entry& entry) const {
-        return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
-    }
+    /// Turns one finished preload into its texture, so a frame that shows it only draws it: one a frame,
+    /// since a screen-wide raster costs milliseconds to copy in.
+    void adoptOnePreload();
+    void adopt(Entry& entry);
+    /// The raster of an entry made already (a preload is taken now and counted as the sprite's).
+    const Raster* found(std::uint64_t sprite, Entry& entry);
     /// The raster of `entry` from the SVG at `width` x `height` (0: proportional), now or in the batch.
-    const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height);
+    const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height, const Key& key);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
@@ -91,6 +128,9 @@ private:
     std::uint64_t created_ = 0;
     bool batching_ = false;
     std::vector<Queued> queued_;
+    std::size_t preloads_ = 0;  // entries with a pending raster
+    std::unordered_map<std::string, SceneArt> sceneArt_;
+    SceneArt* scene_ = nullptr;  // the art of the scene drawn now
 };
 
 }  // namespace engine

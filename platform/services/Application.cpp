@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
+#include "platform/services/Share.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,17 @@ bool misleadingCharacter(long code) {
 }
 
 }  // namespace
+
+bool isStoreAddress(std::string_view url) {
+    return startsWith(url, "market://");
+}
+
+Status DesktopAddressOpener::fallBack(const std::string& url, const char* toast, std::string why) {
+    copied_ = url;
+    setClipboardText(url);
+    showToast(toast);
+    return Status::unavailable(std::move(why) + "; copied it to the clipboard");
+}
 
 bool isOpenableAddress(std::string_view url) {
     std::string_view rest;

@@ -14,6 +14,8 @@ namespace engine {
 /// Whether `url` may be handed to the platform: http://, https:// or market:// (any letter case)
 /// followed by at least one character, and no control characters or blanks.
 bool isOpenableAddress(std::string_view url);
+/// Whether `url` is a store link: market:// (any letter case).
+bool isStoreAddress(std::string_view url);
 
 class AddressOpener {
 public:
@@ -41,6 +43,8 @@ public:
     const std::string& copied() const { return copied_; }
 
 private:
+    /// The link the platform could not open goes to the clipboard, and `toast` says so (shared by the
+    /// desktop and the page, Application.cpp); the failure says why.
     Status fallBack(const std::string& url, const char* toast, std::string why);
     std::vector<std::string> handlerFolders_;
     std::string copied_;

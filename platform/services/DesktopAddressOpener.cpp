@@ -3,27 +3,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 
 #include "platform/core/ChildProcess.h"
 #include "platform/services/Application.h"
-#include "platform/services/Share.h"
 
 namespace engine {
-namespace {
-
-bool isStoreLink(std::string_view url) {
-    constexpr std::string_view kScheme = "market://";
-    if (url.size() < kScheme.size()) return false;
-    for (std::size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DesktopAddressOpener::DesktopAddressOpener(std::vector<std::string> handlerFolders)
     : handlerFolders_(std::move(handlerFolders)) {
@@ -70,16 +58,9 @@ bool DesktopAddressOpener::hasSchemeHandler(std::string_view scheme) const {
     return false;
 }
 
-Status DesktopAddressOpener::fallBack(const std::string& url, const char* toast, std::string why) {
-    copied_ = url;
-    setClipboardText(url);
-    showToast(toast);
-    return Status::unavailable(std::move(why) + "; copied it to the clipboard");
-}
-
 Status DesktopAddressOpener::open(const std::string& url) {
     // With nothing to take a store link, xdg-open would fail out of sight; the player keeps the link.
-    if (isStoreLink(url) && !hasSchemeHandler("market")) {
+    if (isStoreAddress(url) && !hasSchemeHandler("market")) {
         return fallBack(url, kStoreToast, "this desktop has no handler for store links");
     }
     // xdg-open is not waited for; those that have finished since the last call are reaped here, so
@@ -92,7 +73,7 @@ Status DesktopAddressOpener::open(const std::string& url) {
     start.output = ChildOutput::Inherit;
     Result<pid_t> pid = startChild(start);
     if (!pid.ok()) {
-        return fallBack(url, isStoreLink(url) ? kStoreToast : kLinkToast,
+        return fallBack(url, isStoreAddress(url) ? kStoreToast : kLinkToast,
                         "xdg-open could not be started (" + pid.error() + ")");
     }
     started.push_back(pid.value());

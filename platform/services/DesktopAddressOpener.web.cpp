@@ -3,11 +3,9 @@
 // desktop's toast, so the player keeps it.
 #include <emscripten.h>
 
-#include <cctype>
 #include <string>
 
 #include "platform/services/Application.h"
-#include "platform/services/Share.h"
 
 namespace engine {
 namespace {
@@ -27,14 +25,6 @@ EM_JS(int, openInNewTab, (const char* url), {
 });
 // clang-format on
 
-bool isStoreLink(std::string_view url) {
-    constexpr std::string_view kScheme = "market://";
-    if (url.size() < kScheme.size()) return false;
-    for (std::size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 DesktopAddressOpener::DesktopAddressOpener(std::vector<std::string> handlerFolders)
@@ -44,15 +34,8 @@ bool DesktopAddressOpener::hasSchemeHandler(std::string_view scheme) const {
     return false;  // a page cannot ask which programs take which links
 }
 
-Status DesktopAddressOpener::fallBack(const std::string& url, const char* toast, std::string why) {
-    copied_ = url;
-    setClipboardText(url);
-    showToast(toast);
-    return Status::unavailable(std::move(why) + "; copied it to the clipboard");
-}
-
 Status DesktopAddressOpener::open(const std::string& url) {
-    if (isStoreLink(url)) return fallBack(url, kStoreToast, "a browser has no handler for store links");
+    if (isStoreAddress(url)) return fallBack(url, kStoreToast, "a browser has no handler for store links");
     if (openInNewTab(url.c_str()) == 0) return fallBack(url, kLinkToast, "the browser blocked the new tab");
     return Status::success();
 }

@@ -1,7 +1,6 @@
 // The system's notifications on the desktop: libnotify, and user timers that outlive the game. The
 // browser's are DesktopNotifications.web.cpp.
 #include <fcntl.h>
-#include <libnotify/notify.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/core/ChildProcess.h"
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/NotifyLibrary.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -85,19 +85,16 @@ DesktopNotifications::~DesktopNotifications() {
     if (runningPid_ > 0) {
         logWarning("notifications: a scheduler command was still running at exit and was left to finish");
     }
-    if (libnotifyReady_) notify_uninit();
+    if (libnotifyReady_) {
+        std::string unused;
+        notifyLibrary(unused)->uninit();
+    }
 }
 
 Status DesktopNotifications::schedule(const Notification& note) {
     ensurePump();
     if (Status cancelled = cancel(note.id); !cancelled.ok()) return cancelled;
-    Entry entry;
-    entry.note = note;
-    const double delay = std::isfinite(note.delaySeconds) ? std::max(0.0, note.delaySeconds) : 0.0;
-    entry.due =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
-    entry.generation = nextGeneration_++;
+    Entry entry = entryFor(note);
     if (schedulerWorks_ && safeForTimer(note.title) && safeForTimer(note.message)) {
         const std::string unit = commands_.unitPrefix + std::to_string(note.id) + "-" +
                                  std::to_string(getpid()) + "-" + std::to_string(entry.generation);
@@ -110,21 +107,10 @@ Status DesktopNotifications::schedule(const Notification& note) {
 
 Status DesktopNotifications::cancel(int id) {
     ensurePump();
-    std::erase_if(entries_, [&](const Entry& e) { return e.note.id == id; });
+    forget(id);
     // Stops this id's units of earlier runs too: a cancelled series must not fire from anywhere.
     enqueue({cancelCommand(commands_, id), id, 0});
     return Status::success();
-}
-
-std::vector<PendingNotification> DesktopNotifications::pending() const {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<PendingNotification> out;
-    for (const Entry& e : entries_) {
-        if (e.due <= now) continue;
-        out.push_back({e.note, std::chrono::duration<double>(e.due - now).count()});
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.note.id < b.note.id; });
-    return out;
 }
 
 void DesktopNotifications::enqueue(Command command) {
@@ -203,21 +189,14 @@ void DesktopNotifications::poll() {
         }
     }
     if (runningPid_ < 0) startNext();
+    postDue();
+}
 
-    const auto now = std::chrono::steady_clock::now();
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        // A timer command not yet answered: wait for the answer before deciding who posts.
-        const bool awaitingScheduler =
-            it->timerOwned && ((runningPid_ > 0 && running_.generation == it->generation) ||
-                               std::any_of(queue_.begin(), queue_.end(),
-                                           [&](const Command& c) { return c.generation == it->generation; }));
-        if (it->due > now || awaitingScheduler) {
-            ++it;
-            continue;
-        }
-        if (!it->timerOwned) post(it->note);
-        it = entries_.erase(it);
-    }
+bool DesktopNotifications::awaitingScheduler(const Entry& e) const {
+    // A timer command not yet answered: wait for the answer before deciding who posts.
+    return e.timerOwned && ((runningPid_ > 0 && running_.generation == e.generation) ||
+                            std::any_of(queue_.begin(), queue_.end(),
+                                        [&](const Command& c) { return c.generation == e.generation; }));
 }
 
 void DesktopNotifications::drain(std::chrono::milliseconds limit) {
@@ -230,29 +209,31 @@ void DesktopNotifications::drain(std::chrono::milliseconds limit) {
 
 void DesktopNotifications::post(const Notification& note) {
     if (libnotifyFailed_) return;
+    std::string why;
+    const NotifyApi* notify = notifyLibrary(why);
     if (!libnotifyReady_) {
-        if (!notify_init(appName_.c_str())) {
+        if (!notify || !notify->init(appName_.c_str())) {
             libnotifyFailed_ = true;
-            logWarning(
-                "notifications: the desktop's notification service could not be reached; none are shown");
+            logWarning("notifications: the desktop's notification service could not be reached" +
+                       (why.empty() ? std::string() : " (" + why + ")") + "; none are shown");
             return;
         }
         libnotifyReady_ = true;
     }
     const std::string icon = emblemPath();
-    NotifyNotification* shown = notify_notification_new(note.title.c_str(), note.message.c_str(),
-                                                        icon.empty() ? nullptr : icon.c_str());
-    if (note.sound) notify_notification_set_hint_string(shown, "sound-name", "message-new-instant");
+    NotifyNotification* shown = notify->notification_new(note.title.c_str(), note.message.c_str(),
+                                                         icon.empty() ? nullptr : icon.c_str());
+    if (note.sound) notify->set_hint_string(shown, "sound-name", "message-new-instant");
     GError* error = nullptr;
-    if (!notify_notification_show(shown, &error)) {
+    if (!notify->show(shown, &error)) {
         logWarning(std::string("notifications: the desktop refused notification ") + std::to_string(note.id) +
                    ": " + (error ? error->message : "no reason given"));
-        if (error) g_error_free(error);
+        if (error) notify->error_free(error);
     } else {
         ++postedHere_;
         log("notification " + std::to_string(note.id) + " shown");
     }
-    g_object_unref(G_OBJECT(shown));
+    notify->object_unref(shown);
 }
 
 }  // namespace engine

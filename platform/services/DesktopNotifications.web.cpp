@@ -4,9 +4,6 @@
 // the README says so to players.
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/Log.h"
 #include "platform/services/Notifications.h"
 
@@ -46,50 +43,29 @@ DesktopNotifications::~DesktopNotifications() = default;
 
 Status DesktopNotifications::schedule(const Notification& note) {
     ensurePump();
-    std::erase_if(entries_, [&](const Entry& e) { return e.note.id == note.id; });
+    forget(note.id);
     if (!schedulerMissingLogged_) {
         schedulerMissingLogged_ = true;
         log("notifications: shown by the page while it is open; none arrive once it is closed");
     }
     askNotificationPermission();
-    Entry entry;
-    entry.note = note;
-    const double delay = std::isfinite(note.delaySeconds) ? std::max(0.0, note.delaySeconds) : 0.0;
-    entry.due =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
-    entry.generation = nextGeneration_++;
-    entries_.push_back(std::move(entry));
+    entries_.push_back(entryFor(note));
     return Status::success();
 }
 
 Status DesktopNotifications::cancel(int id) {
     ensurePump();
-    std::erase_if(entries_, [&](const Entry& e) { return e.note.id == id; });
+    forget(id);
     return Status::success();
 }
 
-std::vector<PendingNotification> DesktopNotifications::pending() const {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<PendingNotification> out;
-    for (const Entry& e : entries_) {
-        if (e.due <= now) continue;
-        out.push_back({e.note, std::chrono::duration<double>(e.due - now).count()});
-    }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.note.id < b.note.id; });
-    return out;
+void DesktopNotifications::poll() {
+    postDue();
 }
 
-void DesktopNotifications::poll() {
-    const auto now = std::chrono::steady_clock::now();
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->due > now) {
-            ++it;
-            continue;
-        }
-        post(it->note);
-        it = entries_.erase(it);
-    }
+// Nothing schedules for the page: whatever falls due while it is open is posted by the game.
+bool DesktopNotifications::awaitingScheduler(const Entry&) const {
+    return false;
 }
 
 void DesktopNotifications::drain(std::chrono::milliseconds) {}  // no commands to wait for

@@ -81,6 +81,59 @@ std::optional<PictureSize> pictureHeaderSize(std::span<const std::uint8_t> b) {
     return {};
 }
 
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+    limits_.totalTimeoutMs = std::clamp(limits_.totalTimeoutMs, 1L, HttpLimits::kMaxTotalTimeoutMs);
+    limits_.connectTimeoutMs = std::clamp(limits_.connectTimeoutMs, 1L, limits_.totalTimeoutMs);
+    limits_.maxRedirects = std::clamp(limits_.maxRedirects, 0, 3);
+    limits_.maxPictureSide = std::clamp(limits_.maxPictureSide, 1, 2048);
+}
+
+HttpClient::~HttpClient() {
+    cancelAll();
+    closeTransport();
+}
+
+DownloadPtr HttpClient::get(DownloadRequest request, DownloadDone onDone) {
+    auto t = std::make_unique<Transfer>();
+    t->download = std::make_shared<Download>();
+    t->download->result_.url = request.url;
+    t->request = std::move(request);
+    t->onDone = std::move(onDone);
+    t->cap = t->request.kind == DownloadKind::Text ? limits_.maxTextBytes : limits_.maxPictureBytes;
+    DownloadPtr handle = t->download;
+    const std::string& url = t->request.url;
+    if (!isDownloadableAddress(url))
+        t->refusal = url.empty() ? "no address given" : "only http and https addresses are fetched";
+    else
+        beginTransfer(*t);
+    transfers_.push_back(std::move(t));
+    return handle;
+}
+
+void HttpClient::poll() {
+    if (transfers_.empty() || polling_) return;
+    polling_ = true;
+    settle(moveTransfersOn());
+}
+
+void HttpClient::answered(Transfer& t, long status, std::string error) {
+    t.download->result_.httpStatus = status;
+    if (error.empty() && t.request.kind == DownloadKind::Picture)
+        startDecode(t);
+    else
+        finish(t, std::move(error));
+}
+
+void HttpClient::cancelAll() {
+    for (auto& t : transfers_) {
+        if (t->decoding) t->decoding->cancel();
+        if (t->budgetBytes) PictureBudget::release(t->budgetBytes);
+        t->budgetBytes = 0;
+        if (t->easy) abandonTransfer(*t);
+    }
+    transfers_.clear();
+}
+
 void HttpClient::startDecode(Transfer& t) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
     const std::span<const std::uint8_t> data(bytes, t.body.size());
@@ -158,7 +211,7 @@ void HttpClient::settle(std::chrono::steady_clock::time_point lockstepUntil) {
     if (lockstepMs_ > 0) waitForDecodes(lockstepUntil);
     finishDecodes();
     for (auto& t : transfers_)
-        if (!t->finished && !t->easy && !t->decoding)
+        if (!t->finished && !t->easy && !t->decoding && !t->queued)
             finish(*t, t->refusal.empty() ? "the transfer was lost" : t->refusal);
 
     // Hand the finished ones out of the list before calling back: a callback may start new downloads.

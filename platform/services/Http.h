@@ -1,5 +1,7 @@
 #pragma once
-// HTTP downloads of text and pictures, on libcurl's multi interface, without threads of our own.
+// HTTP downloads of text and pictures, on libcurl's multi interface, without threads of our own (libcurl
+// itself is opened on a worker the first time anything is fetched: CurlLibrary.h). The browser's build
+// fetches through the page instead (HttpTransfers.web.cpp), under the same rules.
 //
 // What it promises:
 //  * A download never blocks the frame: `get` only queues the transfer; the engine polls every
@@ -118,6 +120,19 @@ public:
     struct Transfer;  // one transfer's curl handle and body; internal
 
 private:
+    // The platform's transport, in HttpTransfers.cpp (libcurl) or its web twin (the browser's fetch);
+    // the rest is shared (Http.cpp).
+    /// Hands a transfer whose address may be fetched to the transport: it starts, waits for the
+    /// transport, or is refused (its refusal set).
+    void beginTransfer(Transfer& transfer);
+    /// Moves the transfers on and takes on the ones whose answer came; returns until when the pictures
+    /// may be waited for in this poll (the lock-step, where the platform may wait at all).
+    std::chrono::steady_clock::time_point moveTransfersOn();
+    /// Lets go of a running transfer without calling back.
+    void abandonTransfer(Transfer& transfer);
+    void closeTransport();
+    /// The answer (or the failure) came: a picture goes to the decoder, anything else is finished.
+    void answered(Transfer& transfer, long status, std::string error);
     void finish(Transfer& transfer, std::string error);
     void startDecode(Transfer& transfer);
     void finishDecodes();
@@ -126,7 +141,7 @@ private:
     /// ones handed out of the list, logged and called back in the order asked.
     void settle(std::chrono::steady_clock::time_point lockstepUntil);
     HttpLimits limits_;
-    void* multi_ = nullptr;  // CURLM*
+    void* multi_ = nullptr;  // CURLM*, once libcurl is loaded; unused in the browser
     std::vector<std::unique_ptr<Transfer>> transfers_;
     bool polling_ = false;
     long lockstepMs_ = 0;

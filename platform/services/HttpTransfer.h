@@ -22,7 +22,8 @@ struct HttpClient::Transfer {
     std::string refusal;       // set for an address refused before any transfer
     DecodeTicketPtr decoding;  // the picture on the decoder's worker
     std::size_t budgetBytes = 0;
-    bool quiet = false;  // its failure was logged already (a budget refusal past the first)
+    bool quiet = false;   // its failure was logged already (a budget refusal past the first)
+    bool queued = false;  // waits for the transport (libcurl still loading) to start
     // The browser's transfers end in its callbacks, between frames; the next poll takes them on.
     bool ended = false;
     long status = 0;

@@ -6,11 +6,9 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 
-#include "platform/render/PictureBudget.h"
 #include "platform/services/Http.h"
 #include "platform/services/HttpTransfer.h"
 
@@ -71,78 +69,43 @@ void onProgress(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
-    limits_.totalTimeoutMs = std::clamp(limits_.totalTimeoutMs, 1L, HttpLimits::kMaxTotalTimeoutMs);
-    limits_.connectTimeoutMs = std::clamp(limits_.connectTimeoutMs, 1L, limits_.totalTimeoutMs);
-    limits_.maxRedirects = std::clamp(limits_.maxRedirects, 0, 3);
-    limits_.maxPictureSide = std::clamp(limits_.maxPictureSide, 1, 2048);
-}
-
-HttpClient::~HttpClient() {
-    cancelAll();
-}
-
-DownloadPtr HttpClient::get(DownloadRequest request, DownloadDone onDone) {
-    auto t = std::make_unique<Transfer>();
-    t->download = std::make_shared<Download>();
-    t->download->result_.url = request.url;
-    t->request = std::move(request);
-    t->onDone = std::move(onDone);
-    t->cap = t->request.kind == DownloadKind::Text ? limits_.maxTextBytes : limits_.maxPictureBytes;
-    DownloadPtr handle = t->download;
-
-    const std::string& url = t->request.url;
-    if (!isDownloadableAddress(url)) {
-        t->refusal = url.empty() ? "no address given" : "only http and https addresses are fetched";
-    } else if (!pageCanFetch()) {
-        t->refusal = "this build of the game has no network";
-    } else {
-        emscripten_fetch_attr_t attr;
-        emscripten_fetch_attr_init(&attr);
-        std::strcpy(attr.requestMethod, "GET");
-        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-        attr.timeoutMSecs = static_cast<unsigned long>(limits_.totalTimeoutMs);
-        attr.onsuccess = onSuccess;
-        attr.onerror = onError;
-        attr.onprogress = onProgress;
-        attr.userData = t.get();
-        emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
-        // An answer may come at once, inside the call: then the fetch is already closed.
-        t->easy = t->ended ? nullptr : fetch;
-        if (!fetch && !t->ended) t->refusal = "the browser refused the transfer";
+void HttpClient::beginTransfer(Transfer& t) {
+    if (!pageCanFetch()) {
+        t.refusal = "this build of the game has no network";
+        return;
     }
-    transfers_.push_back(std::move(t));
-    return handle;
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(limits_.totalTimeoutMs);
+    attr.onsuccess = onSuccess;
+    attr.onerror = onError;
+    attr.onprogress = onProgress;
+    attr.userData = &t;
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, t.request.url.c_str());
+    // An answer may come at once, inside the call: then the fetch is already closed.
+    t.easy = t.ended ? nullptr : fetch;
+    if (!fetch && !t.ended) t.refusal = "the browser refused the transfer";
 }
 
-void HttpClient::poll() {
-    if (transfers_.empty() || polling_) return;
-    polling_ = true;
+std::chrono::steady_clock::time_point HttpClient::moveTransfersOn() {
     for (auto& t : transfers_) {
         if (t->finished || !t->ended || t->decoding) continue;
         t->ended = false;  // taken on once
-        t->download->result_.httpStatus = t->status;
-        if (t->failure.empty() && t->request.kind == DownloadKind::Picture)
-            startDecode(*t);
-        else
-            finish(*t, std::move(t->failure));
+        answered(*t, t->status, std::move(t->failure));
     }
     // No waiting for the lock-step: a page must not block; its answers come between frames.
-    settle(std::chrono::steady_clock::now());
+    return std::chrono::steady_clock::now();
 }
 
-void HttpClient::cancelAll() {
-    for (auto& t : transfers_) {
-        if (t->decoding) t->decoding->cancel();
-        if (t->budgetBytes) PictureBudget::release(t->budgetBytes);
-        t->budgetBytes = 0;
-        if (!t->easy) continue;
-        auto* fetch = static_cast<emscripten_fetch_t*>(t->easy);
-        fetch->userData = nullptr;
-        emscripten_fetch_close(fetch);
-        t->easy = nullptr;
-    }
-    transfers_.clear();
+void HttpClient::abandonTransfer(Transfer& t) {
+    auto* fetch = static_cast<emscripten_fetch_t*>(t.easy);
+    fetch->userData = nullptr;
+    emscripten_fetch_close(fetch);
+    t.easy = nullptr;
 }
+
+void HttpClient::closeTransport() {}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/services/Notifications.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -60,6 +61,46 @@ std::vector<PendingNotification> RecordingNotifications::pending() const {
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.note.id < b.note.id; });
     return out;
+}
+
+// --- desktop and page: the book of notifications not yet posted ----------------------------------
+
+DesktopNotifications::Entry DesktopNotifications::entryFor(const Notification& note) {
+    Entry entry;
+    entry.note = note;
+    const double delay = std::isfinite(note.delaySeconds) ? std::max(0.0, note.delaySeconds) : 0.0;
+    entry.due =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
+    entry.generation = nextGeneration_++;
+    return entry;
+}
+
+void DesktopNotifications::forget(int id) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.note.id == id; });
+}
+
+std::vector<PendingNotification> DesktopNotifications::pending() const {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<PendingNotification> out;
+    for (const Entry& e : entries_) {
+        if (e.due <= now) continue;
+        out.push_back({e.note, std::chrono::duration<double>(e.due - now).count()});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.note.id < b.note.id; });
+    return out;
+}
+
+void DesktopNotifications::postDue() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->due > now || awaitingScheduler(*it)) {
+            ++it;
+            continue;
+        }
+        if (!it->timerOwned) post(it->note);
+        it = entries_.erase(it);
+    }
 }
 
 void DesktopNotifications::ensurePump() {

@@ -150,11 +150,22 @@ private:
         std::uint64_t generation = 0;  // the entry a schedule command is for; 0 for a cancel
     };
 
+    // Shared by the desktop and the page (Notifications.cpp): the book of notifications not yet posted.
+    /// A new entry for `note`, due after its delay, with the next generation; not yet in the book.
+    Entry entryFor(const Notification& note);
+    /// Takes every entry of notification `id` out of the book.
+    void forget(int id);
+    /// Posts what fell due and is the game's to post, and takes it out of the book; an entry whose
+    /// timer command has not been answered yet waits for the answer.
+    void postDue();
+    void ensurePump();
+
+    // Each platform's own (DesktopNotifications.cpp, DesktopNotifications.web.cpp).
+    bool awaitingScheduler(const Entry& entry) const;
+    void post(const Notification& note);
     void enqueue(Command command);
     void startNext();
     void finished(int status, bool outOfReach);
-    void post(const Notification& note);
-    void ensurePump();
 
     std::string appName_;
     DesktopSchedulerCommands commands_;
@@ -170,7 +181,7 @@ private:
     bool schedulerMissingLogged_ = false;
     bool commandFailureLogged_ = false;
     int scheduleFailuresInARow_ = 0;
-    bool libnotifyReady_ = false;
+    bool libnotifyReady_ = false;  // opened and set up (NotifyLibrary.h), at the first post
     bool libnotifyFailed_ = false;
 };
 

@@ -60,7 +60,7 @@ void CanvasRenderer::draw(Engine&) {
     renderer_.endRasterBatch();
     std::size_t image = 0;
     for (const UIItem& item : items) {
-        renderer_.setOwner(item.graphic);
+        renderer_.setOwner(item.graphic, item.graphic->still);
         if (dynamic_cast<const Image*>(item.graphic))
             drawImage(item, images_[image++]);
         else if (dynamic_cast<const Text*>(item.graphic))
@@ -182,6 +182,11 @@ void CanvasRenderer::drawText(const UIItem& item) {
         renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, edge);
     }
     cornersAt(x, y, w, h, corners);
+    const Vec2 far = corners[1] + (corners[2] - corners[0]);
+    const float left = std::min({corners[0].x, corners[1].x, corners[2].x, far.x});
+    const float top = std::min({corners[0].y, corners[1].y, corners[2].y, far.y});
+    label.drawnRect_ = {left, top, std::max({corners[0].x, corners[1].x, corners[2].x, far.x}) - left,
+                        std::max({corners[0].y, corners[1].y, corners[2].y, far.y}) - top};
     Color fill = color;
     SDL_Texture* glyphs = renderer_.tinted(picture->fill, picture->fillPixels, picture->fillTints, fill);
     renderer_.drawQuad(glyphs, corners, {0, 0}, {1, 1}, fill);

@@ -40,9 +40,14 @@ public:
     Text() { raycastTarget = false; }  // labels on buttons should not swallow the button's press
     explicit Text(std::string s) : Text() { text = std::move(s); }
 
+    /// Where the words were last drawn, in screen pixels (y down; the outline and shadow not counted):
+    /// empty before the first draw. For layout checks: a string wider than its rect shows here.
+    Rect drawnRect() const { return drawnRect_; }
+
 private:
     friend class CanvasRenderer;
     std::shared_ptr<TextTexture> rendered_;  // what was drawn last, reused while nothing changes
+    Rect drawnRect_;
 };
 
 }  // namespace engine

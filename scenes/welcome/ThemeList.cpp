@@ -22,6 +22,16 @@ namespace {
 const char* const kThemeNames[] = {"Candy Glow", "Frosty Night", "Jungle Fun", "Ocean Bubbles",
                                    "Sunset Gold"};
 
+// The row's art (ui/theme-row.svg, 960 x 520) has a cream inner panel from x 30 to 926; the picture in its
+// frame takes the left of it. Everything else a row says stands in the part right of the frame, inside
+// the panel, so no text reaches the row's border whatever its words or the face's widths.
+constexpr float kRowWidth = 960;
+constexpr float kInnerRight = 926 - kRowWidth / 2;       // the panel's right edge, from the row's centre
+constexpr float kPictureRight = 200 + 310 / 2.0f - 480;  // the frame's right edge, from the row's centre
+constexpr float kInfoMargin = 16;
+constexpr float kInfoWidth = kInnerRight - kPictureRight - 2 * kInfoMargin;
+constexpr float kInfoCentre = (kInnerRight + kPictureRight) / 2;
+
 // One theme button: picture in its frame on the left; name, countdown or unlock offer on the right.
 GameObject& themeButton(engine::Scene& scene) {
     GameObject& root = scene.create("ThemeButton");
@@ -31,6 +41,9 @@ GameObject& themeButton(engine::Scene& scene) {
     button.targetGraphic = back;
     ThemeSelectionButton& theme = root.add<ThemeSelectionButton>();
     theme.buttonClickAudioSource = clickSource(root);
+    theme.levelSelection = [] {
+        if (WelcomeUI* menu = WelcomeUI::instance.get()) menu->levelSelectionButton();
+    };
     engine::Ref<ThemeSelectionButton> ref = theme;
     button.addListener(call(ref, &ThemeSelectionButton::loadSelectedTheme));
 
@@ -41,29 +54,32 @@ GameObject& themeButton(engine::Scene& scene) {
         kit::image(root, "ThemeFrame", "ui/theme-card.svg", {0, 0.5f}, {200, 0}, {310, 465});
     frame.preserveAspect = false;
     theme.themeSelectedImage = frame;
-    inkLabel(root, "ThemeName", "", {170, 150}, {560, 90}, 56);
+    inkLabel(root, "ThemeName", "", {kInfoCentre, 150}, {kInfoWidth, 90}, 56);
 
-    GameObject& open = node(root, "ThemeOpenBadge", {0.5f, 0.5f}, {170, -30}, {560, 240});
+    GameObject& open = node(root, "ThemeOpenBadge", {0.5f, 0.5f}, {kInfoCentre, -30}, {kInfoWidth, 240});
     wideButton(open, "ThemePlay", "green", "Play", {0, -20},
                call(ref, &ThemeSelectionButton::loadSelectedTheme), 420);
     theme.themeOpenBadge = open;
 
-    GameObject& locked = node(root, "ThemeLocked", {0.5f, 0.5f}, {170, -40}, {600, 300});
-    kit::image(locked, "ThemeLock", "ui/lock.svg", {0.5f, 0.5f}, {-230, 10}, {120, 120});
-    theme.themeUnlockTimerText =
-        inkLabel(locked, "themeUnlockTimerText", "", {70, 10}, {500, 200}, 36, kInkSoft);
+    // The lock on the left of the countdown, the countdown in the rest of the width.
+    constexpr float kLock = 110, kLockGap = 14;
+    GameObject& locked = node(root, "ThemeLocked", {0.5f, 0.5f}, {kInfoCentre, -40}, {kInfoWidth, 300});
+    kit::image(locked, "ThemeLock", "ui/lock.svg", {0.5f, 0.5f}, {(kLock - kInfoWidth) / 2, 10},
+               {kLock, kLock});
+    theme.themeUnlockTimerText = inkLabel(locked, "themeUnlockTimerText", "", {(kLock + kLockGap) / 2, 10},
+                                          {kInfoWidth - kLock - kLockGap, 200}, 36, kInkSoft);
     theme.themeLockedPanel = locked;
 
-    GameObject& rate = node(root, "ThemeRatePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
-    inkLabel(rate, "ThemeRateText", "Theme Is Available!\nRate us to unlock it", {0, 70}, {580, 120}, 36,
-             kInkSoft);
+    GameObject& rate = node(root, "ThemeRatePanel", {0.5f, 0.5f}, {kInfoCentre, -40}, {kInfoWidth, 300});
+    inkLabel(rate, "ThemeRateText", "Theme Is Available!\nRate us to unlock it", {0, 70}, {kInfoWidth, 120},
+             36, kInkSoft);
     wideButton(rate, "unlockThemeButton", "orange", "Rate & Unlock", {0, -60},
                call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
     theme.themeUnlockedRatePanel = rate;
 
-    GameObject& share = node(root, "ThemeSharePanel", {0.5f, 0.5f}, {170, -40}, {600, 300});
-    inkLabel(share, "ThemeShareText", "Theme Is Available!\nShare to unlock it", {0, 70}, {580, 120}, 36,
-             kInkSoft);
+    GameObject& share = node(root, "ThemeSharePanel", {0.5f, 0.5f}, {kInfoCentre, -40}, {kInfoWidth, 300});
+    inkLabel(share, "ThemeShareText", "Theme Is Available!\nShare to unlock it", {0, 70}, {kInfoWidth, 120},
+             36, kInkSoft);
     wideButton(share, "unlockThemeButton", "blue", "Share & Unlock", {0, -60},
                call(ref, &ThemeSelectionButton::unlockThemeButton), 430);
     theme.themeUnlockedSharePanel = share;

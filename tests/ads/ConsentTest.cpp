@@ -211,6 +211,37 @@ TEST_F(ConsentTest, NoUsableAnswerIsTriedOnceMoreThenThePlayerGoesOnWithNothingS
     }
 }
 
+// The step's running commentary (the code found, the retry) is kept for the driver's log but reaches a
+// player's terminal only with --verbose; a warning about a bad answer still does.
+TEST_F(ConsentTest, ItsCommentaryIsKeptButPrintedOnlyWhenVerbose) {
+    for (bool verbose : {false, true}) {
+        for (const char* path : {"/us", "/empty", "/nocode"}) {
+            SCOPED_TRACE(std::string(path) + (verbose ? " verbose" : " quiet"));
+            TearDown();
+            SetUp();
+            engine::setLogEcho(true);
+            engine::setLogVerbose(verbose);
+            testing::internal::CaptureStderr();
+            start(server.url(path));
+            const bool arrived = runUntil([&] { return inScene("after"); });
+            const std::string printed = testing::internal::GetCapturedStderr();
+            engine::setLogVerbose(false);
+            ASSERT_TRUE(arrived);
+            const auto kept = newLog();
+            const bool empty = std::string(path) == "/empty";
+            const char* commentary = empty ? "req again text data" : "going with old method";
+            EXPECT_GE(count(kept, commentary), 1);
+            EXPECT_EQ(printed.find(commentary) != std::string::npos, verbose) << printed;
+            if (std::string(path) == "/us") {
+                EXPECT_EQ(count(kept, "US"), 1);
+            }
+            if (std::string(path) == "/nocode") {
+                EXPECT_NE(printed.find("no usable country code"), std::string::npos) << printed;
+            }
+        }
+    }
+}
+
 TEST_F(ConsentTest, AServerThatNeverAnswersEndsInTheTimeOutTwice) {
     testsupport::SilentServer silent;
     engine_.reset();

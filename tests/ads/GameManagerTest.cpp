@@ -25,11 +25,6 @@ protected:
         frames(1);  // Start: the banner shows, the rewarded video is requested; loads report
         return *object->get<GameManager>();
     }
-    // A level in play, so the reports reach the level controller.
-    void levelInPlay() {
-        glimmer::GameOver& controller = scene().create("GameOver").add<glimmer::GameOver>();
-        glimmer::GameOver::instane = engine::Ref<glimmer::GameOver>(controller);  // as its level start does
-    }
 };
 
 TEST_F(GameManagerTest, CreationRequestsTheBannerHiddenTheInterstitialAndStartShowsTheBanner) {
@@ -154,12 +149,13 @@ TEST_F(GameManagerTest, NoRewardedVideoReadyShowsNothingAndReportsNothing) {
 
 TEST_F(GameManagerTest, WithoutALevelInPlayTheReportsOnlyLog) {
     make();
-    bool reached = false;
-    glimmer::rewardcalls::install(
-        {[&] { reached = true; }, [&] { reached = true; }, [&] { reached = true; }});
+    // The last level's listener is gone with its level.
+    adstest::ReportCounter& ended = levelInPlay();
+    engine::Destroy(ended.gameObject());
+    frames(1);
     net->rewardLoadFailed("No fill");
     net->rewardRewarded(10, "seconds");
-    EXPECT_FALSE(reached);
+    EXPECT_EQ(glimmer::rewardcalls::counts().loadFailures + glimmer::rewardcalls::counts().successes, 0);
     const auto log = newLog();
     EXPECT_EQ(count(log, "HandleRewardBasedVideoFailedToLoad event received with message: No fill"), 1);
     EXPECT_EQ(count(log, "HandleRewardBasedVideoRewarded event received for 10 seconds"), 1);
@@ -167,13 +163,12 @@ TEST_F(GameManagerTest, WithoutALevelInPlayTheReportsOnlyLog) {
 
 TEST_F(GameManagerTest, TheAdNetworksRewardedVideoReportsToTheLevel) {
     make();
-    levelInPlay();
-    int success = 0, failed = 0, loadFailed = 0;
-    glimmer::rewardcalls::install({[&] { ++success; }, [&] { ++failed; }, [&] { ++loadFailed; }});
+    adstest::ReportCounter& level = levelInPlay();
     net->rewardLoadFailed("Network error");
-    EXPECT_EQ(loadFailed, 1);
+    EXPECT_EQ(level.loadFailures, 1);
     net->rewardRewarded(2.5, "coins");
-    EXPECT_EQ(success, 1);
+    EXPECT_EQ(level.successes, 1);
+    EXPECT_EQ(level.failures, 0);
     EXPECT_EQ(count(newLog(), "HandleRewardBasedVideoRewarded event received for 2.5 coins"), 1);
 }
 

@@ -79,6 +79,35 @@ TEST(BoardRules, PowerAreasOnAFullBoard) {
     EXPECT_TRUE(inLine({2, 5}, {6, 5}, false));
 }
 
+// What a blast takes: its area, line or cross; a piece already being cleared only by the area and the
+// cross (the line passes it by); plain and frozen pieces take nothing.
+TEST(BoardRules, WhatABlastTakes) {
+    struct Case {
+        int kind;
+        bool vertical;
+        GridPos p;
+        bool clearing, taken;
+    };
+    const GridPos centre{3, 3};
+    for (Case c : {Case{1, false, {4, 4}, false, true},
+                   {1, false, {5, 3}, false, false},
+                   {1, false, {3, 3}, true, true},
+                   {1, false, {2, 2}, true, true},
+                   {2, true, {3, 0}, false, true},
+                   {2, true, {0, 3}, false, false},
+                   {2, false, {0, 3}, false, true},
+                   {2, false, {3, 3}, true, false},
+                   {2, false, {6, 3}, true, false},
+                   {3, false, {3, 6}, false, true},
+                   {3, false, {6, 3}, true, true},
+                   {3, false, {4, 4}, false, false},
+                   {0, false, {3, 3}, false, false},
+                   {-1, false, {3, 4}, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " at " << c.p.x << "," << c.p.y);
+        EXPECT_EQ(blastTakes(c.kind, centre, c.vertical, c.p, c.clearing), c.taken);
+    }
+}
+
 TEST(BoardRules, StartAndRefillHeights) {
     EXPECT_FLOAT_EQ(startHeight(0), 6.5f);
     EXPECT_FLOAT_EQ(startHeight(6), 11.9f);

@@ -8,27 +8,18 @@
 #include "platform/render/Display.h"
 #include "platform/ui/UI.h"
 #include "support/PictureCheck.h"
-#include "support/flow/FlowTestScene.h"
-#include "support/flow/VideoDouble.h"
+#include "support/flow/FlowAdsTest.h"
 
 using namespace glimmer;
 
 namespace {
 
-class ExtraTimeScreenshot : public flowtest::FlowTest {
+class ExtraTimeScreenshot : public flowtest::FlowAdsTest {
 protected:
     engine::EngineConfig config() override {
         engine::EngineConfig c = testsupport::quietConfig();
         c.display = true;
         return c;
-    }
-    void SetUp() override {
-        FlowTest::SetUp();
-        flowtest::VideoDouble::install(true);
-    }
-    void TearDown() override {
-        flowtest::VideoDouble::uninstall();
-        FlowTest::TearDown();
     }
     void shoot(const std::string& name) {
         const std::filesystem::path dir = GLIMMER_TEST_OUTPUT_DIR;
@@ -51,7 +42,7 @@ TEST_F(ExtraTimeScreenshot, TheSpinBonusOffer) {
     play(12);
     runOut();
     seconds(0.5);
-    ASSERT_EQ(controller().openOfferPanel(), "spinBonus");
+    ASSERT_EQ(offers().openOfferPanel(), "spinBonus");
     shoot("spin-bonus");
 }
 
@@ -59,8 +50,8 @@ TEST_F(ExtraTimeScreenshot, TheVideoOfferWithItsRingHalfWayDown) {
     play(12);
     runOut();
     seconds(5);
-    ASSERT_EQ(controller().openOfferPanel(), "watchVideo");
-    ASSERT_NEAR(controller().adSliderImage->fillAmount, 0.5f, 0.02f);
+    ASSERT_EQ(offers().openOfferPanel(), "watchVideo");
+    ASSERT_NEAR(offers().adSliderImage->fillAmount, 0.5f, 0.02f);
     shoot("video");
 }
 
@@ -68,8 +59,8 @@ TEST_F(ExtraTimeScreenshot, TheFifteenSecondsAnnounced) {
     play(12);
     runOut();
     ASSERT_TRUE(engine::UI::clickButton("showVideoButton"));
-    controller().addWatchSuccessfull();
+    ASSERT_TRUE(videos->finish(engine::VideoResult::Finished));
     seconds(0.6);
-    ASSERT_EQ(controller().openOfferPanel(), "extraTime");
+    ASSERT_EQ(offers().openOfferPanel(), "extraTime");
     shoot("plus-15");
 }

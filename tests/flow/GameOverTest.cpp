@@ -228,12 +228,12 @@ TEST_F(LevelControllerTest, TheRatePromptReplacesTheEndAtTheFirstWinFromTheFourt
     EXPECT_EQ(PlayerInfo::gameOverCounter, 4);
     EXPECT_EQ(engine::preferences().getInt("GAMEOVER", -1), 4);
     ASSERT_TRUE(shown(panels().rateWindow));
-    EXPECT_TRUE(shown(controller().likeGame));
-    EXPECT_FALSE(shown(controller().rateGame));
+    EXPECT_TRUE(shown(prompt().likeGame));
+    EXPECT_FALSE(shown(prompt().rateGame));
     ASSERT_TRUE(engine::UI::clickButton("RateYes"));
-    EXPECT_FALSE(shown(controller().likeGame));
-    EXPECT_TRUE(shown(controller().rateGame));
-    EXPECT_EQ(controller().rateGameText->text, ProductInfo::rateGameText);
+    EXPECT_FALSE(shown(prompt().likeGame));
+    EXPECT_TRUE(shown(prompt().rateGame));
+    EXPECT_EQ(prompt().rateGameText->text, ProductInfo::rateGameText);
     ASSERT_TRUE(engine::UI::clickButton("RateNow"));
     EXPECT_EQ(opened->opened, std::vector<std::string>{ProductInfo::RateMeUrl});
     EXPECT_EQ(PlayerInfo::showLikeWindowAgain, 0);
@@ -258,8 +258,8 @@ TEST_F(LevelControllerTest, NoRatePromptAfterALossAndNoThanksResetsTheCounter) {
     EXPECT_EQ(PlayerInfo::gameOverCounter, 0);
     EXPECT_EQ(PlayerInfo::showLikeWindowAgain, 1);
     EXPECT_FALSE(shown(panels().rateWindow));
-    EXPECT_TRUE(controller().likeGame->activeSelf());
-    EXPECT_FALSE(controller().rateGame->activeSelf());
+    EXPECT_TRUE(prompt().likeGame->activeSelf());
+    EXPECT_FALSE(prompt().rateGame->activeSelf());
 }
 
 TEST_F(LevelControllerTest, TheShareButtonsHandTheGamesTextsToTheShareService) {

@@ -8,18 +8,6 @@
 
 using namespace glimmer;
 
-TEST(MenuRules, TwoDigitsRoundsToTheNearestWholeAndPadsToTwo) {
-    struct Case {
-        double value;
-        const char* text;
-    };
-    for (Case c : {Case{0, "00"}, Case{7, "07"}, Case{9.49, "09"}, Case{9.5, "10"}, Case{99.6, "100"},
-                   Case{1234, "1234"}, Case{4560, "4560"}, Case{-3, "-03"}, Case{NAN, "00"}}) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(twoDigits(c.value), c.text);
-    }
-}
-
 TEST(MenuRules, TheLoadingBarJumpsOnlyFromExactlyZeroAndStopsAtOne) {
     EXPECT_FLOAT_EQ(loadingBarStep(0, 0), 0.2f);  // a frame of no time still moves it off zero
     EXPECT_FLOAT_EQ(loadingBarStep(0, 1.0f / 60), 0.005f);

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/DeviceMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -303,6 +303,73 @@ TEST_F(AudioSourceTest, TheLevelMusicReplacesTheMenuMusicOnTheMusicChannel) {
     EXPECT_FALSE(other.isPlaying());
 }
 
+// --- the device's channels, mixed into a buffer of our own ---
+
+std::vector<std::int16_t> mixed(MixerChannels& channels, std::size_t samples) {
+    std::vector<std::int16_t> out(samples);
+    channels.mix(reinterpret_cast<std::uint8_t*>(out.data()), samples * sizeof(std::int16_t));
+    return out;
+}
+
+const std::uint8_t* bytesOf(const std::vector<std::int16_t>& pcm) {
+    return reinterpret_cast<const std::uint8_t*>(pcm.data());
+}
+
+TEST(MixerChannels, EachChannelAddsAtItsVolumeAndTheSumClips) {
+    struct Case {
+        std::int16_t a, b;
+        int volumeA, volumeB;
+        std::int16_t expected;
+    };
+    for (Case c : {Case{1000, 0, 128, 128, 1000},
+                   {1000, 0, 64, 128, 500},
+                   {1000, 0, 0, 128, 0},
+                   {1000, 2000, 128, 128, 3000},
+                   {30000, 30000, 128, 128, 32767},
+                   {-30000, -30000, 128, 128, -32768},
+                   {1000, -1000, 128, 128, 0}}) {
+        MixerChannels channels;
+        const std::vector<std::int16_t> a(8, c.a), b(8, c.b);
+        channels.play(1, bytesOf(a), 16, false);
+        channels.play(2, bytesOf(b), 16, false);
+        channels.setVolume(1, c.volumeA);
+        channels.setVolume(2, c.volumeB);
+        EXPECT_EQ(mixed(channels, 8), std::vector<std::int16_t>(8, c.expected))
+            << c.a << " at " << c.volumeA << " + " << c.b << " at " << c.volumeB;
+    }
+}
+
+TEST(MixerChannels, AOneShotEndsInSilenceALoopWrapsAndHaltStopsEither) {
+    MixerChannels channels;
+    const std::vector<std::int16_t> shot{100, 200, 300}, loop{1, 2};
+    channels.play(0, bytesOf(loop), 4, true);
+    channels.play(5, bytesOf(shot), 6, false);
+    EXPECT_EQ(mixed(channels, 5), (std::vector<std::int16_t>{101, 202, 301, 2, 1}));
+    EXPECT_FALSE(channels.playing(5)) << "the one-shot gave all it had";
+    EXPECT_TRUE(channels.playing(0));
+    EXPECT_EQ(mixed(channels, 3), (std::vector<std::int16_t>{2, 1, 2})) << "the loop goes on where it was";
+    channels.play(5, bytesOf(shot), 6, false);  // a channel plays again from the start
+    channels.halt(0);
+    EXPECT_EQ(mixed(channels, 4), (std::vector<std::int16_t>{100, 200, 300, 0}));
+    channels.play(0, bytesOf(loop), 4, true);
+    channels.halt(-1);
+    EXPECT_FALSE(channels.playing(0));
+    EXPECT_EQ(mixed(channels, 2), (std::vector<std::int16_t>{0, 0}));
+}
+
+TEST(MixerChannels, VolumesAndChannelsOutOfRangeAreHeldInRange) {
+    MixerChannels channels;
+    channels.setVolume(3, 500);
+    EXPECT_EQ(channels.volume(3), MixerChannels::kMaxVolume);
+    channels.setVolume(3, -4);
+    EXPECT_EQ(channels.volume(3), 0);
+    const std::vector<std::int16_t> pcm{7};
+    channels.play(MixerChannels::kChannels, bytesOf(pcm), 2, false);  // no such channel: nothing plays
+    channels.play(-1, bytesOf(pcm), 2, false);
+    EXPECT_FALSE(channels.playing(MixerChannels::kChannels));
+    EXPECT_EQ(mixed(channels, 1), std::vector<std::int16_t>{0});
+}
+
 // --- with a device: SDL's dummy driver mixes for real, without sound hardware ---
 
 class DeviceAudio : public ::testing::Test {
@@ -318,22 +385,22 @@ TEST_F(DeviceAudio, APlayedClipIsOnItsMixerChannelAndMuteSilencesItAtOnce) {
     auto clip = clipOf("tone", 2);
     VoiceId voice = audio.play(clip, {.volume = 0.5f});
     ASSERT_TRUE(voice);
-    EXPECT_EQ(Mix_Playing(voice.channel), 1);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), 64);
+    EXPECT_TRUE(audio.mixer()->playing(voice.channel));
+    EXPECT_EQ(audio.mixer()->volume(voice.channel), 64);
     audio.setMuted(voice, true);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), 0);
-    EXPECT_EQ(Mix_Playing(voice.channel), 1);
+    EXPECT_EQ(audio.mixer()->volume(voice.channel), 0);
+    EXPECT_TRUE(audio.mixer()->playing(voice.channel));
     audio.setMuted(voice, false);
-    EXPECT_EQ(Mix_Volume(voice.channel, -1), 64);
+    EXPECT_EQ(audio.mixer()->volume(voice.channel), 64);
 
     VoiceId music = audio.play(clipOf("loop", 0.05), {.loop = true, .music = true});
-    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 1);
+    EXPECT_TRUE(audio.mixer()->playing(Audio::kMusicChannel));
     audio.stop(voice);
-    EXPECT_EQ(Mix_Playing(voice.channel), 0);
+    EXPECT_FALSE(audio.mixer()->playing(voice.channel));
     SDL_Delay(120);  // the dummy device consumes samples in real time: the short loop wraps
-    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 1);
+    EXPECT_TRUE(audio.mixer()->playing(Audio::kMusicChannel));
     audio.stop(music);
-    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 0);
+    EXPECT_FALSE(audio.mixer()->playing(Audio::kMusicChannel));
 }
 
 TEST_F(DeviceAudio, AClipReleasedByEveryoneIsReconvertedWhenAnotherTakesItsPlace) {
@@ -342,7 +409,7 @@ TEST_F(DeviceAudio, AClipReleasedByEveryoneIsReconvertedWhenAnotherTakesItsPlace
     ASSERT_TRUE(audio.hasDevice());
     for (int i = 0; i < 40; ++i) {  // each clip dies after its stop; the mixer must never read a freed one
         VoiceId voice = audio.play(clipOf("c" + std::to_string(i), 0.05));
-        EXPECT_EQ(Mix_Playing(voice.channel), 1);
+        EXPECT_TRUE(audio.mixer()->playing(voice.channel));
         audio.stop(voice);
         now += 0.1;
     }
@@ -366,7 +433,7 @@ TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady)
     audio.stop(stoppedEarly);
     EXPECT_EQ(names(audio.playedSince(from)), (std::vector<std::string>{"music", "stopped"}));
     EXPECT_TRUE(audio.isPlaying(music)) << "on the books at once";
-    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 0) << "not on the mixer before its samples exist";
+    EXPECT_FALSE(audio.mixer()->playing(Audio::kMusicChannel)) << "not on the mixer before its samples exist";
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!audio.rendersIdle() && std::chrono::steady_clock::now() < until) {
@@ -374,8 +441,9 @@ TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady)
         audio.startReadyVoices();  // as each frame does
     }
     ASSERT_TRUE(audio.rendersIdle());
-    EXPECT_EQ(Mix_Playing(Audio::kMusicChannel), 1);
-    EXPECT_EQ(Mix_Playing(stoppedEarly.channel), 0) << "stopped while it was made: it stays silent";
+    EXPECT_TRUE(audio.mixer()->playing(Audio::kMusicChannel));
+    EXPECT_FALSE(audio.mixer()->playing(stoppedEarly.channel))
+        << "stopped while it was made: it stays silent";
     EXPECT_NE(*renderedOn, std::this_thread::get_id());
 
     // The mixer holds the music converted; the clip's own samples are let go and made again on demand.
@@ -390,7 +458,7 @@ TEST_F(DeviceAudio, ASynthesisedClipIsMadeOffTheCallersThreadAndSoundsOnceReady)
     EXPECT_TRUE(audio.isPlaying(first));
     EXPECT_FALSE(musicClip->ready());
     VoiceId second = audio.play(musicClip, {.music = true});
-    EXPECT_EQ(Mix_Playing(second.channel), 1) << "played again at once from the mixer's copy";
+    EXPECT_TRUE(audio.mixer()->playing(second.channel)) << "played again at once from the mixer's copy";
     EXPECT_FLOAT_EQ(musicClip->samples()[10], 0.25f);
 }
 

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -532,4 +533,63 @@ TEST_F(EngineTest, ABoardAtRestTouchesNoTransformAndAPieceThatFellAsleepShowsWhe
     frames(60);
     EXPECT_EQ(Transform::latestStamp(), stamp);  // sleeping bodies wrote nothing back
     EXPECT_NEAR(at(*column[0]).y, kRestY, kSettle);
+}
+
+// Without the continuous pass nothing sweeps a fast body, so a Bounded one is held under its radius a
+// step: dropped from high under five times the world's gravity onto a floor far thinner than a step of
+// free fall, it never moves further than its radius in one step and comes to rest on top.
+TEST_F(EngineTest, ABoundedBodyNeverMovesFurtherThanItsRadiusAStepAndCannotPassAThinFloor) {
+    GameObject& floor = scene().create("root");
+    floor.add<BoxCollider2D>(Vec2{20, 0.02f});
+    BodyDef def = pieceDef();
+    def.gravityScale = 5;
+    def.collisionDetection = CollisionDetection::Bounded;
+    GameObject& piece = makePiece(scene(), {0, 60}, def);
+    ASSERT_FALSE(PhysicsWorld::of(scene()).sweeping());
+    float farthest = 0, previous = bodyOf(piece).position().y;
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        const float y = bodyOf(piece).position().y;
+        farthest = std::max(farthest, std::abs(y - previous));
+        previous = y;
+    }
+    EXPECT_LE(farthest, kRadius * 1.0001f);  // within the round-off of a pose 30 units up
+    EXPECT_GT(farthest, 0.95f * kRadius);    // the bound held it back: free, it would reach 1.3 a step
+    EXPECT_NEAR(at(piece).y, 0.01f + kRadius, kSettle);
+    EXPECT_FALSE(bodyOf(piece).isAwake());
+}
+
+// The pass is Box2D's dearest, so it runs only while some moving body needs it.
+TEST_F(EngineTest, TheContinuousPassRunsOnlyWhileSomeMovingBodyIsNotBounded) {
+    PhysicsWorld& world = PhysicsWorld::of(scene());
+    BodyDef bounded = pieceDef();
+    bounded.collisionDetection = CollisionDetection::Bounded;
+    makePiece(scene(), {0, 2}, bounded);
+    GameObject& other = makePiece(scene(), {2, 2}, bounded);
+    frames(1);
+    EXPECT_FALSE(world.sweeping());
+    EXPECT_FALSE(world.world().GetContinuousPhysics());
+
+    struct Case {
+        BodyType type;
+        CollisionDetection mode;
+        bool sweeping;
+    };
+    for (Case c : {Case{BodyType::Dynamic, CollisionDetection::Discrete, true},
+                   {BodyType::Dynamic, CollisionDetection::Continuous, true},
+                   {BodyType::Kinematic, CollisionDetection::Discrete, true},
+                   {BodyType::Static, CollisionDetection::Discrete, false},
+                   {BodyType::Dynamic, CollisionDetection::Bounded, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.type));
+        bodyOf(other).setBodyType(c.type);
+        bodyOf(other).setCollisionDetection(c.mode);
+        frames(1);
+        EXPECT_EQ(world.sweeping(), c.sweeping);
+        EXPECT_EQ(world.world().GetContinuousPhysics(), c.sweeping);
+    }
+    bodyOf(other).setCollisionDetection(CollisionDetection::Discrete);
+    ASSERT_TRUE(world.sweeping());
+    Destroy(other);
+    frames(1);
+    EXPECT_FALSE(world.sweeping());  // the body that needed it is gone
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -94,15 +95,21 @@ private:
     std::optional<std::string> old_;
 };
 
+std::int64_t unixSecondsNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TEST(WallClock, RealTimeIsTheLocalClockIncludingTheZoneOffset) {
     const std::pair<const char*, std::int64_t> zones[] = {
         {"UTC0", 0}, {"<+03>-3", 3 * 3600}, {"<-0530>5:30", -19800}};
     for (auto [zone, offset] : zones) {
         WithTimeZone tz(zone);
         engine::WallClock clock;
-        const std::int64_t before = std::time(nullptr);
+        // The same clock the wall clock reads: time() may come from the coarse clock, a tick behind.
+        const std::int64_t before = unixSecondsNow();
         const std::uint64_t now = clock.localTicksNow();
-        const std::int64_t after = std::time(nullptr);
+        const std::int64_t after = unixSecondsNow();
         EXPECT_GE(now, engine::localTicksFromUnix(before, offset)) << zone;
         EXPECT_LT(now, engine::localTicksFromUnix(after + 1, offset)) << zone;
         EXPECT_EQ(engine::localUtcOffsetSeconds(before), offset) << zone;

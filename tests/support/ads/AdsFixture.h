@@ -11,7 +11,6 @@
 #include "ads/GDPR_Implementation.h"
 #include "ads/GameManager.h"
 #include "ads/RewardCalls.h"
-#include "flow/GameOver.h"
 #include "levels/player/PlayerInfo.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Log.h"
@@ -30,6 +29,16 @@ public:
     engine::ScriptedAdNetwork& net;
 };
 
+// Stands where the running level's extra-time offers stand: hears the rewarded video's reports and
+// counts them.
+class ReportCounter final : public glimmer::RewardedVideoListener {
+public:
+    int successes = 0, failures = 0, loadFailures = 0;
+    void addWatchSuccessfull() override { ++successes; }
+    void addWatchFailed() override { ++failures; }
+    void videoAdFailedToLoad() override { ++loadFailures; }
+};
+
 class AdsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
@@ -37,7 +46,6 @@ protected:
         engine::installPreferences(nullptr);
         glimmer::GDPR_Implementation::NPA = 0;
         glimmer::rewardcalls::resetCounts();
-        glimmer::rewardcalls::install({});
         auto a = std::make_unique<engine::ScriptedAdNetwork>();
         auto v = std::make_unique<engine::ScriptedVideoAdNetwork>();
         net = a.get();
@@ -52,6 +60,12 @@ protected:
         EngineTest::TearDown();
         engine::installAdNetwork(nullptr);
         engine::installVideoAdNetwork(nullptr);
+    }
+    /// A level in play, as its start makes one: the reports reach the returned listener from now on.
+    ReportCounter& levelInPlay() {
+        ReportCounter& counter = scene().create("GameOver").add<ReportCounter>();
+        glimmer::rewardcalls::listenWhileInPlay(counter);
+        return counter;
     }
     /// Lines logged since the last call.
     std::vector<std::string> newLog() { return engine::logLinesSince(logFrom); }

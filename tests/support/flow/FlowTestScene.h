@@ -8,7 +8,9 @@
 #include <string>
 
 #include "board/GlobalValues.h"
+#include "flow/ExtraTimeOffers.h"
 #include "flow/GameOver.h"
+#include "flow/RatePrompt.h"
 #include "levels/levelfile/Map.h"
 #include "levels/player/PlayerInfo.h"
 #include "menus/sceneflow/TraverseScreenScript.h"
@@ -155,6 +157,8 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
     glimmer::GameOver& controller() { return *lastPanels().controller; }
+    glimmer::ExtraTimeOffers& offers() { return *lastPanels().offers; }
+    glimmer::RatePrompt& prompt() { return *lastPanels().ratePrompt; }
     const glimmer::LevelFlowPanels& panels() { return lastPanels(); }
     TouchStandIn& touch() { return *touchRef(); }
     /// How often `line` was logged since the test began.

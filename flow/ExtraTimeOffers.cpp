@@ -1,15 +1,10 @@
-// The level controller's extra-time offers. When the countdown passes zero before the third star the
-// level is suspended and, in this order, the waiting spin bonus or a rewarded video (+15 s, then +20 s)
-// is offered; taking it adds the seconds after a 2-second overlay, anything else ends the level.
-//
-// Kept apart from GameOver.cpp because it is a part of its own: the offers' state, their panels and
-// the ad layer's answers. The class is still the one level controller.
-//
 // Two holes are closed here. Pressing the watch control while the video-ad network has nothing to
 // show would leave the offer open forever, its timer stopped, waiting for an outcome that never comes:
 // the press asks the network first and, with no video, fails at once (the error, then the end 2 s
 // later). And an outcome that arrives while no video offer is open (late, twice, or after the end) is
 // ignored, so it can neither grant time to an ended level nor end a running one.
+#include "flow/ExtraTimeOffers.h"
+
 #include <string>
 
 #include "ads/AdCalls.h"
@@ -49,15 +44,31 @@ constexpr float kOverlaySeconds = 2.0f;
 
 }  // namespace
 
-GameOver::VideoCalls GameOver::videoCalls{&adcalls::isVideoNetworkReady, &adcalls::watchNonSkipableVideoAd};
-
-void GameOver::useAdLayerVideo() {
-    videoCalls = {&adcalls::isVideoNetworkReady, &adcalls::watchNonSkipableVideoAd};
+void ExtraTimeOffers::Start() {
+    videoTimeMultiplier = 0;
+    rewardcalls::listenWhileInPlay(*this);
 }
 
-bool GameOver::openExtraTimeOffer() {
+void ExtraTimeOffers::Update() {
+    adTimerStep();
+}
+
+bool ExtraTimeOffers::levelEnded() const {
+    const GameOver* c = controller.get();
+    return !c || c->gameover;
+}
+
+void ExtraTimeOffers::holdCountdown(bool held) {
+    if (GameOver* c = controller.get()) c->isCountdownActive = !held;
+}
+
+void ExtraTimeOffers::endLevel() {
+    if (GameOver* c = controller.get()) c->gameOverFunction();
+}
+
+bool ExtraTimeOffers::openExtraTimeOffer() {
     if (PlayerInfo::isRewardAvailable == 1) {
-        isCountdownActive = false;
+        holdCountdown(true);
         GlobalValues::isPause = true;
         setText(spinBonusText, "You've got bonus time of +" +
                                    std::to_string(bonusSecondsFromStore(PlayerInfo::rewardValue)) + " sec.");
@@ -66,9 +77,9 @@ bool GameOver::openExtraTimeOffer() {
         setActive(blurImage, true);
         return true;
     }
-    if (videoTimeMultiplier <= 1 && GlobalValues::Score < GlobalValues::TargetScore && videoCalls.ready &&
-        videoCalls.ready()) {
-        isCountdownActive = false;
+    if (videoTimeMultiplier <= 1 && GlobalValues::Score < GlobalValues::TargetScore &&
+        adcalls::isVideoNetworkReady()) {
+        holdCountdown(true);
         GlobalValues::isPause = true;
         setActive(interactionUI, true);
         setText(videoTimerText, videoTimeMultiplier == 0
@@ -88,7 +99,7 @@ bool GameOver::openExtraTimeOffer() {
     return false;
 }
 
-void GameOver::adTimerStep() {
+void ExtraTimeOffers::adTimerStep() {
     if (!isAdTimerStarted) return;
     if (adSliderImage && !adSliderImage->enabled()) adSliderImage->setEnabled(true);
     adTimer -= engine::Time::deltaTime();
@@ -101,66 +112,69 @@ void GameOver::adTimerStep() {
     if (adSliderImage) adSliderImage->fillAmount = adTimer * 0.1f;
 }
 
-bool GameOver::videoOfferOpen() const {
-    return !gameover && shown(watchVideoPanel);
+bool ExtraTimeOffers::videoOfferOpen() const {
+    return !levelEnded() && shown(watchVideoPanel);
 }
 
-void GameOver::showVideoButton() {
+void ExtraTimeOffers::showVideoButton() {
     if (!videoOfferOpen() || isVideoRequested) return;
     adTimer = kOfferSeconds;
     isAdTimerStarted = false;
-    playAudio();
+    playClick(buttonAudioSource.get());
     isVideoRequested = true;
-    if (!videoCalls.ready || !videoCalls.ready()) {
+    if (!adcalls::isVideoNetworkReady()) {
         engine::log("extra time: no video to show; the offer ends");
         addWatchFailed();
         return;
     }
-    if (videoCalls.watch) videoCalls.watch();
+    adcalls::watchNonSkipableVideoAd();
 }
 
-void GameOver::addWatchSuccessfull() {
+bool ExtraTimeOffers::takeOutcome(const char* outcome) {
     if (!videoOfferOpen()) {
-        engine::log("extra time: a video finished with no video offer open; ignored");
-        return;
+        std::string line = "extra time: a video ";
+        line += outcome;
+        line += " with no video offer open; ignored";
+        engine::log(line);
+        return false;
     }
     isVideoRequested = false;
     isAdTimerStarted = false;
+    return true;
+}
+
+void ExtraTimeOffers::addWatchSuccessfull() {
+    if (!takeOutcome("finished")) return;
     videoTimeMultiplier += 1;
     const int grant = videoTimeMultiplier == 1 ? 15 : 20;
     setActive(watchVideoPanel, false);
     announceExtraTime(grantText(grant, " sec."), static_cast<float>(grant));
 }
 
-void GameOver::addWatchFailed() {
-    if (!videoOfferOpen()) {
-        engine::log("extra time: a video failed with no video offer open; ignored");
-        return;
-    }
-    isVideoRequested = false;
-    isAdTimerStarted = false;
+void ExtraTimeOffers::addWatchFailed() {
+    if (!takeOutcome("failed")) return;
     setActive(watchVideoButton, false);
     if (videoErrorText) videoErrorText->gameObject().setActive(true);
     // The level is over from here: nothing may answer the offer again before the end screen opens.
-    gameover = true;
+    controller->gameover = true;
     StartCoroutine(gameOverOnAddFailedToLoad());
 }
 
-void GameOver::videoAdFailedToLoad() {
+void ExtraTimeOffers::videoAdFailedToLoad() {
     addWatchFailed();
 }
 
-void GameOver::skipWatchingAd() {
-    if (gameover) return;
+void ExtraTimeOffers::skipWatchingAd() {
+    if (levelEnded()) return;
     isAdTimerStarted = false;
     isVideoRequested = false;
     setActive(watchVideoPanel, false);
     setActive(blurImage, false);
-    gameOverFunction();
+    endLevel();
 }
 
-void GameOver::useSpinBonus() {
-    if (gameover || !shown(spinBonusPanel)) return;
+void ExtraTimeOffers::useSpinBonus() {
+    if (levelEnded() || !shown(spinBonusPanel)) return;
     setActive(spinBonusPanel, false);
     const int bonus = bonusSecondsFromStore(PlayerInfo::rewardValue);
     if (bonus != PlayerInfo::rewardValue)
@@ -174,14 +188,14 @@ void GameOver::useSpinBonus() {
     PlayerInfo::SaveValues();
 }
 
-void GameOver::skipSpinBonus() {
-    if (gameover || !shown(spinBonusPanel)) return;
+void ExtraTimeOffers::skipSpinBonus() {
+    if (levelEnded() || !shown(spinBonusPanel)) return;
     StartCoroutine(blurImageEnableDisable(0));
     setActive(spinBonusPanel, false);
-    gameOverFunction();
+    endLevel();
 }
 
-void GameOver::announceExtraTime(const std::string& text, float seconds) {
+void ExtraTimeOffers::announceExtraTime(const std::string& text, float seconds) {
     setText(extraTimeText, text);
     setActive(extraTimePanel, false);  // off and on again: its entrance plays anew
     setActive(extraTimePanel, true);
@@ -189,17 +203,17 @@ void GameOver::announceExtraTime(const std::string& text, float seconds) {
     playClick(inGameAudio.get());
 }
 
-engine::Routine GameOver::blurImageEnableDisable(float timeOut) {
+engine::Routine ExtraTimeOffers::blurImageEnableDisable(float timeOut) {
     setActive(blurImage, true);
     setActive(interactionUI, true);
     co_await engine::waitSeconds(timeOut);
     setActive(blurImage, false);
     setActive(interactionUI, false);
     GlobalValues::isPause = false;
-    isCountdownActive = true;
+    holdCountdown(false);
 }
 
-engine::Routine GameOver::blurImageEnableDisableExtraTime(float timeOut, float extraTime) {
+engine::Routine ExtraTimeOffers::blurImageEnableDisableExtraTime(float timeOut, float extraTime) {
     setActive(blurImage, true);
     setActive(interactionUI, true);
     co_await engine::waitSeconds(timeOut);
@@ -209,15 +223,15 @@ engine::Routine GameOver::blurImageEnableDisableExtraTime(float timeOut, float e
     setActive(extraTimePanel, false);
     GlobalValues::Countdown += extraTime;
     GlobalValues::isPause = false;
-    isCountdownActive = true;
+    holdCountdown(false);
 }
 
-engine::Routine GameOver::gameOverOnAddFailedToLoad() {
+engine::Routine ExtraTimeOffers::gameOverOnAddFailedToLoad() {
     co_await engine::waitSeconds(2.0f);
-    gameOverFunction();
+    endLevel();
 }
 
-std::string GameOver::openOfferPanel() const {
+std::string ExtraTimeOffers::openOfferPanel() const {
     if (shown(spinBonusPanel)) return "spinBonus";
     if (shown(watchVideoPanel)) return "watchVideo";
     if (shown(extraTimePanel)) return "extraTime";

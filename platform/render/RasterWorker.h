@@ -1,0 +1,97 @@
+#pragma once
+// RasterWorker: the one thread that rasterises SVG art beside the frame loop, living as long as the
+// process. It is fed a queue: a screen's first frame hands it a share of the rasters that frame needs
+// (urgent, ahead of the rest), and a scene hands it, in the background, the art it has not shown yet,
+// so that nothing is rasterised the moment it comes into view.
+//
+// What it promises:
+//  * One thread for the process's life, started on the first post(); every job runs on it, in order,
+//    urgent ones first.
+//  * Without a thread to be had (the page has none) nothing runs behind the caller's back: an urgent job
+//    runs at once on the calling thread, and background work waits until its owner asks for it
+//    (RasterJob::wait), so the page rasterises exactly what it did before, when it did.
+//  * The worker shares only the queue and the jobs with the main thread.
+// When it may be called: post() and wait() from the main thread; the jobs themselves from either.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+
+/// One piece of background work, run once: on the worker, or by wait() on the caller's thread when
+/// the worker has not taken it yet.
+class RasterJob {
+public:
+    explicit RasterJob(std::function<void()> work) : work_(std::move(work)) {}
+    /// The work has run.
+    bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
+    /// Runs the work here if nobody has started it, else waits until it is done.
+    void wait();
+
+private:
+    friend class RasterWorker;
+    static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+    /// Runs the work unless another thread has started it; false then.
+    bool runHere();
+    std::function<void()> work_;
+    std::atomic<int> state_{kQueued};
+    std::mutex lock_;
+    std::condition_variable finished_;
+};
+using RasterJobPtr = std::shared_ptr<RasterJob>;
+
+class RasterWorker {
+public:
+    /// The process's worker.
+    static RasterWorker& shared();
+    /// Makes `worker` the one shared() gives (nullptr: the process's own again) and returns the one it
+    /// gave before: a test's worker without a thread stands for the page's.
+    static RasterWorker* replaceShared(RasterWorker* worker);
+
+    /// A worker of its own; `threaded` false behaves as a build without threads does.
+    explicit RasterWorker(bool threaded = true) : threaded_(threaded) {}
+    ~RasterWorker();
+    RasterWorker(const RasterWorker&) = delete;
+    RasterWorker& operator=(const RasterWorker&) = delete;
+
+    /// Queues `job` behind what is queued; without a thread it stays until waited for.
+    void post(RasterJobPtr job);
+    /// Runs `work` on the worker ahead of the queued background jobs; without a thread, runs it now.
+    void postUrgent(std::function<void()> work);
+
+    /// Waits until the worker has nothing queued or running (at once without a thread). For head-less
+    /// runs and tests that stand for the real time a player gives the worker (a menu looked at).
+    void drain();
+
+    /// A thread runs the jobs (false in a build without threads, or when none could be started).
+    bool threaded();
+    /// The worker's thread, once started; the default id before that or without one.
+    std::thread::id threadId() const { return threadId_; }
+    /// The calling thread is a raster worker's.
+    static bool onWorkerThread();
+    /// Threads this worker has started: one for its life.
+    int threadsStarted() const { return threadsStarted_; }
+
+private:
+    bool start();
+    void run();
+
+    bool threaded_;
+    bool tried_ = false;
+    std::thread thread_;
+    std::thread::id threadId_;
+    int threadsStarted_ = 0;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> urgent_;
+    std::deque<RasterJobPtr> background_;
+    std::condition_variable idle_;
+    bool busy_ = false;  // a job is running on the worker
+    bool stop_ = false;
+};
+
+}  // namespace engine
