@@ -5,7 +5,7 @@ set(web_common
     -sINITIAL_MEMORY=64MB
     -sSTACK_SIZE=1MB  # the scene builders and the coroutine frames want more than the default 64 KB
     -sFETCH=1  # node has no XMLHttpRequest: there every download is refused at once, with the reason
-    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,stringToUTF8,addRunDependency,removeRunDependency)
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,stringToUTF8)
 
 if(GLIMMER_WEB_TARGET STREQUAL "node")
   target_link_options(glimmerdrop PRIVATE ${web_common}

@@ -99,6 +99,14 @@ async function framesPerSecond(page, ms) {
     (function tick(t) { ++n; if (t - t0 < ${ms}) requestAnimationFrame(tick); else done(n * 1000 / (t - t0)); })(t0); })`);
 }
 
+// The page's own thread: seconds spent on tasks and on script, and of the clock (a machine's other load
+// slows the frames, not these shares of them).
+async function mainThreadBusy(page) {
+  await page.send("Performance.enable");
+  const m = Object.fromEntries((await page.send("Performance.getMetrics")).metrics.map((x) => [x.name, x.value]));
+  return { task: m.TaskDuration, script: m.ScriptDuration, wall: m.Timestamp };
+}
+
 let page;
 await check("the page boots to the menu, storage cleared first", async () => {
   page = await openPhonePage();
@@ -170,10 +178,14 @@ await check("frame rates in level 1 and in a power cascade, also at 4x CPU throt
     await command(page, "seconds 2\n");  // the pieces cleared before are back
     await command(page, powerBoard);
     const before = (await dump(page)).global.Score;
+    const busy0 = await mainThreadBusy(page);
     await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
     const during = await framesPerSecond(page, 2000);
+    const busy1 = await mainThreadBusy(page);
+    const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
     const gained = (await dump(page)).global.Score - before;
-    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps (it scored ${gained})`);
+    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps (it scored ${gained}; ` +
+           `the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, script ${Math.round(100 * busy.script / busy.wall)}%)`);
     expect(gained > 0, "the cascade did not go off");
   }
   await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });

@@ -106,54 +106,38 @@
   loadBinaries();
   loadFactory();
 
-  // What draws WebGL here, asked in a worker while the files arrive: the first WebGL context of a
-  // browser's life starts its GPU process, which on the main thread would hold up everything else for
-  // half a second on a first visit. The game chooses its renderer by it (WindowDisplay.web.cpp). The
-  // answer is remembered for this browser, so a later visit starts without waiting for it; where no
-  // worker can tell, the game asks on the main thread itself.
+  // What draws WebGL here, asked as soon as the files are asked for: the first WebGL context of a
+  // browser's life starts its GPU process (half a second on a first visit on a machine like this),
+  // and while the page waits for it the files arrive and the code compiles, where asked later, from
+  // the game's display, nothing else would be going on meanwhile. The game chooses its renderer by it
+  // (WindowDisplay.web.cpp). The answer is remembered for this browser: a later visit asks nothing.
+  // (A worker's OffscreenCanvas would not hold up the page, but on a busy machine it took seconds.)
   var webglKey = "glimmerdrop-webgl";
-  var remembered = null;
+  var webgl = null;
   try {
     var kept = JSON.parse(localStorage.getItem(webglKey) || "null");
-    if (kept && kept.browser === navigator.userAgent) remembered = kept;
+    if (kept && kept.browser === navigator.userAgent && typeof kept.found === "string") webgl = kept;
   } catch (e) {}
-  var webgl = new Promise(function (resolve) {
-    if (typeof Worker === "undefined" || typeof OffscreenCanvas === "undefined" || !window.Blob || !window.URL) {
-      resolve(null);
-      return;
-    }
-    var source = "var found = '', software = 0;" +
-      "try { var gl = new OffscreenCanvas(1, 1).getContext('webgl');" +
-      "  if (!gl) { found = 'no WebGL'; software = 1; } else {" +
-      "    var info = gl.getExtension('WEBGL_debug_renderer_info');" +
-      "    found = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));" +
-      "    software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;" +
-      "    var lose = gl.getExtension('WEBGL_lose_context'); if (lose) lose.loseContext(); } }" +
-      "catch (e) { found = 'WebGL refused: ' + e; software = 1; }" +
-      "postMessage({ found: found, software: software });";
-    var address, worker;
+  if (!webgl) {
+    webgl = { found: "", software: 0, browser: navigator.userAgent };
     try {
-      address = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
-      worker = new Worker(address);
-    } catch (e) {
-      resolve(null);
-      return;
-    }
-    var timer = setTimeout(function () { done(null); }, 3000);
-    function done(answer) {
-      clearTimeout(timer);
-      worker.terminate();
-      URL.revokeObjectURL(address);
-      if (answer) {
-        mark("webgl probed");
-        answer.browser = navigator.userAgent;
-        try { localStorage.setItem(webglKey, JSON.stringify(answer)); } catch (e) {}
+      var probe = document.createElement("canvas").getContext("webgl");
+      if (!probe) {
+        webgl.found = "no WebGL";
+        webgl.software = 1;
+      } else {
+        var info = probe.getExtension("WEBGL_debug_renderer_info");
+        webgl.found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+        webgl.software = /SwiftShader|llvmpipe|softpipe|Software/i.test(webgl.found) ? 1 : 0;
+        var lose = probe.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
       }
-      resolve(answer);
+      try { localStorage.setItem(webglKey, JSON.stringify(webgl)); } catch (e) {}
+    } catch (e) {
+      webgl = null;  // the game asks again itself
     }
-    worker.onmessage = function (event) { done(event.data); };
-    worker.onerror = function () { done(null); };
-  });
+    mark("webgl probed");
+  }
 
   // The offline copy is made once the game shows: on a first visit its download would share the line
   // with the game's own.
@@ -180,18 +164,7 @@
       glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
       printErr: function (t) { console.log(t); },
-      // The game's main waits for the worker's word on WebGL, unless this browser's is remembered.
-      preRun: [function (module) {
-        if (remembered) {
-          module.glimmerWebGL = remembered;
-          return;
-        }
-        module.addRunDependency("glimmerdrop-webgl");
-        webgl.then(function (answer) {
-          module.glimmerWebGL = answer;
-          module.removeRunDependency("glimmerdrop-webgl");
-        });
-      }],
+      glimmerWebGL: webgl,
       onRuntimeInitialized: function () { mark("main"); },
       onFirstFrame: function () {
         mark("first frame");
