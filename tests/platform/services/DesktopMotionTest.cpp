@@ -46,11 +46,11 @@ TEST(DesktopMotion, GnomesAnimationSettingIsReadAndNoSchemaSaysNothing) {
         int want;
     };
     testsupport::TempDir noSchemas;
-    for (Case c :
-         {Case{"[org/gnome/desktop/interface]\nenable-animations=false\n", nullptr, 1},
-          {"[org/gnome/desktop/interface]\nenable-animations=true\n", nullptr, 0},
-          {"", nullptr, 0},  // nothing set: the schema's default, animations on
-          {"[org/gnome/desktop/interface]\nenable-animations=false\n", noSchemas.str().c_str(), 2}}) {
+    const std::string noSchemaDir = noSchemas.str();  // str() is a copy: keep it alive for c_str()
+    for (Case c : {Case{"[org/gnome/desktop/interface]\nenable-animations=false\n", nullptr, 1},
+                   {"[org/gnome/desktop/interface]\nenable-animations=true\n", nullptr, 0},
+                   {"", nullptr, 0},  // nothing set: the schema's default, animations on
+                   {"[org/gnome/desktop/interface]\nenable-animations=false\n", noSchemaDir.c_str(), 2}}) {
         SCOPED_TRACE(std::string(c.keyfile) + (c.schemaDir ? " without schemas" : ""));
         std::ofstream(file) << c.keyfile;
         EXPECT_EQ(readInChild(home.str(), c.schemaDir), c.want);
