@@ -8,7 +8,8 @@
 // made on the raster worker meanwhile, and the frame that first shows it only turns it into a texture.
 // What a scene had rasterised as it played (its effects, popups and bursts at the sizes they stepped
 // through) is remembered by the scene's name and made again on the worker as soon as the scene loads
-// again, so a level played after the first makes no raster while it plays.
+// again, so a level played after the first makes no raster while it plays. With the raster disk cache on
+// (a window), the list is kept beside the rasters, so a later start makes them ahead from disk too.
 #include <SDL.h>
 
 #include <cstdint>
@@ -100,10 +101,16 @@ private:
         Key key;
     };
     struct SceneArt {
+        std::string name;
         std::vector<Remembered> rasters;
         std::unordered_set<Key, KeyHash> known;
+        bool read = false;   // what the disk cache kept of it is in
+        bool dirty = false;  // grown since it was last kept
     };
     void remember(const Sprite& sprite, const Key& key);
+    /// The disk cache's record of a scene's art, and its reading back.
+    static void keepOnDisk(SceneArt& art);
+    void readFromDisk(SceneArt& art);
     void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
     struct Queued {
         Entry* entry;

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/RasterDiskCache.h"
 #include "platform/render/RasterWorker.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/RenderSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -23,8 +26,7 @@ namespace {
 
 // A picture of its own colour, shown 540 x 960 (about 2 MB rasterised).
 Sprite panel(int i) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("glimmer_scene_cache_" + std::to_string(i) + ".svg");
+    const auto path = testsupport::processTempDir() / ("glimmer_scene_cache_" + std::to_string(i) + ".svg");
     std::ofstream(path)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"540\" height=\"960\"><rect width=\"540\" "
            "height=\"960\" fill=\"#"
@@ -135,4 +137,61 @@ TEST_F(DrawingTest, ASceneLoadedAgainHasWhatItShowedAsItPlayedMadeAhead) {
     ASSERT_TRUE(eng().loadSceneNow("menu"));
     frames(800);
     EXPECT_EQ(play(), 0u) << "and made ahead when the scene loads again";
+}
+
+TEST_F(DrawingTest, WithTheDiskCacheOnALaterStartMakesAScenesArtAheadAtItsFirstLoad) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "glimmer_scene_art";
+    fs::remove_all(root);
+    fs::create_directories(root / "art");
+    std::ofstream(root / "art" / "burst.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\"><circle cx=\"32\" cy=\"32\" "
+           "r=\"30\" fill=\"#f80\"/></svg>";
+    const AppIdentity saved = appIdentity();
+    AppIdentity app = saved;
+    app.assetFolder = (root / "art").string();
+    setAppIdentity(app);
+    setRasterDiskFolder((root / "cache").string());
+    auto play = [&]() -> std::uint64_t {
+        open();
+        SpriteDef def;
+        def.pixelsPerUnit = 64;
+        eng().registerScene("level", [def](Scene& s) {
+            s.create("Main Camera").add<Camera>();
+            s.create("burst").add<SpriteRenderer>(Sprite::load("burst.svg", def));
+        });
+        if (!eng().loadSceneNow("level")) return 999;
+        frames(2);
+        RasterWorker::shared().drain();
+        const auto before = Sprite::rastersMadeByDrawing();
+        GameObject* b = eng().find("burst");
+        for (int i = 1; i <= 10; ++i) {
+            b->transform().setLocalScale({0.25f * static_cast<float>(i), 0.25f * static_cast<float>(i), 1});
+            frames(1);
+        }
+        const auto made = Sprite::rastersMadeByDrawing() - before;
+        engine_.reset();  // the scene's art is kept on the way out
+        return made;
+    };
+    const auto firstStart = play();
+    const auto laterStart = play();
+    setRasterDiskFolder("");
+    setAppIdentity(saved);
+    EXPECT_GE(firstStart, 5u);
+    EXPECT_EQ(laterStart, 0u);
+    fs::remove_all(root);
+}
+
+TEST(SceneArtFile, AScenesListIsKeptAndReadBackByItsNameWhileTheCacheIsOn) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "glimmer_scene_art_lines";
+    fs::remove_all(root);
+    setRasterDiskFolder(root.string());
+    keepSceneArt("level/1", {"10 10 64 0.5 0.5 fx/a.svg", "20 -1 64 0.5 0.5 fx/b.svg"});
+    EXPECT_EQ(sceneArt("level/1"),
+              (std::vector<std::string>{"10 10 64 0.5 0.5 fx/a.svg", "20 -1 64 0.5 0.5 fx/b.svg"}));
+    EXPECT_TRUE(sceneArt("level_2").empty());
+    setRasterDiskFolder("");
+    EXPECT_TRUE(sceneArt("level/1").empty()) << "nothing while the cache is off";
+    fs::remove_all(root);
 }
