@@ -101,6 +101,10 @@ Renderer::Renderer(Display& display)
 
 Renderer::~Renderer() = default;
 
+const std::vector<SDL_Rect>& Renderer::lastPaintedRects() const {
+    return caches_->damage.rects();
+}
+
 Renderer::Stats Renderer::stats() const {
     return {caches_->textures.created() + caches_->texts.created(),
             caches_->textures.size(),

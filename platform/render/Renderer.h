@@ -91,6 +91,9 @@ public:
     void invalidate();
     /// The last frame put pixels on the target (else there is nothing new to present).
     bool drewLastFrame() const { return drewLastFrame_; }
+    /// The rectangles the last painted frame was limited to; stale when it was painted in full (then
+    /// stats().lastPaintedArea is the whole screen).
+    const std::vector<SDL_Rect>& lastPaintedRects() const;
 
     Display& display() { return display_; }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,54 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
 });
 // clang-format on
 
+// SDL's own present of a software frame hands the canvas every pixel of the window, converted one by
+// one in script, however little changed. The frame's pixels are RGB bytes in memory already (SDL's
+// window surface on the page is XBGR8888), so the canvas is given them as they lie in the heap, through
+// an ImageData over that memory, and only the rectangles the frame repainted (`rects`, x y w h each).
+// The view is made again when the heap has grown (its buffer is then another) or the frame moved.
+// clang-format off
+EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int* rects, int count), {
+    var up = Module.glimmerUpload || (Module.glimmerUpload = { pixels: 0 });
+    if (up.canvas !== Module.canvas) {
+        up.canvas = Module.canvas;
+        up.context = up.canvas.getContext("2d");
+        up.image = null;
+    }
+    if (!up.image || up.buffer !== HEAPU8.buffer || up.at !== pixels || up.width !== width ||
+        up.height !== height) {
+        up.buffer = HEAPU8.buffer;
+        up.at = pixels;
+        up.width = width;
+        up.height = height;
+        up.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    }
+    for (var i = 0; i < count; ++i) {
+        var r = (rects >> 2) + 4 * i;
+        up.context.putImageData(up.image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+        up.pixels += HEAP32[r + 2] * HEAP32[r + 3];
+    }
+});
+
+// For the page's checks: pixels of the canvas that differ from the frame last drawn (colour, or not
+// opaque); -1 without a frame handed over this way.
+EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), {
+    var up = Module.glimmerUpload;
+    if (!up || !up.context || !pixels) return -1;
+    var shown = up.context.getImageData(0, 0, width, height).data;
+    var drawn = HEAPU8.subarray(pixels, pixels + width * height * 4);
+    var differ = 0;
+    for (var i = 0; i < shown.length; i += 4) {
+        if (shown[i] !== drawn[i] || shown[i + 1] !== drawn[i + 1] || shown[i + 2] !== drawn[i + 2] ||
+            shown[i + 3] !== 255)
+            ++differ;
+    }
+    return differ;
+});
+// clang-format on
+
+// The window whose frames are handed to the canvas that way; null while WebGL draws.
+SDL_Window* uploadedWindow = nullptr;
+
 class CanvasDisplay final : public Display {
 public:
     explicit CanvasDisplay(const EngineConfig& config) {
@@ -118,6 +167,7 @@ public:
         EM_ASM({ performance.mark("glimmerdrop:renderer made"); });
         if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
         keepsFrame_ = rendererName() == "software";
+        if (keepsFrame_) uploadedWindow = window_;
         log("renderer: " + rendererName() + " (WebGL: " + gl +
             (software ? ", which draws in software)" : ")"));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -131,6 +181,7 @@ public:
     ~CanvasDisplay() override {
         emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
         pageEngine = nullptr;
+        uploadedWindow = nullptr;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -158,10 +209,11 @@ public:
         // A frame the renderer found unchanged was not drawn: the canvas keeps the last one and nothing is
         // handed to the browser.
         showed_ = false;
-        if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
+        const Renderer* r = Renderer::of(engine);
+        if (r && !r->drewLastFrame()) return;
         showed_ = true;
         if (!shownOnce_) EM_ASM({ performance.mark("glimmerdrop:first frame drawn"); });
-        SDL_RenderPresent(renderer_);
+        if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
         ++presented_;
         EM_ASM({ Module.glimmerFramesShown = $0; }, presented_);
         if (!shownOnce_) {
@@ -188,6 +240,45 @@ public:
     }
 
 private:
+    // Hands the canvas what the software renderer changed in the frame (see putFrameRects); false when
+    // the frame is not in the layout that needs (then SDL presents it).
+    bool uploadChanges(const Renderer* r) {
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);
+        if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch != frame->w * 4)
+            return false;
+        const SDL_Rect whole{0, 0, frame->w, frame->h};
+        // A frame painted in full, or one of another size or place, is handed over whole.
+        const bool full = !r || r->stats().lastPaintedArea >= static_cast<long long>(whole.w) * whole.h ||
+                          frame->pixels != uploadedPixels_ || frame->w != uploadedW_ ||
+                          frame->h != uploadedH_;
+        rects_.clear();
+        if (full) {
+            rects_.push_back(whole);
+        } else {
+            for (const SDL_Rect& damaged : r->lastPaintedRects()) {
+                SDL_Rect part;
+                if (SDL_IntersectRect(&damaged, &whole, &part)) rects_.push_back(part);
+            }
+        }
+        for (const SDL_Rect& part : rects_) makeOpaque(*frame, part);
+        if (!rects_.empty())
+            putFrameRects(frame->pixels, frame->w, frame->h, &rects_.front().x,
+                          static_cast<int>(rects_.size()));
+        uploadedPixels_ = frame->pixels;
+        uploadedW_ = frame->w;
+        uploadedH_ = frame->h;
+        return true;
+    }
+    // The surface's fourth byte is unused by SDL and left as it falls; the canvas takes it as alpha.
+    static void makeOpaque(SDL_Surface& frame, const SDL_Rect& part) {
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            Uint32* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame.pixels) + y * frame.pitch) + part.x;
+            for (int x = 0; x < part.w; ++x) row[x] |= 0xff000000u;
+        }
+    }
+
     // CSS pixels (SDL's window coordinates) to device pixels (the canvas's drawing buffer).
     float pixelScale() const {
         int w = 0, h = 0;
@@ -200,6 +291,9 @@ private:
     bool shownOnce_ = false;
     int presented_ = 0;
     bool showed_ = true;
+    std::vector<SDL_Rect> rects_;  // handed to the canvas this frame
+    const void* uploadedPixels_ = nullptr;
+    int uploadedW_ = 0, uploadedH_ = 0;
 };
 
 }  // namespace
@@ -220,6 +314,10 @@ EMSCRIPTEN_KEEPALIVE void glimmerdrop_back() {
 }
 EMSCRIPTEN_KEEPALIVE void glimmerdrop_page_hidden() {
     engine::pageHidden();
+}
+EMSCRIPTEN_KEEPALIVE int glimmerdrop_canvas_differs() {
+    SDL_Surface* frame = engine::uploadedWindow ? SDL_GetWindowSurface(engine::uploadedWindow) : nullptr;
+    return frame ? engine::canvasDiffersFromFrame(frame->pixels, frame->w, frame->h) : -1;
 }
 EMSCRIPTEN_KEEPALIVE void glimmerdrop_scripted_frames(int on) {
     engine::scriptedFrames = on != 0;

@@ -107,6 +107,10 @@ async function mainThreadBusy(page) {
   return { task: m.TaskDuration, script: m.ScriptDuration, wall: m.Timestamp };
 }
 
+// Pixels the software renderer's frames handed to the canvas so far, frames shown, the canvas's area.
+const pixelsSent = (page) => page.evaluate(`(() => { const g = window.glimmerdrop.game, c = document.getElementById("canvas");
+  return { pixels: g.glimmerUpload?.pixels, frames: g.glimmerFramesShown, area: c.width * c.height }; })()`);
+
 let page;
 await check("the page boots to the menu, storage cleared first", async () => {
   page = await openPhonePage();
@@ -179,16 +183,43 @@ await check("frame rates in level 1 and in a power cascade, also at 4x CPU throt
     await command(page, powerBoard);
     const before = (await dump(page)).global.Score;
     const busy0 = await mainThreadBusy(page);
+    const sent0 = await pixelsSent(page);
     await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
     const during = await framesPerSecond(page, 2000);
     const busy1 = await mainThreadBusy(page);
+    const sent1 = await pixelsSent(page);
     const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
     const gained = (await dump(page)).global.Score - before;
+    const share = sent1.pixels === undefined ? "WebGL draws it" :
+      `${Math.round((100 * (sent1.pixels - sent0.pixels)) / ((sent1.frames - sent0.frames) * sent1.area))}% of its frames' pixels handed to the canvas`;
     figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps (it scored ${gained}; ` +
-           `the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, script ${Math.round(100 * busy.script / busy.wall)}%)`);
+           `the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, script ${Math.round(100 * busy.script / busy.wall)}%; ${share})`);
     expect(gained > 0, "the cascade did not go off");
   }
   await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+});
+
+await check("in a cascade, the canvas shows each frame drawn though only its changes are handed over", async () => {
+  const differs = () => page.evaluate("window.glimmerdrop.game._glimmerdrop_canvas_differs()");
+  if ((await differs()) < 0) {
+    figure("WebGL draws here: its frames are presented whole");
+    return;
+  }
+  await command(page, "seconds 2\n");
+  await command(page, powerBoard);
+  const sent0 = await pixelsSent(page);
+  await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
+  const seen = [];
+  for (let i = 0; i < 8; ++i) {  // between two of the page's frames: the last one drawn is on show
+    await sleep(150);
+    seen.push(await differs());
+  }
+  const sent1 = await pixelsSent(page);
+  const share = (sent1.pixels - sent0.pixels) / ((sent1.frames - sent0.frames) * sent1.area);
+  figure(`pixels of the canvas unlike the frame drawn, through the cascade: ${seen.join(", ")}; ` +
+         `${Math.round(100 * share)}% of the frames' pixels handed over`);
+  expect(seen.every((n) => n === 0), "the canvas does not show the frame drawn");
+  expect(sent1.frames > sent0.frames && share < 1, "the cascade's frames were handed over whole");
 });
 
 await check("after touch drags in a cascade, driver chains in the level loaded again score", async () => {
