@@ -118,7 +118,8 @@ EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int
         up.at = pixels;
         up.width = width;
         up.height = height;
-        up.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        up.image = new ImageData(bytes, width, height);
     }
     for (var i = 0; i < count; ++i) {
         var r = (rects >> 2) + 4 * i;
