@@ -1,9 +1,9 @@
 // What a player sees move, drawn head-less with the software renderer: a power cascade frame by frame,
 // the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size, and the level map
-// scrolled end to end and back. A spike is what a player notices, so each reports its worst frame as the
-// iteration time and the median frame beside it; the map counts the textures made on the way back, which
-// should be none once the way down has been drawn, and the SVG rasters the frames made themselves (none
-// once the map's preload is in).
+// scrolled end to end and back; what a scene marks as still is copied from its still layer. A spike is
+// what a player notices, so each reports its worst frame as the iteration time and the median frame
+// beside it; the map counts the textures made on the way back, which should be none once the way down
+// has been drawn, and the SVG rasters the frames made themselves (none once the map's preload is in).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,6 +60,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
     double worstOfAll = 0, painted = 0, full = 0, rasteredInFrames = 0;
+    std::uint64_t layersMade = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
@@ -67,6 +68,7 @@ void BM_DrawnCascade(benchmark::State& state) {
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
+        const auto composedBefore = renderer.stats().stillLayersComposed;
         for (int i = 0; i < kCascadeFrames; ++i) {
             const auto paintedBefore = renderer.stats().framesPainted;
             const double spent = timedFrame(*eng);
@@ -77,6 +79,7 @@ void BM_DrawnCascade(benchmark::State& state) {
             painted += share;
             full += share >= 1;
         }
+        layersMade += renderer.stats().stillLayersComposed - composedBefore;
         worstOfAll = std::max(worstOfAll, worst);
         rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         state.SetIterationTime(worst);
@@ -86,7 +89,11 @@ void BM_DrawnCascade(benchmark::State& state) {
     state.counters["worst_us"] = worstOfAll * 1e6;
     state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
     state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
-    state.counters["rastered_in_frames"] = rasteredInFrames;    // SVG rasters the cascades made, all told
+    // The still layer is made once for the level: a cascade moves nothing in it.
+    state.counters["layers_made"] =
+        static_cast<double>(layersMade) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["rastered_in_frames"] = rasteredInFrames;  // SVG rasters the cascades made, all told
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a
@@ -100,6 +107,8 @@ void BM_FullRepaint(benchmark::State& state) {
         renderer.invalidate();
         eng->frame(kFrame);
     }
+    // 1: the repaint was one copy from the still layer and what moves; 0: every layer drawn anew.
+    state.counters["over_still_layer"] = renderer.stats().lastPaintedOverStillLayer;
 }
 
 // The menu with the level map open at 1080 x 2340, on a fresh data folder.

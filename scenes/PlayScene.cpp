@@ -65,8 +65,10 @@ std::vector<fruitSpawn::themes> themeArt() {
 }
 
 engine::Text& hudLabel(engine::GameObject& canvas, std::string name, engine::Vec2 position, float width) {
-    kit::image(canvas, name + "Plate", "ui/toast.svg", {0.5f, 1}, position, {width, 190}).preserveAspect =
-        false;
+    engine::Image& plate =
+        kit::image(canvas, name + "Plate", "ui/toast.svg", {0.5f, 1}, position, {width, 190});
+    plate.preserveAspect = false;
+    plate.still = true;
     engine::Text& t =
         kit::label(canvas, std::move(name), "", {0.5f, 1}, position + engine::Vec2{0, 4}, {width, 170}, 50);
     t.color = engine::Color::hex(0xfff6d8);
@@ -110,6 +112,7 @@ void buildPlayScene(engine::Scene& scene) {
     background.transform().setLocalScale({corners.backgroundCover, corners.backgroundCover, 1});
     auto& backgroundRenderer = background.add<engine::SpriteRenderer>();
     backgroundRenderer.sortingOrder = -100;
+    backgroundRenderer.still = true;
 
     // The board parent: columns and heights of the board are in its local units.
     engine::GameObject& board = scene.create("screenscale");
@@ -119,6 +122,7 @@ void buildPlayScene(engine::Scene& scene) {
     frame.transform().setLocalPosition({kFrameCentre.x, kFrameCentre.y, 1});
     auto& frameRenderer = frame.add<engine::SpriteRenderer>();
     frameRenderer.sortingOrder = -50;
+    frameRenderer.still = true;
     engine::GameObject& floor = scene.create("root", &board);
     floor.transform().setLocalPosition({0, -0.5f, 0});
     floor.add<engine::BoxCollider2D>(engine::Vec2{6, 1});
@@ -152,6 +156,7 @@ void buildPlayScene(engine::Scene& scene) {
     engine::Text& levelText = hudLabel(hud, "LevelText", {-300, -280}, 300);
     engine::Text& targetText = hudLabel(hud, "TargetText", {0, -280}, 300);
     engine::Text& scoreText = hudLabel(hud, "ScoreText", {300, -280}, 300);
+    levelText.still = targetText.still = true;  // set once as the level starts
     auto& numbers = hud.add<NumberShow>();
     numbers.levelText = levelText;
     numbers.targetText = targetText;

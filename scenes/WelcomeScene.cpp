@@ -38,7 +38,9 @@ void buildWelcomeScene(engine::Scene& scene) {
     // The sky behind the map travels with the camera; the fitter stretches it over the view.
     GameObject& sky = scene.create("levelbackground", &cam.gameObject());
     sky.transform().setLocalPosition({0, 0, 10});
-    sky.add<engine::SpriteRenderer>(engine::Sprite::load("ui/map-sky.svg")).sortingOrder = -100;
+    auto& skyRenderer = sky.add<engine::SpriteRenderer>(engine::Sprite::load("ui/map-sky.svg"));
+    skyRenderer.sortingOrder = -100;
+    skyRenderer.still = true;  // it keeps its place on screen as the map scrolls
     auto& fitter = cam.gameObject().add<ScaleScreenScript>();
     fitter.backgroundImage = sky;
     fitter.mainCam = cam;

@@ -57,6 +57,8 @@ public:
     /// The target keeps the last frame's pixels (the software renderer), so a frame may repaint only
     /// what changed.
     bool keepsFrame() const { return keepsFrame_; }
+    /// The surface the head-less backend draws into (ARGB8888); nullptr for a window.
+    SDL_Surface* offscreen() const { return surface_; }
     /// The renderer SDL gave this display ("software", "opengl", ...).
     std::string rendererName() const;
     /// Writes the last drawn frame as a PNG; a failure says why (the caller logs it).

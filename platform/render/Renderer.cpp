@@ -11,10 +11,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOp.h"
+#include "platform/render/FadedCopies.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
 #include "platform/render/SizeSteps.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/StillLayer.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/TintedCopies.h"
@@ -82,6 +84,9 @@ struct Renderer::Caches {
     std::vector<Vec2> shape;
     // This frame's drawing, and the last frame put on screen: an unchanged frame is not drawn again.
     std::vector<DrawOp> ops, shownOps;
+    std::vector<std::uint8_t> still;  // by op: its owner holds still (drawn into the layer)
+    StillLayer layer;
+    FadedCopies faded;
     std::vector<SDL_Vertex> shownVertices;
     std::vector<int> shownIndices;
     std::uint64_t shownDropped = 0;
@@ -102,7 +107,10 @@ Renderer::Stats Renderer::stats() const {
             caches_->texts.size(),
             drawCalls_,
             framesPainted_,
-            lastPaintedArea_};
+            lastPaintedArea_,
+            caches_->layer.compositions(),
+            paintedOverLayer_,
+            fadedCopiesDrawn_};
 }
 
 void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3],
@@ -191,6 +199,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 (&corners)[3], Vec2 uvM
     if (exact && cover && !clipped_ && whole.x <= 0 && whole.y <= 0 &&
         whole.x + whole.w >= display_.width() && whole.y + whole.h >= display_.height()) {
         caches_->ops.clear();
+        caches_->still.clear();
         drawCalls_ = 1;
         clearPending_ = false;
     }
@@ -223,9 +232,10 @@ void Renderer::setClip(const Rect& clip) {
              std::ceil(clip.y + clip.h) - static_cast<float>(y0)};
 }
 
-void Renderer::setOwner(const void* owner) {
+void Renderer::setOwner(const void* owner, bool still) {
     owner_ = owner;
     ownerPart_ = 0;
+    ownerStill_ = still;
 }
 
 void Renderer::record(DrawOp& op) {
@@ -237,6 +247,7 @@ void Renderer::record(DrawOp& op) {
                    static_cast<int>(clip_.h)};
     }
     caches_->ops.push_back(op);
+    caches_->still.push_back(op.kind == DrawOp::Clear || ownerStill_);
 }
 
 void Renderer::clearUnlessCovered(const SDL_Rect* opaqueCopy) {
@@ -271,11 +282,21 @@ bool Renderer::finishFrame(bool force, bool visible) {
     }
     bool drew = false;
     if (visible && (full || c.damage.changed())) {
+        paintedOverLayer_ = prepareStillLayer();
+        fetchFadedSources();
         if (full) {
-            execute(nullptr);
+            if (paintedOverLayer_)
+                executeOverLayer(screen);
+            else
+                execute(nullptr);
             lastPaintedArea_ = static_cast<long long>(screen.w) * screen.h;
         } else {
-            for (const SDL_Rect& part : c.damage.rects()) execute(&part);
+            for (const SDL_Rect& part : c.damage.rects()) {
+                if (paintedOverLayer_)
+                    executeOverLayer(part);
+                else
+                    execute(&part);
+            }
             lastPaintedArea_ = c.damage.area();
         }
         drew = true;
@@ -285,6 +306,7 @@ bool Renderer::finishFrame(bool force, bool visible) {
     std::swap(c.vertices, c.shownVertices);
     std::swap(c.indices, c.shownIndices);
     c.ops.clear();
+    c.still.clear();
     c.vertices.clear();
     c.indices.clear();
     c.shownDropped = dropped;
@@ -294,14 +316,55 @@ bool Renderer::finishFrame(bool force, bool visible) {
     return drew;
 }
 
-void Renderer::execute(const SDL_Rect* part) {
+bool Renderer::prepareStillLayer() {
+    Caches& c = *caches_;
+    const RecordedFrame frame{c.ops, c.vertices, c.indices};
+    if (c.ops.empty() || !c.layer.select(frame, c.still, {0, 0, display_.width(), display_.height()}))
+        return false;
+    if (!c.layer.needsComposing()) return true;
+    SDL_Renderer* r = display_.renderer();
+    SDL_Texture* target = c.layer.target(r);
+    if (!target || SDL_SetRenderTarget(r, target) != 0) return false;
+    execute(nullptr, Layering::Compose);
+    SDL_SetRenderTarget(r, nullptr);
+    c.layer.composed(frame);
+    return true;
+}
+
+void Renderer::fetchFadedSources() {
+    Caches& c = *caches_;
+    c.faded.forgetDropped();
+    if (!display_.offscreen() || !fadedCopiesOurselves_) return;
+    for (const DrawOp& op : c.ops)
+        if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
+}
+
+void Renderer::executeOverLayer(const SDL_Rect& part) {
+    execute(&part, Layering::Over);
+    for (const SDL_Rect& displaced : caches_->layer.displaced()) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&part, &displaced, &both)) execute(&both);
+    }
+}
+
+void Renderer::execute(const SDL_Rect* part, Layering layering) {
     SDL_Renderer* r = display_.renderer();
     const Caches& c = *caches_;
     const SDL_Rect screen{0, 0, display_.width(), display_.height()};
     const SDL_Rect area = part ? *part : screen;
+    SDL_Surface* target =
+        layering == Layering::Compose || !fadedCopiesOurselves_ ? nullptr : display_.offscreen();
     // Each op within its own clip and `part`; what lies wholly outside is skipped.
     SDL_Rect current{0, 0, -1, -1};
-    for (const DrawOp& op : c.ops) {
+    if (layering == Layering::Over) {
+        // The layer is opaque everywhere: a plain copy, no blending.
+        current = area;
+        SDL_RenderSetClipRect(r, SDL_RectEquals(&area, &screen) ? nullptr : &area);
+        SDL_RenderCopy(r, c.layer.texture(), &area, &area);
+    }
+    for (std::size_t i = 0; i < c.ops.size(); ++i) {
+        const DrawOp& op = c.ops[i];
+        if (layering != Layering::None && c.layer.inLayer(i) == (layering == Layering::Over)) continue;
         SDL_Rect clip = area;
         if (op.clipped && !SDL_IntersectRect(&op.clip, &area, &clip)) continue;
         if (op.kind != DrawOp::Clear) {
@@ -334,6 +397,12 @@ void Renderer::execute(const SDL_Rect* part) {
                                    c.indices.data() + op.firstIndex, op.indexCount);
                 break;
             default: {
+                if (target && FadedCopies::suits(op) && c.faded.holds(op.texture)) {
+                    SDL_RenderFlush(r);
+                    c.faded.draw(op, target, clip);
+                    ++fadedCopiesDrawn_;
+                    break;
+                }
                 SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
                 SDL_SetTextureAlphaMod(op.texture, op.a);
                 SDL_SetTextureBlendMode(op.texture, op.blendNone ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -394,6 +463,7 @@ void Renderer::draw(Engine& engine) {
     if (&engine.activeScene() != scene_) {
         scene_ = &engine.activeScene();
         sceneFrom_ = frame_;
+        caches_->layer.release();
         caches_->textures.beginScene(engine.activeScene().name(), frame_);
     }
     drawCalls_ = 0;
@@ -470,7 +540,7 @@ void Renderer::drawWorld() {
         } else {
             setClip({0, 0, w, h});
         }
-        setOwner(d.sprite);
+        setOwner(d.sprite, d.sprite->still);
         drawQuad(d.raster->texture, d.corners, {0, 0}, {1, 1}, d.sprite->color, d.sprite->flipX,
                  d.sprite->flipY, d.raster->opaque);
     }

@@ -6,7 +6,8 @@
 // its SDL renderer; steady frames create no textures and allocate nothing. A frame is recorded first and
 // put on the target at the end of the overlay: on a target that keeps its pixels only where it differs
 // from the last frame, object by object (FrameDamage), and nowhere when it is the same, so a still
-// screen costs no pixels and a cleared piece costs its own place.
+// screen costs no pixels and a cleared piece costs its own place. What the scene marks as still is
+// composed once into a layer (StillLayer) that each repaint copies from before drawing what moves.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -70,7 +71,8 @@ public:
     void setClip(const Rect& clip);
     /// The following draws are `owner`'s (a sprite renderer, a canvas element): a frame is compared with
     /// the last one owner by owner, so what one object changes repaints only where it was and is.
-    void setOwner(const void* owner);
+    /// `still`: the owner holds still while its scene plays, and its draws go into the still layer.
+    void setOwner(const void* owner, bool still = false);
     /// Draws the part [uvMin, uvMax] (0..1 of a picture, y up) of a texture, or plain colour when `texture`
     /// is null, with that part's bottom-left, bottom-right and top-left corners at `corners` (screen pixels).
     /// `opaque`: every pixel of the texture covers, so it is copied without blending when untinted by alpha.
@@ -82,6 +84,9 @@ public:
     void drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3], Color color,
                  bool flipX = false, bool flipY = false);
 
+    /// Off: faded and tinted copies go through SDL's own blitter, as everything else (for comparisons:
+    /// FadedCopies draws the same pixels, faster). On by default.
+    void drawFadedCopiesOurselves(bool on) { fadedCopiesOurselves_ = on; }
     /// The next frame is drawn in full, changed or not.
     void invalidate();
     /// The last frame put pixels on the target (else there is nothing new to present).
@@ -90,12 +95,15 @@ public:
     Display& display() { return display_; }
 
     struct Stats {
-        std::uint64_t texturesCreated = 0;  // sprite and text textures made since the start
-        std::size_t cachedTextures = 0;     // sprite textures held now
-        std::size_t cachedTexts = 0;        // text pictures held now
-        int drawCalls = 0;                  // in the last frame
-        std::uint64_t framesPainted = 0;    // frames that put pixels on the target
-        long long lastPaintedArea = 0;      // pixels the last painted frame covered
+        std::uint64_t texturesCreated = 0;       // sprite and text textures made since the start
+        std::size_t cachedTextures = 0;          // sprite textures held now
+        std::size_t cachedTexts = 0;             // text pictures held now
+        int drawCalls = 0;                       // in the last frame
+        std::uint64_t framesPainted = 0;         // frames that put pixels on the target
+        long long lastPaintedArea = 0;           // pixels the last painted frame covered
+        std::uint64_t stillLayersComposed = 0;   // times the still layer was drawn anew (StillLayer.h)
+        bool lastPaintedOverStillLayer = false;  // the last painted frame was copied from it
+        std::uint64_t fadedCopiesDrawn = 0;      // copies drawn by FadedCopies since the start
     };
     Stats stats() const;
 
@@ -107,8 +115,17 @@ private:
     void clearUnlessCovered(const SDL_Rect* opaqueCopy);
     /// Puts the recorded frame on the target (see the top); false when nothing was drawn.
     bool finishFrame(bool force, bool visible);
+    /// Which of the recorded ops execute() plays: all of them; those the still layer holds (composing
+    /// it); or the layer's picture and then the others.
+    enum class Layering { None, Compose, Over };
     /// Plays the recorded frame, all of it or only within `part`.
-    void execute(const SDL_Rect* part);
+    void execute(const SDL_Rect* part, Layering layering = Layering::None);
+    /// Plays `part` over the still layer, with its displaced rectangles played in full.
+    void executeOverLayer(const SDL_Rect& part);
+    /// Reads back the pixels of the textures this frame copies faded or tinted (FadedCopies).
+    void fetchFadedSources();
+    /// Brings the still layer up to date with the recorded frame; false when the frame is drawn without.
+    bool prepareStillLayer();
     /// Adds `op` to the frame, with its owner and the clip in force.
     void record(DrawOp& op);
 
@@ -129,6 +146,10 @@ private:
     Rect clip_;  // in whole screen pixels, while clipped_
     const void* owner_ = nullptr;
     std::uint32_t ownerPart_ = 0;
+    bool ownerStill_ = false;
+    bool paintedOverLayer_ = false;
+    bool fadedCopiesOurselves_ = true;
+    std::uint64_t fadedCopiesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     /// When set, only the part inside this rectangle (world units, x and y of its lower-left corner)
     /// is drawn: a board shows its pieces inside its frame only.
     std::optional<Rect> clip;
+    /// Set by the scene on what holds still while it plays (a backdrop, a board's frame): drawn once into
+    /// the renderer's still layer and copied from there (StillLayer.h). A change to it is still shown.
+    bool still = false;
 
     SpriteRenderer();
     explicit SpriteRenderer(Sprite s) : SpriteRenderer() { sprite = std::move(s); }

@@ -60,7 +60,7 @@ void CanvasRenderer::draw(Engine&) {
     renderer_.endRasterBatch();
     std::size_t image = 0;
     for (const UIItem& item : items) {
-        renderer_.setOwner(item.graphic);
+        renderer_.setOwner(item.graphic, item.graphic->still);
         if (dynamic_cast<const Image*>(item.graphic))
             drawImage(item, images_[image++]);
         else if (dynamic_cast<const Text*>(item.graphic))

@@ -10,6 +10,9 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    /// Set by the scene on what holds still while it plays (a plate under a label): drawn once into the
+    /// renderer's still layer and copied from there (StillLayer.h). A change to it is still shown.
+    bool still = false;
 
     /// The colour as drawn: colour times the tint.
     Color drawnColor() const {

@@ -17,6 +17,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/RenderSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -25,8 +26,7 @@ namespace {
 
 // A picture of its own colour, shown 540 x 960 (about 2 MB rasterised).
 Sprite panel(int i) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("glimmer_scene_cache_" + std::to_string(i) + ".svg");
+    const auto path = testsupport::processTempDir() / ("glimmer_scene_cache_" + std::to_string(i) + ".svg");
     std::ofstream(path)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"540\" height=\"960\"><rect width=\"540\" "
            "height=\"960\" fill=\"#"
