@@ -96,6 +96,7 @@ int runGame(int argc, char** argv) {
     }
     engine::setLogVerbose(options.verbose);
     ReducedMotion::forced = options.reducedMotion;
+    ReducedMotion::followDesktop = !options.headless;  // a seeded head-less script plays alike everywhere
     if (!assetsInPlace()) return 1;
     if (!startUp(options)) return 1;
 

@@ -59,13 +59,14 @@ void BM_DrawnCascade(benchmark::State& state) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
-    double worstOfAll = 0, painted = 0, full = 0, worstDrawn = 0;
+    double worstOfAll = 0, painted = 0, full = 0, worstDrawn = 0, rasteredInFrames = 0;
     std::uint64_t layersMade = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
+        const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
         const auto composedBefore = renderer.stats().stillLayersComposed;
         for (int i = 0; i < kCascadeFrames; ++i) {
@@ -84,6 +85,7 @@ void BM_DrawnCascade(benchmark::State& state) {
         }
         layersMade += renderer.stats().stillLayersComposed - composedBefore;
         worstOfAll = std::max(worstOfAll, worst);
+        rasteredInFrames += static_cast<double>(engine::Sprite::rastersMadeByDrawing() - rasteredBefore);
         state.SetIterationTime(worst);
     }
     const double cascadeFrames = static_cast<double>(frames.size());
@@ -96,6 +98,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     state.counters["layers_made"] =
         static_cast<double>(layersMade) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["rastered_in_frames"] = rasteredInFrames;  // SVG rasters the cascades made, all told
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a

@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://glimmerdrop.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts are opened by their paths under /usr/share/fonts: DejaVu for body text, Comfortaa for
 # titles and buttons.
-# libcurl and libnotify are opened by the game when first used (platform/core/SharedLibrary.h), so they
+# libcurl, libnotify and GIO are opened by the game when first used (platform/core/SharedLibrary.h), so they
 # are not among the binary's needed libraries and dpkg-shlibdeps cannot see them: their dependencies are
 # read the way it reads the others, from the shlibs entry of the installed package that holds them.
 function(opened_library_dependency soname out)
@@ -45,8 +45,9 @@ function(opened_library_dependency soname out)
 endfunction()
 opened_library_dependency(libcurl.so.4 CURL_DEPENDENCY)
 opened_library_dependency(libnotify.so.4 NOTIFY_DEPENDENCY)
+opened_library_dependency(libgio-2.0.so.0 GIO_DEPENDENCY)  # the desktop's motion setting
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dejavu-core, fonts-comfortaa, ${CURL_DEPENDENCY}, ${NOTIFY_DEPENDENCY}")
+    "fonts-dejavu-core, fonts-comfortaa, ${CURL_DEPENDENCY}, ${NOTIFY_DEPENDENCY}, ${GIO_DEPENDENCY}")
 # notify-send keeps a free-spin notification after the game has closed. xdg-open opens links, and
 # every desktop has it; recommended, its own recommendations would bring X tools, a terminal and a C
 # preprocessor to a machine that only plays.

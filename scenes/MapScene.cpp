@@ -34,6 +34,8 @@ using engine::Vec2;
 
 constexpr int kColumns = 5, kRows = 10, kPerPage = kColumns * kRows;
 constexpr float kTile = 1.3f;
+// The row of page and home buttons under the grid: its centre line and the buttons' size, world units.
+constexpr float kPageButtonsY = -7.75f, kPageButtonSize = 1.7f;
 
 engine::Sprite worldSprite(const std::string& path, float worldWidth, float pixelWidth) {
     engine::SpriteDef def;
@@ -79,6 +81,7 @@ void buildMapScene(engine::Scene& scene) {
     auto& fitter = cam.gameObject().add<ScaleScreenScript>();
     fitter.backgroundImage = background;
     fitter.mainCam = cam;
+    fitter.keepAboveStrip = -kPageButtonsY + kPageButtonSize / 2;  // the page and home buttons' bottom
     GameObject& glow = scene.create("TurningStar");
     glow.transform().setLocalPosition({0, 7.3f, 0});
     auto& glowRenderer = glow.add<engine::SpriteRenderer>(worldSprite("ui/star-small.svg", 3.4f, 128));
@@ -122,15 +125,17 @@ void buildMapScene(engine::Scene& scene) {
         group.setActive(page == 0);
         pages.Group[static_cast<std::size_t>(page)] = group;
     }
-    const engine::Sprite next = worldSprite("ui/icon-next.svg", 1.7f, 256);
-    worldButton(scene, "ButtonNext", nullptr, next, {3.0f, -7.75f}, 1.7f);
-    worldButton(scene, "ButtonReview", nullptr, next, {-3.0f, -7.75f}, 1.7f)
+    const engine::Sprite next = worldSprite("ui/icon-next.svg", kPageButtonSize, 256);
+    worldButton(scene, "ButtonNext", nullptr, next, {3.0f, kPageButtonsY}, kPageButtonSize);
+    worldButton(scene, "ButtonReview", nullptr, next, {-3.0f, kPageButtonsY}, kPageButtonSize)
         .get<engine::SpriteRenderer>()
         ->flipX = true;
     GameObject& back =
-        worldButton(scene, "back", nullptr, worldSprite("ui/icon-home.svg", 1.7f, 256), {0, -7.75f}, 1.7f);
+        worldButton(scene, "back", nullptr, worldSprite("ui/icon-home.svg", kPageButtonSize, 256),
+                    {0, kPageButtonsY}, kPageButtonSize);
     GameObject& pressed = scene.create("backPressed", &back);
-    auto& pressedLook = pressed.add<engine::SpriteRenderer>(worldSprite("ui/icon-home.svg", 1.7f, 256));
+    auto& pressedLook =
+        pressed.add<engine::SpriteRenderer>(worldSprite("ui/icon-home.svg", kPageButtonSize, 256));
     pressedLook.color = {0.72f, 0.72f, 0.8f, 1};
     pressedLook.sortingOrder = 3;
     pressed.transform().setLocalPosition({0, -0.08f, 0});

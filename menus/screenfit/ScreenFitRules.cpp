@@ -36,4 +36,11 @@ engine::Vec3 backgroundFitScale(engine::Vec2 screen, float orthographicSize, eng
     return {cover, cover, 1};
 }
 
+float sizeAboveStrip(float baseSize, float lowest, float screenHeight, float stripPixels) {
+    if (!(lowest > 0) || !(stripPixels > 0) || !(screenHeight > 2 * stripPixels)) return baseSize;
+    // The view is 2 x size high: `lowest` clears the strip when (size - lowest) x H / (2 x size) >= strip.
+    const float needed = lowest * screenHeight / (screenHeight - 2 * stripPixels);
+    return needed > baseSize * 1.0001f ? needed : baseSize;  // rounding alone changes nothing
+}
+
 }  // namespace glimmer

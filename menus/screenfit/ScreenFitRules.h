@@ -33,4 +33,10 @@ std::optional<HeightFit> heightFit(float height);
 /// parts stay 1.
 engine::Vec3 backgroundFitScale(engine::Vec2 screen, float orthographicSize, engine::Vec2 spritePixels);
 
+/// The orthographic size at which a camera of `baseSize`, centred on its scene, keeps what lies down to
+/// `lowest` world units below its centre (the bottom of the lowest control) above a strip of
+/// `stripPixels` at the bottom of a screen `screenHeight` pixels high: `baseSize` where that holds, else
+/// the size that puts `lowest` on the strip's top edge (the whole view a little smaller on screen).
+float sizeAboveStrip(float baseSize, float lowest, float screenHeight, float stripPixels);
+
 }  // namespace glimmer

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +134,48 @@ void keepRaster(std::string_view svg, int width, int height, int mode, const SDL
         for (int y = 0; y < height; ++y)
             out.write(static_cast<const char*>(raster.pixels) + static_cast<std::size_t>(y) * raster.pitch,
                       static_cast<std::streamsize>(row));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(aside, error);
+            return;
+        }
+    }
+    std::filesystem::rename(aside, path, error);
+    if (error) std::filesystem::remove(aside, error);
+}
+
+namespace {
+
+// A scene's name as a file name: letters, digits, '-' and '_' kept, anything else '_'.
+std::string sceneArtFile(std::string_view scene) {
+    std::string name = "/scene-";
+    for (char c : scene.substr(0, 64))
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return folder() + name + ".art";
+}
+
+}  // namespace
+
+std::vector<std::string> sceneArt(std::string_view scene) {
+    std::vector<std::string> lines;
+    if (folder().empty()) return lines;
+    std::ifstream in(sceneArtFile(scene));
+    for (std::string line; lines.size() < kSceneArtLines && std::getline(in, line);)
+        if (!line.empty() && line.size() < 1024) lines.push_back(line);
+    return lines;
+}
+
+void keepSceneArt(std::string_view scene, const std::vector<std::string>& lines) {
+    if (folder().empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder(), error);
+    if (error) return;
+    const std::string path = sceneArtFile(scene);
+    const std::string aside = path + "." + std::to_string(static_cast<long long>(getpid())) + ".new";
+    {
+        std::ofstream out(aside, std::ios::trunc);
+        if (!out) return;
+        for (std::size_t i = 0; i < lines.size() && i < kSceneArtLines; ++i) out << lines[i] << '\n';
         if (!out.flush()) {
             out.close();
             std::filesystem::remove(aside, error);

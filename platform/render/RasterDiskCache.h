@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -24,5 +25,12 @@ const std::string& rasterDiskFolder();
 SDL_Surface* cachedRaster(std::string_view svg, int width, int height, int mode);
 /// Keeps an ARGB8888 raster for the lookup above; fails quietly (the next start rasterises again).
 void keepRaster(std::string_view svg, int width, int height, int mode, const SDL_Surface& raster);
+
+/// What the scene `scene` rasterised as it played, one line a raster as the texture cache wrote them
+/// with keepSceneArt, at most kSceneArtLines; empty while the cache is off or nothing was kept.
+std::vector<std::string> sceneArt(std::string_view scene);
+/// Keeps `lines` for sceneArt(), replacing what was kept (written aside and renamed); fails quietly.
+void keepSceneArt(std::string_view scene, const std::vector<std::string>& lines);
+inline constexpr std::size_t kSceneArtLines = 1024;
 
 }  // namespace engine

@@ -23,9 +23,20 @@ void RasterJob::wait() {
     finished_.wait(hold, [this] { return done(); });
 }
 
+namespace {
+RasterWorker* replacement = nullptr;
+thread_local bool workerThread = false;
+}  // namespace
+
 RasterWorker& RasterWorker::shared() {
     static RasterWorker worker;
-    return worker;
+    return replacement ? *replacement : worker;
+}
+
+RasterWorker* RasterWorker::replaceShared(RasterWorker* worker) {
+    RasterWorker* before = replacement;
+    replacement = worker;
+    return before;
 }
 
 RasterWorker::~RasterWorker() {
@@ -84,7 +95,12 @@ void RasterWorker::drain() {
     idle_.wait(hold, [this] { return stop_ || (!busy_ && urgent_.empty() && background_.empty()); });
 }
 
+bool RasterWorker::onWorkerThread() {
+    return workerThread;
+}
+
 void RasterWorker::run() {
+    workerThread = true;
     std::unique_lock<std::mutex> hold(lock_);
     while (true) {
         busy_ = false;

@@ -48,6 +48,9 @@ class RasterWorker {
 public:
     /// The process's worker.
     static RasterWorker& shared();
+    /// Makes `worker` the one shared() gives (nullptr: the process's own again) and returns the one it
+    /// gave before: a test's worker without a thread stands for the page's.
+    static RasterWorker* replaceShared(RasterWorker* worker);
 
     /// A worker of its own; `threaded` false behaves as a build without threads does.
     explicit RasterWorker(bool threaded = true) : threaded_(threaded) {}
@@ -68,6 +71,8 @@ public:
     bool threaded();
     /// The worker's thread, once started; the default id before that or without one.
     std::thread::id threadId() const { return threadId_; }
+    /// The calling thread is a raster worker's.
+    static bool onWorkerThread();
     /// Threads this worker has started: one for its life.
     int threadsStarted() const { return threadsStarted_; }
 

@@ -464,6 +464,7 @@ void Renderer::draw(Engine& engine) {
         scene_ = &engine.activeScene();
         sceneFrom_ = frame_;
         caches_->layer.release();
+        caches_->textures.beginScene(engine.activeScene().name(), frame_);
     }
     drawCalls_ = 0;
     const Camera* camera = Camera::main();

@@ -14,7 +14,6 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -388,17 +387,15 @@ Sprite::RasterWork Sprite::planRaster(int pixelWidth, int pixelHeight) const {
 }
 
 namespace {
-std::atomic<std::uint64_t> madeByDrawing{0};
+std::uint64_t madeByDrawing = 0;  // the drawing thread's alone
 }  // namespace
 
 std::uint64_t Sprite::rastersMadeByDrawing() {
-    return madeByDrawing.load(std::memory_order_relaxed);
+    return madeByDrawing;
 }
 
 void Sprite::decodeRaster(RasterWork& work) {
     if (!work.decode) return;
-    if (std::this_thread::get_id() != RasterWorker::shared().threadId())
-        madeByDrawing.fetch_add(1, std::memory_order_relaxed);
     const std::string_view svg(reinterpret_cast<const char*>(work.data->svg.data()), work.data->svg.size());
     work.surface = cachedRaster(svg, work.width, work.height, work.mode);
     if (work.surface) return;
@@ -439,6 +436,7 @@ void Sprite::rasteriseAll(std::span<RasterRequest> requests) {
     for (const RasterRequest& r : requests) work.push_back(r.sprite.planRaster(r.width, r.height));
     for (RasterWork& w : work)
         if (w.decode) toDecode.push_back(&w);
+    madeByDrawing += toDecode.size();
     // Each picture is independent: the worker takes its share while this thread takes the rest.
     auto turns = std::make_shared<BatchTurns>();
     turns->count = toDecode.size();
@@ -499,6 +497,7 @@ bool PendingRaster::ready() const {
 }
 
 SDL_Surface* PendingRaster::take() {
+    if (!ready()) ++madeByDrawing;  // wanted before the worker had it made
     if (state_->work.decode) state_->job->wait();
     Sprite::finishRaster(state_->work);
     SDL_Surface* surface = state_->work.surface;

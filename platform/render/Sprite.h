@@ -73,8 +73,8 @@ public:
     /// Starts making `request` on the raster worker, behind what it has queued; the raster is the one
     /// rasterise() would give. Without a worker thread it is made when first taken.
     static std::unique_ptr<PendingRaster> rasteriseLater(const RasterRequest& request);
-    /// SVG rasters made (rasterised or read from the disk cache) off the raster worker, by the thread
-    /// that draws, since the start: what a frame pays for itself.
+    /// SVG rasters a frame waited for since the start (made in rasteriseAll, or taken from the worker
+    /// before it was done): what drawing pays for itself. Main thread.
     static std::uint64_t rastersMadeByDrawing();
 
     struct Data;

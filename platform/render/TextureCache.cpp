@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <system_error>
 #include <vector>
 
+#include "platform/core/AppIdentity.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/Log.h"
 #include "platform/render/CacheBudget.h"
+#include "platform/render/RasterDiskCache.h"
 #include "platform/render/TintedCopies.h"
 
 namespace engine {
@@ -20,6 +26,7 @@ int pixelSide(float v) {
 }  // namespace
 
 TextureCache::~TextureCache() {
+    if (scene_) keepOnDisk(*scene_);
     for (auto& [key, entry] : entries_)
         if (entry.raster.texture) dropTexture(entry.raster.texture);
 }
@@ -67,7 +74,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (held == 0 || steady) {
         ++held;
         exact.counted = true;
-        return rasterise(exact, sprite, w, h);
+        return rasterise(exact, sprite, w, h, it->first);
     }
     // A size in motion: the bucket raster wide enough that neither axis is magnified.
     const Vec2 natural = sprite.size();
@@ -77,7 +84,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (!newBucket) return found(id, bucketIt->second);
     ++held;
     bucketIt->second.counted = true;
-    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0);
+    return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0, bucketIt->first);
 }
 
 const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, float pixelHeight,
@@ -90,21 +97,109 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     if (exact.made) return found(sprite.id(), exact);
     ++madePerSprite_[sprite.id()];
     exact.counted = true;
-    return rasterise(exact, sprite, w, h);
+    return rasterise(exact, sprite, w, h, it->first);
 }
 
 void TextureCache::preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame) {
     if (!sprite.loaded() || !sprite.isVector()) return;
-    const int w = pixelSide(pixelWidth), h = pixelSide(pixelHeight);
-    auto [it, inserted] = entries_.try_emplace(Key{sprite.id(), w, h});
+    preloadKey(sprite, Key{sprite.id(), pixelSide(pixelWidth), pixelSide(pixelHeight)}, frame);
+}
+
+void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame) {
+    auto [it, inserted] = entries_.try_emplace(key);
     Entry& entry = it->second;
-    if (entry.made) return;
-    // Stamped as used now: the scene's own budget holds it until it is shown.
+    // Stamped as used now, held already or not: the scene's own budget holds it until it is shown.
     entry.lastUsed = std::max(entry.lastUsed, frame);
+    if (entry.made) return;
     entry.made = true;
-    entry.raster.width = w, entry.raster.height = h;
-    entry.pending = Sprite::rasteriseLater({sprite, w, h});
+    const bool bucket = key.height < 0;  // a bucket raster keeps the picture's proportions
+    const Vec2 natural = sprite.size();
+    entry.raster.width = key.width;
+    entry.raster.height =
+        bucket ? std::max(
+                     1, static_cast<int>(std::lround(static_cast<float>(key.width) * natural.y / natural.x)))
+               : key.height;
+    entry.pending = Sprite::rasteriseLater({sprite, key.width, bucket ? 0 : key.height});
     ++preloads_;
+}
+
+void TextureCache::beginScene(const std::string& name, std::uint64_t frame) {
+    if (scene_) keepOnDisk(*scene_);
+    scene_ = &sceneArt_[name];
+    scene_->name = name;
+    if (!scene_->read) readFromDisk(*scene_);
+    for (const Remembered& r : scene_->rasters) preloadKey(r.sprite, r.key, frame);
+}
+
+namespace {
+
+// Effects, popups and bursts; a screen-wide picture (the map's scenery) is made ahead as it nears the
+// view instead, rather than held in memory from the scene's start.
+bool smallEnoughToRemember(int width, int height) {
+    constexpr long long kRememberedBytes = 3 << 20;
+    const long long side = std::max(width, height);
+    return side * side * 4 <= kRememberedBytes;
+}
+
+}  // namespace
+
+void TextureCache::remember(const Sprite& sprite, const Key& key) {
+    if (!smallEnoughToRemember(key.width, key.height)) return;
+    if (!scene_ || scene_->rasters.size() >= kSceneArtLines || !scene_->known.insert(key).second) return;
+    scene_->rasters.push_back({sprite, key});
+    scene_->dirty = true;
+}
+
+// A line a raster: width, height (-1: a bucket raster, proportional), the sprite's pixels per unit and
+// pivot, and its path under the asset folder. Art from elsewhere (downloads, test files) is not kept.
+void TextureCache::keepOnDisk(SceneArt& art) {
+    if (!art.dirty || rasterDiskFolder().empty()) return;
+    art.dirty = false;
+    const std::string prefix = appIdentity().assetFolder + "/";
+    std::vector<std::string> lines;
+    for (const Remembered& r : art.rasters) {
+        const std::string& path = r.sprite.name();
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        char numbers[128];
+        std::snprintf(numbers, sizeof numbers, "%d %d %.9g %.9g %.9g ", r.key.width, r.key.height,
+                      static_cast<double>(r.sprite.pixelsPerUnit()), static_cast<double>(r.sprite.pivot().x),
+                      static_cast<double>(r.sprite.pivot().y));
+        lines.push_back(numbers + path.substr(prefix.size()));
+    }
+    keepSceneArt(art.name, lines);
+}
+
+void TextureCache::readFromDisk(SceneArt& art) {
+    art.read = true;
+    for (const std::string& line : sceneArt(art.name)) {
+        std::istringstream in(line);
+        int width = 0, height = 0;
+        std::string numbers[3], path;
+        if (!(in >> width >> height >> numbers[0] >> numbers[1] >> numbers[2]) ||
+            !std::getline(in >> std::ws, path))
+            continue;
+        float values[3] = {};
+        bool readable = true;
+        for (int i = 0; i < 3; ++i) {
+            const auto [end, error] =
+                decimalFromChars(numbers[i].data(), numbers[i].data() + numbers[i].size(), values[i]);
+            readable = readable && error == std::errc() && end == numbers[i].data() + numbers[i].size();
+        }
+        // Only the game's own art, at sizes a raster can have: the file is outside input.
+        const bool ownArt = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0 &&
+                            path.front() != '/' && path.find("..") == std::string::npos;
+        if (!readable || !ownArt || !(values[0] > 0) || width < 1 || height < -1 || height == 0 ||
+            !smallEnoughToRemember(width, height))
+            continue;
+        SpriteDef def;
+        def.pixelsPerUnit = values[0];
+        def.pivot = {values[1], values[2]};
+        const Sprite sprite = Sprite::load(path, def);
+        if (!sprite.loaded() || !sprite.isVector()) continue;
+        const Key key{sprite.id(), width, height};
+        if (art.rasters.size() < kSceneArtLines && art.known.insert(key).second)
+            art.rasters.push_back({sprite, key});
+    }
 }
 
 std::size_t TextureCache::preloading() const {
@@ -139,7 +234,9 @@ const Raster* TextureCache::found(std::uint64_t sprite, Entry& entry) {
     return entry.raster.texture || entry.queued ? &entry.raster : nullptr;
 }
 
-const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height) {
+const Raster* TextureCache::rasterise(Entry& entry, const Sprite& sprite, int width, int height,
+                                      const Key& key) {
+    remember(sprite, key);
     if (batching_) {
         entry.made = entry.queued = true;
         queued_.push_back({&entry, {sprite, width, height}});

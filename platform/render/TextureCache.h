@@ -6,11 +6,17 @@
 // Entries not used for a while are dropped, so a sprite shown once at many sizes does not hold them all.
 // A raster the scene is about to need (art just off screen) is asked for ahead with preload(): it is
 // made on the raster worker meanwhile, and the frame that first shows it only turns it into a texture.
+// What a scene had rasterised as it played (its effects, popups and bursts at the sizes they stepped
+// through) is remembered by the scene's name and made again on the worker as soon as the scene loads
+// again, so a level played after the first makes no raster while it plays. With the raster disk cache on
+// (a window), the list is kept beside the rasters, so a later start makes them ahead from disk too.
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/Sprite.h"
@@ -49,6 +55,9 @@ public:
     /// background (Sprite::rasteriseLater), unless it is held or under way already; getExact() at that
     /// size then takes it, waiting for it if it is not done. Other pictures are left alone.
     void preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    /// The scene now drawn is `name`: what was rasterised while a scene of that name was drawn before
+    /// is preloaded, and what is rasterised from now on is remembered for it.
+    void beginScene(const std::string& name, std::uint64_t frame);
     /// Rasters asked for with preload() and not taken yet.
     std::size_t preloading() const;
 
@@ -86,6 +95,23 @@ private:
         bool counted = false;  // counted among the sprite's rasters (a preload is not, until drawn)
         std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
     };
+    /// A raster a scene had made, to be made again ahead when it loads again.
+    struct Remembered {
+        Sprite sprite;
+        Key key;
+    };
+    struct SceneArt {
+        std::string name;
+        std::vector<Remembered> rasters;
+        std::unordered_set<Key, KeyHash> known;
+        bool read = false;   // what the disk cache kept of it is in
+        bool dirty = false;  // grown since it was last kept
+    };
+    void remember(const Sprite& sprite, const Key& key);
+    /// The disk cache's record of a scene's art, and its reading back.
+    static void keepOnDisk(SceneArt& art);
+    void readFromDisk(SceneArt& art);
+    void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
     struct Queued {
         Entry* entry;
         RasterRequest request;
@@ -101,7 +127,7 @@ private:
     /// The raster of an entry made already (a preload is taken now and counted as the sprite's).
     const Raster* found(std::uint64_t sprite, Entry& entry);
     /// The raster of `entry` from the SVG at `width` x `height` (0: proportional), now or in the batch.
-    const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height);
+    const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height, const Key& key);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
@@ -110,6 +136,8 @@ private:
     bool batching_ = false;
     std::vector<Queued> queued_;
     std::size_t preloads_ = 0;  // entries with a pending raster
+    std::unordered_map<std::string, SceneArt> sceneArt_;
+    SceneArt* scene_ = nullptr;  // the art of the scene drawn now
 };
 
 }  // namespace engine

@@ -33,8 +33,16 @@
 namespace engine {
 namespace {
 
-// Set as the program loads, before main: the start the first shown frame is timed from.
+// Set as the program loads, before main: the start the first shown frame is timed from. The loader's
+// work before it (mapping and relocating the shared libraries, their own initialisers) is not on that
+// clock; the process's CPU clock read at the same moment says how long it took, near enough on a warm
+// start, when the libraries' files are in memory and loading them is all computing.
 const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+const double loadingMs = [] {
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
+}();
 
 // The OpenGL driver behind an OpenGL renderer: empty for other renderers.
 std::string glDriverName(SDL_Renderer* renderer) {
@@ -118,7 +126,6 @@ public:
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
-        setWindowIcon(window_);
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
         display_ = displayKey(driver, config.width, config.height);
@@ -203,14 +210,18 @@ public:
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since =
                 std::chrono::steady_clock::now() - programStart;
-            // The start counted here is the first static initialiser, after the libraries loaded; the
-            // wall clock lets a launcher time the whole start from the exec (scripts/start-time.sh).
+            // The start counted here is a static initialiser, after the libraries loaded (their loading
+            // said beside it); the wall clock lets a launcher time the whole start from the exec
+            // (scripts/start-time.sh).
             char wall[32];
             std::snprintf(
                 wall, sizeof wall, "%.6f",
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
             log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
-                " ms after start (wall clock " + wall + " s)");
+                " ms after start, loading the libraries before it took " +
+                std::to_string(static_cast<int>(loadingMs + 0.5)) + " ms (wall clock " + wall + " s)");
+            // The icon is rasterised from its SVG: the first frame does not wait for it.
+            setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();
         }
     }

@@ -28,6 +28,10 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 Engine* pageEngine = nullptr;  // the engine the page's callbacks speak to
 bool backPressed = false;
+// Driver lines the page runs (window.glimmerdrop.command) step the game as a head-less run does, a
+// fixed beat a frame: they run between two of the page's frames, so the clock would give them next
+// to no time, and a level loaded and played in one command would be played before its pieces fell in.
+bool scriptedFrames = false;
 
 // The page is being hidden (another tab, the phone's home screen) or left: what was earned reaches the
 // data folder now, and the page's storage writes it through (web/storage.js).
@@ -59,26 +63,33 @@ EM_JS(void, watchBackAndLeaving, (), {
 
 // The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
 // without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
-// repaints only what changed, where WebGL redraws the whole canvas every frame. The page may ask for
-// one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the log.
+// repaints only what changed, where WebGL redraws the whole canvas every frame. The page asks as it
+// starts (Module.glimmerWebGL, web/page/page.js); without its answer the question is put here. The page may
+// also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the
+// log.
 // clang-format off
 EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
     var found = "";
     var software = 0;
-    try {
-        var probe = document.createElement("canvas").getContext("webgl");
-        if (!probe) {
-            found = "no WebGL";
-            software = 1;
-        } else {
-            var info = probe.getExtension("WEBGL_debug_renderer_info");
-            found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
-            software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;
-            var lose = probe.getExtension("WEBGL_lose_context");
-            if (lose) lose.loseContext();
+    if (Module.glimmerWebGL) {
+        found = Module.glimmerWebGL.found + " (asked by the page)";
+        software = Module.glimmerWebGL.software ? 1 : 0;
+    } else {
+        try {
+            var probe = document.createElement("canvas").getContext("webgl");
+            if (!probe) {
+                found = "no WebGL";
+                software = 1;
+            } else {
+                var info = probe.getExtension("WEBGL_debug_renderer_info");
+                found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+                software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;
+                var lose = probe.getExtension("WEBGL_lose_context");
+                if (lose) lose.loseContext();
+            }
+        } catch (e) {
+            found = "WebGL refused: " + e;
         }
-    } catch (e) {
-        found = "WebGL refused: " + e;
     }
     if (Module.glimmerRenderer === "webgl") software = 0;
     if (Module.glimmerRenderer === "software") software = 1;
@@ -104,6 +115,7 @@ public:
         const bool software = webglDrawsInSoftware(gl, sizeof gl) != 0;
         if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        EM_ASM({ performance.mark("glimmerdrop:renderer made"); });
         if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
         keepsFrame_ = rendererName() == "software";
         log("renderer: " + rendererName() + " (WebGL: " + gl +
@@ -111,6 +123,7 @@ public:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         last_ = SDL_GetPerformanceCounter();
+        scriptStep_ = config.headlessFrameSeconds;
         pageEngine = nullptr;
         emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
         watchBackAndLeaving();
@@ -158,6 +171,7 @@ public:
             EM_ASM({
                 Module.glimmerFirstFrame = performance.now();
                 if (Module.onFirstFrame) Module.onFirstFrame();
+                if (Module.glimmerStorage) Module.glimmerStorage.gameShown();
             });
         }
     }
@@ -169,7 +183,7 @@ public:
         const double seconds =
             static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
         last_ = now;
-        return seconds;
+        return scriptedFrames ? scriptStep_ : seconds;
     }
 
 private:
@@ -180,6 +194,7 @@ private:
         return w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f;
     }
     Uint64 last_ = 0;
+    double scriptStep_ = 1.0 / 60;
     bool redraw_ = true;
     bool shownOnce_ = false;
     int presented_ = 0;
@@ -204,5 +219,8 @@ EMSCRIPTEN_KEEPALIVE void glimmerdrop_back() {
 }
 EMSCRIPTEN_KEEPALIVE void glimmerdrop_page_hidden() {
     engine::pageHidden();
+}
+EMSCRIPTEN_KEEPALIVE void glimmerdrop_scripted_frames(int on) {
+    engine::scriptedFrames = on != 0;
 }
 }

@@ -19,6 +19,7 @@ struct Loader {
     SharedLibrary library;
     CurlApi api;
     std::string failure;
+    std::thread worker;
 };
 
 // Never freed, and the library never closed: a name lookup curl started for an abandoned transfer may
@@ -63,7 +64,7 @@ void CurlLibrary::startLoading() {
     std::lock_guard lock(l.mutex);
     if (l.started) return;
     l.started = true;
-    std::thread([&l] {
+    l.worker = std::thread([&l] {
         SharedLibrary library;
         CurlApi api;
         std::string failure = load(library, api);
@@ -73,7 +74,17 @@ void CurlLibrary::startLoading() {
         l.failure = std::move(failure);
         l.state = l.failure.empty() ? State::Ready : State::Failed;
         l.ended.notify_all();
-    }).detach();
+    });
+}
+
+void CurlLibrary::finishLoading() {
+    Loader& l = loader();
+    {
+        std::lock_guard lock(l.mutex);
+        if (!l.started) return;
+    }
+    // Only the main thread starts or joins the worker, so nobody else can be joining it now.
+    if (l.worker.joinable()) l.worker.join();
 }
 
 CurlLibrary::State CurlLibrary::wait(long waitMs) {

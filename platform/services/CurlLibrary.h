@@ -28,8 +28,11 @@ struct CurlApi {
 class CurlLibrary {
 public:
     enum class State { Loading, Ready, Failed };
-    /// Starts opening the library on a worker thread, once a run; later calls do nothing.
+    /// Starts opening the library on a worker thread, once a run; later calls do nothing. Main thread.
     static void startLoading();
+    /// Waits for a load under way to end. Every HTTP client calls it as it goes, so the program never
+    /// ends under a set-up still going: the clean-up that set-up registers for the exit would run into it.
+    static void finishLoading();
     /// The state once the load has ended or `waitMs` have passed (0: at once). Starts the load first.
     static State wait(long waitMs);
     /// Ready only: the library's functions, set up (curl_global_init) and kept for the whole run.

@@ -77,6 +77,7 @@ void HttpClient::beginTransfer(Transfer& t) {
 void HttpClient::closeTransport() {
     if (multi_) CurlLibrary::api().multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
+    CurlLibrary::finishLoading();
 }
 
 void HttpClient::abandonTransfer(Transfer& t) {

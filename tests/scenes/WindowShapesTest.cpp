@@ -213,8 +213,8 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
            b.y < a.y + a.h - 0.5f;
 }
 
-// Everything on screen a player presses or reads the time from, as drawn: active buttons, the board's
-// frame and the time bar.
+// Everything on screen a player presses or reads the time from, as drawn: active buttons (the canvases'
+// and the world's), the board's frame and the time bar.
 std::vector<std::pair<std::string, engine::Rect>> mustStayClear(engine::Engine& eng) {
     std::vector<std::pair<std::string, engine::Rect>> out;
     std::vector<engine::Button*> buttons;
@@ -225,7 +225,8 @@ std::vector<std::pair<std::string, engine::Rect>> mustStayClear(engine::Engine& 
         if (const auto* r = o.get<engine::UIRect>()) out.push_back({named(o), r->screenRect()});
     }
     const engine::Camera* cam = engine::Camera::main();
-    for (const char* world : {"Foreground", "pause"}) {
+    // The world's own buttons: the level's pause, the paged map's page and home buttons.
+    for (const char* world : {"Foreground", "pause", "ButtonNext", "ButtonReview", "back"}) {
         engine::GameObject* o = eng.activeScene().find(world);
         if (!o || !cam || !o->activeInHierarchy()) continue;
         const auto* r = o->get<engine::SpriteRenderer>();
@@ -244,7 +245,8 @@ std::vector<std::pair<std::string, engine::Rect>> mustStayClear(engine::Engine& 
 }  // namespace
 
 // With the house banner showing, drawn from a local server: the banner keeps its standard size (never
-// the window's width) and no button, the board or the time bar lies under it, on every screen of a level.
+// the window's width) and no button, the board or the time bar lies under it, on the menu, the paged map
+// and every screen of a level.
 TEST_P(WindowShapes, NothingToPressOrReadLiesUnderTheAdBanner) {
     start(true);
     auto check = [&](const char* screen) {
@@ -260,6 +262,9 @@ TEST_P(WindowShapes, NothingToPressOrReadLiesUnderTheAdBanner) {
     ASSERT_TRUE(eng->loadSceneNow("welcome"));
     frames(300);
     check("menu");
+    ASSERT_TRUE(eng->loadSceneNow("MapScene"));
+    frames(60);
+    check("the paged map");
     glimmer::DataLoader::loadLevelList();
     glimmer::GlobalValues::level = 1;
     glimmer::GlobalValues::Maps = glimmer::DataLoader::maps;

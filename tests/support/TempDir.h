@@ -34,4 +34,11 @@ private:
     std::filesystem::path path_;
 };
 
+/// A folder of this test process's own, for files a test writes by a fixed name: tests run side by side
+/// (ctest -j, or another checkout's) must not write over each other's art while it is read.
+inline const std::filesystem::path& processTempDir() {
+    static const TempDir dir;
+    return dir.path();
+}
+
 }  // namespace testsupport

@@ -89,11 +89,22 @@ async function touchDrag(page, places) {
 }
 const tutorial = "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialPlay\nframes 2\n";
 const row = (type) => [0, 1, 2].map((c) => `set-piece ${c} 0 ${type} 0\n`).join("") + "frames 2\n";
+// A board of power pieces, three crosses of one colour along the bottom row to set them off.
+const powerBoard = Array.from({ length: 49 }, (_, i) => `set-piece ${i % 7} ${Math.floor(i / 7)} ${1 + (i % 3)} ${1 + (i % 3)}\n`).join("") +
+  "set-piece 0 0 4 3\nset-piece 1 0 4 3\nset-piece 2 0 4 3\nframes 1\n";
 
 // Frames a second the page's animation frames run at (the game's loop is one of them), over `ms`.
 async function framesPerSecond(page, ms) {
   return page.evaluate(`new Promise((done) => { let n = 0; const t0 = performance.now();
     (function tick(t) { ++n; if (t - t0 < ${ms}) requestAnimationFrame(tick); else done(n * 1000 / (t - t0)); })(t0); })`);
+}
+
+// The page's own thread: seconds spent on tasks and on script, and of the clock (a machine's other load
+// slows the frames, not these shares of them).
+async function mainThreadBusy(page) {
+  await page.send("Performance.enable");
+  const m = Object.fromEntries((await page.send("Performance.getMetrics")).metrics.map((x) => [x.name, x.value]));
+  return { task: m.TaskDuration, script: m.ScriptDuration, wall: m.Timestamp };
 }
 
 let page;
@@ -161,16 +172,32 @@ await check("a chain dragged with touch events in level 1 scores", async () => {
 
 // Figures, not checks: frame rates belong to the machine as much as to the game.
 await check("frame rates in level 1 and in a power cascade, also at 4x CPU throttling", async () => {
-  const cascade = Array.from({ length: 49 }, (_, i) => `set-piece ${i % 7} ${Math.floor(i / 7)} ${1 + (i % 3)} 3\n`).join("") + "frames 1\n";
   for (const rate of [1, 4]) {
     await page.send("Emulation.setCPUThrottlingRate", { rate });
     const level = await framesPerSecond(page, 2000);
-    await command(page, cascade);
+    await command(page, "seconds 2\n");  // the pieces cleared before are back
+    await command(page, powerBoard);
+    const before = (await dump(page)).global.Score;
+    const busy0 = await mainThreadBusy(page);
     await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);
     const during = await framesPerSecond(page, 2000);
-    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps`);
+    const busy1 = await mainThreadBusy(page);
+    const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
+    const gained = (await dump(page)).global.Score - before;
+    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps (it scored ${gained}; ` +
+           `the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, script ${Math.round(100 * busy.script / busy.wall)}%)`);
+    expect(gained > 0, "the cascade did not go off");
   }
   await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+});
+
+await check("after touch drags in a cascade, driver chains in the level loaded again score", async () => {
+  // Driver lines step the game at the head-less beat in the page too: a level loaded and played in one
+  // command has its pieces in place before the first drag.
+  const out = await command(page, "level 1\nframes 3\n" + longChains(3) + "seconds 2\n");
+  const after = await dump(page);
+  figure(`level 1 loaded again and played by the driver in one command: score ${after.global.Score}`);
+  expect(after.global.Score > 0, `the chains scored nothing ${out.slice(0, 200)}`);
 });
 
 await check("a level won is still won after a reload", async () => {
@@ -210,11 +237,75 @@ await check("a second tab is refused", async () => {
   await second.close();
 });
 
+await check("a preference set just before the page is closed is there when it opens again", async () => {
+  for (let round = 0; round < 3; ++round) {
+    const value = 4100 + round;
+    await command(page, `pref pageCloseProbe int ${value}\n`);
+    await page.close();  // at once: the page's last events are all the time it has to store it
+    page = await openPhonePage();
+    await go(page);
+    await page.until("(window.glimmerdrop.dump() || {}).scene", 30000, "the game");
+    const kept = (await dump(page)).prefs?.pageCloseProbe;
+    expect(kept === value, `round ${round + 1}: the preference was ${kept}, not ${value}`);
+  }
+  figure("a preference set and the page closed at once: kept 3 times of 3");
+});
+
+await check("a write the browser refuses for its quota is told, and made by the next write", async () => {
+  const save = "window.dispatchEvent(new PageTransitionEvent('pagehide'))";  // the page's save moment
+  await page.evaluate(`(() => { window.keptPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException("the quota is full", "QuotaExceededError"); }; })()`);
+  await command(page, "pref quotaProbe int 1\n");
+  await page.evaluate(save);
+  const said = await page.until("JSON.stringify(window.glimmerdrop.dump()?.texts).match(/Progress not saved[^\"]*/)?.[0]",
+                                10000, "the toast");
+  const why = await page.evaluate("window.glimmerdrop.game.glimmerStorage.refused");
+  figure(`quota full: the toast says "${said}"; why: ${why}`);
+  expect(/QuotaExceeded/.test(why), `the refusal was not the quota's: ${why}`);
+  await page.evaluate("IDBObjectStore.prototype.put = window.keptPut");
+  await command(page, "pref quotaProbe2 int 2\n");
+  await page.evaluate(save);
+  await page.close();
+  page = await openPhonePage();
+  await go(page);
+  await page.until("(window.glimmerdrop.dump() || {}).scene", 30000, "the game");
+  const prefs = (await dump(page)).prefs ?? {};
+  expect(prefs.quotaProbe === 1 && prefs.quotaProbe2 === 2,
+         `after the quota came back: ${prefs.quotaProbe}, ${prefs.quotaProbe2} (1 and 2 were saved)`);
+});
+
+await check("where the browser refuses storage the game plays on and says so", async () => {
+  await page.close();
+  const refused = await openPhonePage();
+  // As in a private window that has no IndexedDB: every open of a database fails.
+  await refused.send("Page.addScriptToEvaluateOnNewDocument", { source: `(() => {
+    const open = () => { const request = {}; setTimeout(() => {
+      request.error = new DOMException("storage refused for this test", "InvalidStateError");
+      if (request.onerror) request.onerror({ target: request, preventDefault() {} }); }, 0); return request; };
+    Object.defineProperty(IDBFactory.prototype, "open", { value: open }); })();` });
+  await go(refused);
+  // Told as the game shows, over whatever screen it starts on.
+  const said = await refused.until("JSON.stringify(window.glimmerdrop.dump()?.texts).match(/Progress not saved[^\"]*/)?.[0]",
+                                   15000, "the toast");
+  figure(`storage refused: the toast says "${said}"; why: ${await refused.evaluate("window.glimmerdrop.game.glimmerStorage.refused")}`);
+  await refused.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 60000, "the menu");
+  await command(refused, "level 1\nframes 3\n");
+  if ((await dump(refused)).controller?.tutorial) await command(refused, tutorial);
+  await command(refused, longChains(2) + "seconds 2\n");
+  const score = (await dump(refused)).global.Score;
+  figure(`storage refused: level 1 played on, score ${score}`);
+  expect(score > 0, "the game did not play on");
+  await refused.close();
+  page = await openPhonePage();
+  await go(page);
+});
+
 await check("the page reloads offline through its service worker", async () => {
   await page.until("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)", 20000, "the service worker");
   await page.until("caches.keys().then((k) => k.some((n) => n.startsWith('glimmerdrop-')))", 20000, "the offline copy");
   await go(page);  // now under the worker's control
-  await new Promise((r) => server.close(r));
+  // Connections the browser keeps open would hold the close up: offline means all of them gone.
+  await new Promise((r) => { server.close(r); server.closeAllConnections(); });
   server = null;
   const firstFrame = await go(page);
   figure(`offline reload: first frame ${Math.round(firstFrame)} ms after navigation`);

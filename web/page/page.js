@@ -11,45 +11,68 @@
   var canvas = document.getElementById("canvas");
   var started = performance.now();
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
-  }
+  // Where the start-up's time goes, for tests/web/startup.mjs (milliseconds from navigation).
+  function mark(name) { if (performance.mark) performance.mark("glimmerdrop:" + name); }
+  mark("page script");
 
   // Both files, as one progress bar; their sizes come with them (or from the build's list).
   var sizes = window.glimmerdropSizes || {};
-  var loaded = {}, total = 0;
+  var loaded = {};
   function progress() {
     var sum = 0, whole = 0;
     for (var k in files) { sum += loaded[k] || 0; whole += sizes[files[k]] || 0; }
     if (whole > 0) fill.style.width = Math.min(100, (100 * sum) / whole).toFixed(1) + "%";
   }
-  function fetchWithProgress(key) {
+  // Counts a response's bytes as they arrive, for the bar; `keep` also gathers them.
+  function countBytes(key, response, keep) {
+    var length = Number(response.headers.get("Content-Length")) || 0;
+    if (length && !response.headers.get("Content-Encoding")) sizes[files[key]] = length;
+    if (!response.body || !response.body.getReader) {
+      loaded[key] = length;
+      progress();
+      return keep ? response.arrayBuffer() : Promise.resolve(null);
+    }
+    var reader = response.body.getReader(), parts = [], got = 0;
+    return (function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          mark(key + " fetched");
+          if (!keep) return null;
+          var whole = new Uint8Array(got), at = 0;
+          parts.forEach(function (p) { whole.set(p, at); at += p.length; });
+          return whole.buffer;
+        }
+        if (keep) parts.push(step.value);
+        got += step.value.length;
+        loaded[key] = got;
+        progress();
+        return pump();
+      });
+    })();
+  }
+  function fetchOk(key) {
     return fetch(files[key]).then(function (response) {
       if (!response.ok) throw new Error(files[key] + ": " + response.status);
-      var length = Number(response.headers.get("Content-Length")) || 0;
-      if (length && !response.headers.get("Content-Encoding")) sizes[files[key]] = length;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), parts = [], got = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var whole = new Uint8Array(got), at = 0;
-            parts.forEach(function (p) { whole.set(p, at); at += p.length; });
-            return whole.buffer;
-          }
-          parts.push(step.value);
-          got += step.value.length;
-          loaded[key] = got;
-          progress();
-          return pump();
-        });
-      })();
+      return response;
     });
   }
 
+  // Everything the game needs is asked for at once, before the lock and the script: the game's code
+  // is compiled while it downloads (the server sends it as application/wasm; a copy of the stream
+  // feeds the bar), and its art arrives alongside.
   var binaries = null;
   function loadBinaries() {
-    if (!binaries) binaries = Promise.all([fetchWithProgress("wasm"), fetchWithProgress("data")]);
+    if (binaries) return binaries;
+    var code = fetchOk("wasm").then(function (response) {
+      var streams = WebAssembly.compileStreaming && /application\/wasm/.test(response.headers.get("Content-Type") || "");
+      if (!streams) {
+        return countBytes("wasm", response, true).then(function (bytes) { return WebAssembly.compile(bytes); });
+      }
+      countBytes("wasm", response.clone(), false).catch(function () {});
+      return WebAssembly.compileStreaming(response);
+    }).then(function (module) { mark("wasm compiled"); return module; });
+    var data = fetchOk("data").then(function (response) { return countBytes("data", response, true); });
+    binaries = Promise.all([code, data]);
     return binaries;
   }
   var factory = null;
@@ -58,7 +81,7 @@
       factory = new Promise(function (resolve, reject) {
         var script = document.createElement("script");
         script.src = "glimmerdrop.js";
-        script.onload = function () { resolve(window.createGlimmerdrop); };
+        script.onload = function () { mark("script loaded"); resolve(window.createGlimmerdrop); };
         script.onerror = function () { reject(new Error("glimmerdrop.js did not load")); };
         document.head.appendChild(script);
       });
@@ -67,12 +90,61 @@
   }
   function instance(options) {
     return Promise.all([loadFactory(), loadBinaries()]).then(function (got) {
-      var wasm = got[1][0], data = got[1][1];
-      options.wasmBinary = wasm;
+      var code = got[1][0], data = got[1][1];
+      options.instantiateWasm = function (imports, receive) {
+        WebAssembly.instantiate(code, imports).then(function (made) {
+          mark("wasm instantiated");
+          receive(made, code);
+        }, function (e) { fail("The game could not start: " + e.message); });
+        return {};
+      };
       options.getPreloadedPackage = function () { return data; };
       options.locateFile = function (name) { return name; };
       return got[0](options);
     });
+  }
+  loadBinaries();
+  loadFactory();
+
+  // What draws WebGL here, asked as soon as the files are asked for: the first WebGL context of a
+  // browser's life starts its GPU process (half a second on a first visit on a machine like this),
+  // and while the page waits for it the files arrive and the code compiles, where asked later, from
+  // the game's display, nothing else would be going on meanwhile. The game chooses its renderer by it
+  // (WindowDisplay.web.cpp). The answer is remembered for this browser: a later visit asks nothing.
+  // (A worker's OffscreenCanvas would not hold up the page, but on a busy machine it took seconds.)
+  var webglKey = "glimmerdrop-webgl";
+  var webgl = null;
+  try {
+    var kept = JSON.parse(localStorage.getItem(webglKey) || "null");
+    if (kept && kept.browser === navigator.userAgent && typeof kept.found === "string") webgl = kept;
+  } catch (e) {}
+  if (!webgl) {
+    webgl = { found: "", software: 0, browser: navigator.userAgent };
+    try {
+      var probe = document.createElement("canvas").getContext("webgl");
+      if (!probe) {
+        webgl.found = "no WebGL";
+        webgl.software = 1;
+      } else {
+        var info = probe.getExtension("WEBGL_debug_renderer_info");
+        webgl.found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+        webgl.software = /SwiftShader|llvmpipe|softpipe|Software/i.test(webgl.found) ? 1 : 0;
+        var lose = probe.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+      }
+      try { localStorage.setItem(webglKey, JSON.stringify(webgl)); } catch (e) {}
+    } catch (e) {
+      webgl = null;  // the game asks again itself
+    }
+    mark("webgl probed");
+  }
+
+  // The offline copy is made once the game shows: on a first visit its download would share the line
+  // with the game's own.
+  function keepOfflineCopy() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
+    }
   }
 
   function fail(text) {
@@ -83,6 +155,7 @@
 
   function startGame() {
     message.textContent = "Loading…";
+    document.getElementById("bar").classList.remove("hidden");
     var game = {
       canvas: canvas,
       // A player who asked the system for less motion gets the game's own reduced motion.
@@ -91,9 +164,13 @@
       glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
       printErr: function (t) { console.log(t); },
+      glimmerWebGL: webgl,
+      onRuntimeInitialized: function () { mark("main"); },
       onFirstFrame: function () {
+        mark("first frame");
         loading.classList.add("hidden");
         window.glimmerdrop.firstFrameMs = performance.now() - started;
+        setTimeout(keepOfflineCopy, 0);
       },
     };
     window.glimmerdrop.game = game;
@@ -118,7 +195,17 @@
     // The running game as the driver's dump shows it (an object), driver lines run on it, and the
     // canvas pixel of a board piece ({x, y}, or null).
     dump: function () { var text = ask("glimmerdrop_dump"); return text ? JSON.parse(text) : null; },
-    command: function (lines) { return ask("glimmerdrop_command", ["string"], [String(lines)]); },
+    // Its frames are the driver's fixed beat, as in a head-less run (WindowDisplay.web.cpp).
+    command: function (lines) {
+      var game = window.glimmerdrop.game;
+      if (!game || !game._glimmerdrop_scripted_frames) return "";
+      game._glimmerdrop_scripted_frames(1);
+      try {
+        return ask("glimmerdrop_command", ["string"], [String(lines)]);
+      } finally {
+        game._glimmerdrop_scripted_frames(0);
+      }
+    },
     piecePoint: function (column, row) {
       var text = ask("glimmerdrop_piece_point", ["number", "number"], [column, row]);
       if (!text) return null;
@@ -149,16 +236,19 @@
     },
   };
 
-  // One game a browser: a second tab would save its own progress over the first one's.
+  // One game a browser: a second tab would save its own progress over the first one's. It waits for
+  // the first one to go (a tab closed a moment ago lets go of the game a moment later) and starts then.
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request("glimmerdrop-game", { ifAvailable: true }, function (lock) {
-      if (!lock) {
-        fail("Glimmerdrop is already open in another tab or window. Play it there, or close it and reload this page.");
-        window.glimmerdrop.refused = true;
-        return;
-      }
+    var play = function () {
+      window.glimmerdrop.refused = false;
       startGame();
       return new Promise(function () {});  // held while the page lives
+    };
+    navigator.locks.request("glimmerdrop-game", { ifAvailable: true }, function (lock) {
+      if (lock) return play();
+      fail("Glimmerdrop is already open in another tab or window. Play it there, or close it: it starts here then.");
+      window.glimmerdrop.refused = true;
+      navigator.locks.request("glimmerdrop-game", play);
     });
   } else {
     startGame();

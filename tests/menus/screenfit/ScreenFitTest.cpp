@@ -9,6 +9,7 @@
 #include "menus/decorations/rotation.h"
 #include "menus/screenfit/MultiResolution.h"
 #include "menus/screenfit/ScaleScreenScript.h"
+#include "menus/screenfit/ScreenFitRules.h"
 #include "menus/screenfit/Screenresuluton.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SpriteRenderer.h"
@@ -94,4 +95,27 @@ TEST(ScreenFit, TheTwoTurnsRunAtTheirSpeeds) {
     for (int i = 0; i < 30; ++i) eng->frame(1.0 / 60);
     EXPECT_NEAR(coin.transform().localEulerAngles().y, 50, 2);
     EXPECT_NEAR(wheel.transform().localEulerAngles().z, 0.5f, 0.02f);
+}
+
+// The paged map's camera grows only as much as its lowest buttons need to clear the ad strip.
+TEST(ScreenFit, ACameraGrowsJustEnoughForItsLowestControlToClearTheAdStrip) {
+    struct Case {
+        float screenHeight, strip, size;
+    };
+    // The buttons' bottom 8.6 units below the centre of a 9.6 camera: 1 unit, 50 px of 960, is clear.
+    for (Case c : {Case{960, 50, 9.6f},
+                   {2340, 50, 9.6f},
+                   {720, 50, 8.6f * 720 / 620},
+                   {700, 50, 8.6f * 700 / 600},
+                   {900, 50, 8.6f * 900 / 800},
+                   {1000, 50, 9.6f},
+                   {960, 0, 9.6f},
+                   {90, 50, 9.6f}}) {
+        SCOPED_TRACE(::testing::Message() << c.screenHeight << " px, strip " << c.strip);
+        const float size = sizeAboveStrip(9.6f, 8.6f, c.screenHeight, c.strip);
+        EXPECT_NEAR(size, c.size, 1e-4f);
+        if (size > 9.6f) {  // the lowest control ends on the strip's top edge
+            EXPECT_NEAR((size - 8.6f) * c.screenHeight / (2 * size), c.strip, 0.01f);
+        }
+    }
 }

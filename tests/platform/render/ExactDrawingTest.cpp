@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "support/RenderSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -34,7 +35,7 @@ Uint32 at(const SDL_Surface* s, int x, int y) {
 }
 
 std::string writeArt(const char* name, const char* document) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = testsupport::processTempDir() / name;
     std::ofstream(path) << document;
     return path.string();
 }

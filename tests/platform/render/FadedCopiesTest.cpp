@@ -17,6 +17,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/RenderSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(FadedDrawing, FadingTintedArtClippedAtTheEdgesDrawsWhatSDLDraws) {
-    const auto path = std::filesystem::temp_directory_path() / "faded_burst.svg";
+    const auto path = testsupport::processTempDir() / "faded_burst.svg";
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                            R"(<circle cx="50" cy="50" r="48" fill="#ffe080" fill-opacity="0.7"/>)"
                            R"(<circle cx="50" cy="50" r="20" fill="#ffffff"/></svg>)";

@@ -1,0 +1,177 @@
+// The raster worker: one thread for its life, urgent work ahead of the background, and without a thread
+// the same rasters made on the caller's when they are wanted.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/render/RasterWorker.h"
+#include "platform/render/Sprite.h"
+#include "support/RenderSupport.h"
+
+using namespace engine;
+using testsupport::fixture;
+
+namespace {
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(RasterWorker, EveryBatchRunsOnTheOneThreadItStartedOnce) {
+    RasterWorker worker;
+    std::mutex lock;
+    std::set<std::thread::id> ran;
+    for (int batch = 0; batch < 4; ++batch) {
+        std::vector<RasterJobPtr> jobs;
+        for (int i = 0; i < 3; ++i) {
+            jobs.push_back(std::make_shared<RasterJob>([&] {
+                std::lock_guard<std::mutex> hold(lock);
+                ran.insert(std::this_thread::get_id());
+            }));
+            worker.post(jobs.back());
+        }
+        worker.drain();
+        for (const RasterJobPtr& job : jobs) EXPECT_TRUE(job->done());
+    }
+    EXPECT_EQ(worker.threadsStarted(), 1);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(*ran.begin(), worker.threadId());
+    EXPECT_NE(worker.threadId(), std::this_thread::get_id());
+}
+
+TEST(RasterWorker, TheSharedWorkerServesEveryBatchOfRastersWithoutNewThreads) {
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<RasterRequest> requests = {
+            {square, 40 + round, 40}, {halves, 64, 30 + round}, {square, 20, 20 + round}};
+        Sprite::rasteriseAll(requests);
+        for (RasterRequest& r : requests) {
+            EXPECT_NE(r.surface, nullptr);
+            SDL_FreeSurface(r.surface);
+        }
+    }
+    EXPECT_EQ(RasterWorker::shared().threadsStarted(), 1);
+}
+
+TEST(RasterWorker, UrgentWorkGoesAheadOfTheQueuedBackground) {
+    RasterWorker worker;
+    std::atomic<bool> release{false};
+    std::vector<int> order;
+    std::mutex lock;
+    auto note = [&](int n) {
+        std::lock_guard<std::mutex> hold(lock);
+        order.push_back(n);
+    };
+    std::atomic<bool> started{false};
+    auto blocker = std::make_shared<RasterJob>([&] {
+        started = true;
+        while (!release.load()) std::this_thread::yield();
+        note(0);
+    });
+    worker.post(blocker);
+    while (!started.load()) std::this_thread::yield();  // what follows queues behind it
+    worker.post(std::make_shared<RasterJob>([&] { note(1); }));
+    worker.postUrgent([&] { note(2); });
+    release = true;
+    worker.drain();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
+}
+
+TEST(RasterWorker, WithoutAThreadBackgroundWorkWaitsForItsOwnerAndUrgentWorkRunsAtOnce) {
+    RasterWorker worker(false);
+    bool ran = false;
+    auto job = std::make_shared<RasterJob>([&] { ran = true; });
+    worker.post(job);
+    worker.drain();
+    EXPECT_FALSE(ran) << "nothing runs behind the caller's back";
+    job->wait();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(job->done());
+    bool urgent = false;
+    worker.postUrgent([&] { urgent = true; });
+    EXPECT_TRUE(urgent);
+    EXPECT_FALSE(worker.threaded());
+    EXPECT_EQ(worker.threadsStarted(), 0);
+}
+
+TEST(RasterWorker, AJobWantedBeforeTheWorkerReachesItIsMadeByItsOwnerOnce) {
+    RasterWorker worker;
+    std::atomic<bool> release{false};
+    worker.post(std::make_shared<RasterJob>([&] {
+        while (!release.load()) std::this_thread::yield();
+    }));
+    std::atomic<int> runs{0};
+    std::thread::id where;
+    auto wanted = std::make_shared<RasterJob>([&] {
+        ++runs;
+        where = std::this_thread::get_id();
+    });
+    worker.post(wanted);
+    wanted->wait();  // the worker is held up: the owner makes it
+    EXPECT_EQ(where, std::this_thread::get_id());
+    release = true;
+    worker.drain();
+    EXPECT_EQ(runs.load(), 1) << "the worker skips what its owner made";
+}
+
+TEST(RasterWorker, ARasterMadeLaterIsTheRasterMadeNowToThePixel) {
+    const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
+    for (auto [w, h] : {std::pair{64, 32}, {150, 95}, {33, 0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_Surface* now = h > 0 ? halves.rasterise(w, h) : halves.rasterise(w);
+        std::unique_ptr<PendingRaster> later = Sprite::rasteriseLater({halves, w, h});
+        SDL_Surface* made = later->take();
+        EXPECT_TRUE(samePixels(now, made));
+        EXPECT_EQ(later->take(), nullptr) << "handed over once";
+        SDL_FreeSurface(now);
+        SDL_FreeSurface(made);
+    }
+}
+
+TEST(RasterWorker, WithoutAThreadTheSameRastersAreMade) {
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    const Sprite halves = Sprite::loadFile(fixture("halves.svg"));
+    auto batch = [&] {
+        std::vector<RasterRequest> requests = {{square, 41, 41}, {halves, 150, 95}, {halves, 77, 0}};
+        Sprite::rasteriseAll(requests);
+        requests.push_back({halves, 51, 23});
+        requests.back().surface = Sprite::rasteriseLater({halves, 51, 23})->take();
+        return requests;
+    };
+    std::vector<RasterRequest> threaded = batch();
+    RasterWorker single(false);
+    RasterWorker* before = RasterWorker::replaceShared(&single);
+    std::vector<RasterRequest> alone = batch();
+    RasterWorker::replaceShared(before);
+    EXPECT_EQ(single.threadsStarted(), 0);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(samePixels(threaded[i].surface, alone[i].surface));
+        SDL_FreeSurface(threaded[i].surface);
+        SDL_FreeSurface(alone[i].surface);
+    }
+}
+
+TEST(RasterWorker, ARasterNobodyTakesIsFreedWithItsLastHolder) {
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    for (int i = 0; i < 8; ++i) {
+        auto pending = Sprite::rasteriseLater({square, 300 + i, 300});
+        if (i % 2) RasterWorker::shared().drain();
+    }  // the sanitiser's leak check sees a surface left behind
+    RasterWorker::shared().drain();
+}
