@@ -64,9 +64,9 @@ EM_JS(void, watchBackAndLeaving, (), {
 // The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
 // without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
 // repaints only what changed, where WebGL redraws the whole canvas every frame. The page asks as it
-// starts (Module.glimmerWebGL, web/page/page.js); without its answer the question is put here. The page may
-// also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the
-// log.
+// starts (Module.glimmerWebGL, web/page/page.js); without its answer the question is put here. The
+// page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's
+// name for the log.
 // clang-format off
 EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
     var found = "";
@@ -160,6 +160,7 @@ public:
         showed_ = false;
         if (const Renderer* r = Renderer::of(engine); r && !r->drewLastFrame()) return;
         showed_ = true;
+        if (!shownOnce_) EM_ASM({ performance.mark("glimmerdrop:first frame drawn"); });
         SDL_RenderPresent(renderer_);
         ++presented_;
         EM_ASM({ Module.glimmerFramesShown = $0; }, presented_);
