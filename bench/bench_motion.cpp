@@ -59,7 +59,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
     const engine::Renderer& renderer = *engine::Renderer::of(*eng);
     std::vector<double> frames;
-    double worstOfAll = 0, painted = 0, full = 0, rasteredInFrames = 0;
+    double worstOfAll = 0, painted = 0, full = 0, worstDrawn = 0, rasteredInFrames = 0;
     std::uint64_t layersMade = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
@@ -71,9 +71,13 @@ void BM_DrawnCascade(benchmark::State& state) {
         const auto composedBefore = renderer.stats().stillLayersComposed;
         for (int i = 0; i < kCascadeFrames; ++i) {
             const auto paintedBefore = renderer.stats().framesPainted;
+            const auto madeBefore = renderer.stats().texturesCreated;
             const double spent = timedFrame(*eng);
             frames.push_back(spent);
             worst = std::max(worst, spent);
+            // Frames that made a picture (an SVG rasterised, a text laid out) are the caches' cost, not
+            // the drawing's: the worst of the others shows what drawing alone costs.
+            if (renderer.stats().texturesCreated == madeBefore) worstDrawn = std::max(worstDrawn, spent);
             if (renderer.stats().framesPainted == paintedBefore) continue;
             const double share = static_cast<double>(renderer.stats().lastPaintedArea) / (540.0 * 960.0);
             painted += share;
@@ -87,6 +91,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     const double cascadeFrames = static_cast<double>(frames.size());
     state.counters["median_frame_us"] = median(frames) * 1e6;
     state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["worst_making_nothing_us"] = worstDrawn * 1e6;
     state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
     state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
     // The still layer is made once for the level: a cascade moves nothing in it.

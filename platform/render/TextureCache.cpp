@@ -48,7 +48,14 @@ const Raster* TextureCache::make(Entry& entry, SDL_Surface* surface, int opaque)
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     entry.raster = {texture, surface->w, surface->h, opaque < 0 ? everyPixelCovers(*surface) : opaque == 1};
+    charge(entry, surface->w, surface->h);
     return &entry.raster;
+}
+
+void TextureCache::charge(Entry& entry, int width, int height) {
+    heldBytes_ -= entry.charged;
+    entry.charged = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    heldBytes_ += entry.charged;
 }
 
 const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pixelHeight,
@@ -102,7 +109,32 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
 
 void TextureCache::preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame) {
     if (!sprite.loaded() || !sprite.isVector()) return;
-    preloadKey(sprite, Key{sprite.id(), pixelSide(pixelWidth), pixelSide(pixelHeight)}, frame);
+    const Key key{sprite.id(), pixelSide(pixelWidth), pixelSide(pixelHeight)};
+    const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+    if (heldBytes_ + bytes > kPreloadCeiling && roomMadeAt_ != frame) makeRoom(bytes, frame);
+    if (heldBytes_ + bytes > kPreloadCeiling) {
+        if (auto it = entries_.find(key); it != entries_.end()) it->second.lastUsed = frame;
+        return;
+    }
+    preloadKey(sprite, key, frame);
+}
+
+void TextureCache::makeRoom(std::size_t bytes, std::uint64_t frame) {
+    roomMadeAt_ = frame;
+    // Rasters nothing showed this frame or the last (sizes a view passed through as it opened, panels
+    // closed, earlier scenes) go first, oldest first; what is in view or near it is stamped every frame.
+    auto idle = [frame](const auto& item) {
+        return item.second.raster.texture && item.second.lastUsed + 1 < frame && item.first.width != 0;
+    };
+    std::size_t idleBytes = 0;
+    for (const auto& item : entries_)
+        if (idle(item)) idleBytes += item.second.charged;
+    const std::size_t over = heldBytes_ + bytes - kPreloadCeiling;
+    trimToBudget(
+        entries_, idleBytes > over ? idleBytes - over : 0, idle,
+        [](const auto& item) { return item.second.lastUsed; },
+        [](const auto& item) { return item.second.charged; },
+        [this](const auto& item) { release(item.first.sprite, item.second); });
 }
 
 void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame) {
@@ -119,6 +151,7 @@ void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_
         bucket ? std::max(
                      1, static_cast<int>(std::lround(static_cast<float>(key.width) * natural.y / natural.x)))
                : key.height;
+    charge(entry, entry.raster.width, entry.raster.height);
     entry.pending = Sprite::rasteriseLater({sprite, key.width, bucket ? 0 : key.height});
     ++preloads_;
 }
@@ -212,6 +245,7 @@ void TextureCache::adopt(Entry& entry) {
     entry.pending.reset();
     --preloads_;
     entry.raster = {};
+    charge(entry, 0, 0);
     make(entry, surface, opaque ? 1 : 0);
     if (surface) SDL_FreeSurface(surface);
 }
@@ -265,6 +299,7 @@ void TextureCache::endBatch() {
 
 void TextureCache::release(std::uint64_t sprite, const Entry& entry) {
     if (entry.pending) --preloads_;
+    heldBytes_ -= entry.charged;
     if (entry.counted) {
         auto held = madePerSprite_.find(sprite);
         if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);

@@ -53,8 +53,14 @@ public:
     void endBatch();
     /// Starts making the exact raster of an SVG sprite at `pixelWidth` x `pixelHeight` in the
     /// background (Sprite::rasteriseLater), unless it is held or under way already; getExact() at that
-    /// size then takes it, waiting for it if it is not done. Other pictures are left alone.
+    /// size then takes it, waiting for it if it is not done. Other pictures are left alone, and so is
+    /// everything once the cache holds kPreloadCeiling bytes: the level map's scenery at 1080 x 2340
+    /// (about 130 MB, with the menu's art about 180 MB held) fits; a 4K tablet's (about 600 MB) does
+    /// not, and what is past the ceiling is made on sight.
     void preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
+    static constexpr std::size_t kPreloadCeiling = 192u << 20;
+    /// Bytes of every raster held or being made.
+    std::size_t heldBytes() const { return heldBytes_; }
     /// The scene now drawn is `name`: what was rasterised while a scene of that name was drawn before
     /// is preloaded, and what is rasterised from now on is remembered for it.
     void beginScene(const std::string& name, std::uint64_t frame);
@@ -94,7 +100,11 @@ private:
         bool queued = false;   // made in the batch under way
         bool counted = false;  // counted among the sprite's rasters (a preload is not, until drawn)
         std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
+        std::size_t charged = 0;                 // its bytes in heldBytes_
     };
+    void charge(Entry& entry, int width, int height);
+    /// Drops idle rasters until `bytes` more fit under kPreloadCeiling, or none is left to drop.
+    void makeRoom(std::size_t bytes, std::uint64_t frame);
     /// A raster a scene had made, to be made again ahead when it loads again.
     struct Remembered {
         Sprite sprite;
@@ -136,6 +146,8 @@ private:
     bool batching_ = false;
     std::vector<Queued> queued_;
     std::size_t preloads_ = 0;  // entries with a pending raster
+    std::size_t heldBytes_ = 0;
+    std::uint64_t roomMadeAt_ = 0;  // the frame makeRoom last ran in: once a frame at most
     std::unordered_map<std::string, SceneArt> sceneArt_;
     SceneArt* scene_ = nullptr;  // the art of the scene drawn now
 };

@@ -315,3 +315,16 @@ TEST_F(FramePainting, ALabelInASteadyColourLooksTheSameFromItsTintedCopy) {
     }
     EXPECT_GT(lit, 5);
 }
+
+TEST(ExactRaster, PreloadsStopAtTheCeilingOfHeldBytes) {
+    SoftTarget target;
+    TextureCache cache(target.renderer);
+    const Sprite square = Sprite::loadFile(fixture("square.svg"));
+    // 4096 x 4096 rasters, 64 MB each: three fit under the ceiling, the fourth waits to be seen.
+    for (int i = 0; i < 4; ++i) cache.preload(square, 4096, 4096 - static_cast<float>(i), 1);
+    EXPECT_EQ(cache.preloading(), 3u);
+    EXPECT_LE(cache.heldBytes(), TextureCache::kPreloadCeiling);
+    cache.sweep(2);  // dropped unseen: their bytes go with them
+    EXPECT_EQ(cache.preloading(), 0u);
+    EXPECT_EQ(cache.heldBytes(), 0u);
+}
