@@ -31,7 +31,7 @@ target_link_options(glimmerdrop PRIVATE ${web_common} ${web_preload}
                     -sEXPORT_NAME=createGlimmerdrop
                     -sEXIT_RUNTIME=0
                     # What the page calls (kept though nothing in the game calls them).
-                    "-sEXPORTED_FUNCTIONS=_main,_glimmerdrop_dump,_glimmerdrop_command,_glimmerdrop_piece_point,_glimmerdrop_storage_refused,_glimmerdrop_back,_glimmerdrop_page_hidden,_glimmerdrop_scripted_frames,_glimmerdrop_canvas_differs,_glimmerdrop_share_fell_back,_glimmerdrop_wake"
+                    "-sEXPORTED_FUNCTIONS=_main,_glimmerdrop_dump,_glimmerdrop_command,_glimmerdrop_piece_point,_engine_storage_refused,_engine_back,_engine_page_hidden,_engine_scripted_frames,_engine_canvas_differs,_engine_share_fell_back,_engine_wake"
                     -lidbfs.js
                     "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js")
 set_property(TARGET glimmerdrop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/storage.js")

@@ -4,7 +4,7 @@
 // commits and the level file's atomic replace).
 //
 // A write names the files that changed and puts them in one transaction at once, with no read of the
-// database first, so the write a page makes as it is hidden or closed (Module.glimmerStorage.flush,
+// database first, so the write a page makes as it is hidden or closed (Module.engineStorage.flush,
 // called by the display after the game's save at that moment) is handed to the browser before the
 // page's last event ends; a round trip first would be cut off by the page going away.
 //
@@ -29,7 +29,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
   var readBack = false;               // the folder was read from the database: it may be written
   var toldRefusal = false, refusalWaiting = false;
 
-  var storage = Module.glimmerStorage = {
+  var storage = Module.engineStorage = {
     ready: false,   // the folder was read (or found unreadable) and the game may start
     writes: 0,      // writes the database completed
     refused: "",    // why the browser last refused, empty while it keeps what it is given
@@ -42,7 +42,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
 
   function tellRefusal() {
     refusalWaiting = false;
-    if (Module._glimmerdrop_storage_refused) Module._glimmerdrop_storage_refused();
+    if (Module._engine_storage_refused) Module._engine_storage_refused();
   }
   function refused(why) {
     why = why && why.message ? why.name + ": " + why.message : String(why);
@@ -52,7 +52,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
     toldRefusal = true;
     // Between frames once the game runs (a refusal may come in the middle of the game's own save);
     // before that, at its first frame.
-    if (Module.glimmerFirstFrame) setTimeout(tellRefusal, 0); else refusalWaiting = true;
+    if (Module.engineFirstFrame) setTimeout(tellRefusal, 0); else refusalWaiting = true;
   }
 
   function inFolder(path) { return typeof path === "string" && path.indexOf(root + "/") === 0; }

@@ -23,7 +23,7 @@ void letQuitGo(Engine& engine) {
 
 // The desktop loop's rest, kept the page's way: while the screen is still, the next frame comes on a
 // timer when the next scheduled change is due (at most a quarter of a second away), not at every
-// animation frame; input brings the animation frames back at once (glimmerdrop_wake).
+// animation frame; input brings the animation frames back at once (engine_wake).
 FramePacing pacing;
 bool resting = false;
 
@@ -47,7 +47,7 @@ void oneFrame(void* data) {
 // clang-format off
 EM_JS(void, wakeOnInput, (), {
     ["pointerdown", "pointermove", "touchstart", "keydown", "wheel"].forEach(function (type) {
-        addEventListener(type, function () { Module._glimmerdrop_wake(); }, {capture: true, passive: true});
+        addEventListener(type, function () { Module._engine_wake(); }, {capture: true, passive: true});
     });
 });
 // clang-format on
@@ -66,7 +66,7 @@ bool Engine::run() {
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void glimmerdrop_wake() {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_wake() {
     if (!engine::resting) return;
     engine::pacing.afterFrame(true, engine::FramePacing::kNothingScheduled);  // input counts as a change
     engine::resting = false;

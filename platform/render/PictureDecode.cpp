@@ -1,7 +1,7 @@
 #include "platform/render/PictureDecode.h"
 
 #include <SDL.h>
-#ifndef GLIMMER_NO_JPEG
+#ifndef ENGINE_NO_JPEG
 #include <jpeglib.h>
 #endif
 #include <png.h>
@@ -91,7 +91,7 @@ Result<SDL_Surface*> finish(const Pixels& pixels, PictureFit fit) {
 
 // ---- JPEG ----
 
-#ifndef GLIMMER_NO_JPEG
+#ifndef ENGINE_NO_JPEG
 
 struct JpegGuard {
     jpeg_error_mgr error;

@@ -29,7 +29,7 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 Engine* pageEngine = nullptr;  // the engine the page's callbacks speak to
 bool backPressed = false;
-// Driver lines the page runs (window.glimmerdrop.command) step the game as a head-less run does, a
+// Driver lines the page runs (its driver, web/page/page.js) step the game as a head-less run does, a
 // fixed beat a frame: they run between two of the page's frames, so the clock would give them next
 // to no time, and a level loaded and played in one command would be played before its pieces fell in.
 bool scriptedFrames = false;
@@ -40,7 +40,7 @@ void pageHidden() {
     if (!pageEngine) return;
     pageEngine->notify(Engine::Moment::WillEnterBackground);
     EM_ASM({
-        if (Module.glimmerStorage) Module.glimmerStorage.flush();
+        if (Module.engineStorage) Module.engineStorage.flush();
     });
 }
 
@@ -53,28 +53,28 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 // back from it is the back key; the entry is put back for the next press.
 // clang-format off
 EM_JS(void, watchBackAndLeaving, (), {
-    if (!history.state || !history.state.glimmerdrop) history.pushState({glimmerdrop: true}, "");
+    if (!history.state || !history.state.engine) history.pushState({engine: true}, "");
     addEventListener("popstate", function () {
-        history.pushState({glimmerdrop: true}, "");
-        Module._glimmerdrop_back();
+        history.pushState({engine: true}, "");
+        Module._engine_back();
     });
-    addEventListener("pagehide", function () { Module._glimmerdrop_page_hidden(); });
+    addEventListener("pagehide", function () { Module._engine_page_hidden(); });
 });
 // clang-format on
 
 // The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
 // without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
 // repaints only what changed, where WebGL redraws the whole canvas every frame. The page asks as it
-// starts (Module.glimmerWebGL, web/page/page.js); without its answer the question is put here. The
+// starts (Module.engineWebGL, web/page/page.js); without its answer the question is put here. The
 // page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's
 // name for the log.
 // clang-format off
 EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
     var found = "";
     var software = 0;
-    if (Module.glimmerWebGL) {
-        found = Module.glimmerWebGL.found + " (asked by the page)";
-        software = Module.glimmerWebGL.software ? 1 : 0;
+    if (Module.engineWebGL) {
+        found = Module.engineWebGL.found + " (asked by the page)";
+        software = Module.engineWebGL.software ? 1 : 0;
     } else {
         try {
             var probe = document.createElement("canvas").getContext("webgl");
@@ -92,8 +92,8 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
             found = "WebGL refused: " + e;
         }
     }
-    if (Module.glimmerRenderer === "webgl") software = 0;
-    if (Module.glimmerRenderer === "software") software = 1;
+    if (Module.engineRenderer === "webgl") software = 0;
+    if (Module.engineRenderer === "software") software = 1;
     stringToUTF8(found, name, size);
     return software;
 });
@@ -106,7 +106,7 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
 // The view is made again when the heap has grown (its buffer is then another) or the frame moved.
 // clang-format off
 EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int* rects, int count), {
-    var up = Module.glimmerUpload || (Module.glimmerUpload = { pixels: 0 });
+    var up = Module.engineUpload || (Module.engineUpload = { pixels: 0 });
     if (up.canvas !== Module.canvas) {
         up.canvas = Module.canvas;
         up.context = up.canvas.getContext("2d");
@@ -131,7 +131,7 @@ EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int
 // For the page's checks: pixels of the canvas that differ from the frame last drawn (colour, or not
 // opaque); -1 without a frame handed over this way.
 EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), {
-    var up = Module.glimmerUpload;
+    var up = Module.engineUpload;
     if (!up || !up.context || !pixels) return -1;
     var shown = up.context.getImageData(0, 0, width, height).data;
     var drawn = HEAPU8.subarray(pixels, pixels + width * height * 4);
@@ -165,7 +165,7 @@ public:
         const bool software = webglDrawsInSoftware(gl, sizeof gl) != 0;
         if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        EM_ASM({ performance.mark("glimmerdrop:renderer made"); });
+        EM_ASM({ performance.mark("engine:renderer made"); });
         if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
         keepsFrame_ = rendererName() == "software";
         if (keepsFrame_) uploadedWindow = window_;
@@ -213,19 +213,19 @@ public:
         const Renderer* r = Renderer::of(engine);
         if (r && !r->drewLastFrame()) return;
         showed_ = true;
-        if (!shownOnce_) EM_ASM({ performance.mark("glimmerdrop:first frame drawn"); });
+        if (!shownOnce_) EM_ASM({ performance.mark("engine:first frame drawn"); });
         if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
         ++presented_;
-        EM_ASM({ Module.glimmerFramesShown = $0; }, presented_);
+        EM_ASM({ Module.engineFramesShown = $0; }, presented_);
         if (!shownOnce_) {
             shownOnce_ = true;
             const std::chrono::duration<double, std::milli> since =
                 std::chrono::steady_clock::now() - programStart;
             log("first frame shown " + std::to_string(static_cast<int>(since.count())) + " ms after start");
             EM_ASM({
-                Module.glimmerFirstFrame = performance.now();
+                Module.engineFirstFrame = performance.now();
                 if (Module.onFirstFrame) Module.onFirstFrame();
-                if (Module.glimmerStorage) Module.glimmerStorage.gameShown();
+                if (Module.engineStorage) Module.engineStorage.gameShown();
             });
         }
     }
@@ -310,17 +310,17 @@ int Display::runRendererTrial(const std::string&) {
 }  // namespace engine
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void glimmerdrop_back() {
+EMSCRIPTEN_KEEPALIVE void engine_back() {
     engine::backPressed = true;
 }
-EMSCRIPTEN_KEEPALIVE void glimmerdrop_page_hidden() {
+EMSCRIPTEN_KEEPALIVE void engine_page_hidden() {
     engine::pageHidden();
 }
-EMSCRIPTEN_KEEPALIVE int glimmerdrop_canvas_differs() {
+EMSCRIPTEN_KEEPALIVE int engine_canvas_differs() {
     SDL_Surface* frame = engine::uploadedWindow ? SDL_GetWindowSurface(engine::uploadedWindow) : nullptr;
     return frame ? engine::canvasDiffersFromFrame(frame->pixels, frame->w, frame->h) : -1;
 }
-EMSCRIPTEN_KEEPALIVE void glimmerdrop_scripted_frames(int on) {
+EMSCRIPTEN_KEEPALIVE void engine_scripted_frames(int on) {
     engine::scriptedFrames = on != 0;
 }
 }

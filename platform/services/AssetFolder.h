@@ -31,7 +31,7 @@ inline constexpr std::string_view kBuildTreeAssetsNote = "build-tree-assets";
 struct AssetSearch {
     /// The folder to use: the first candidate that exists, else the first candidate looked at.
     std::string folder;
-    /// Every candidate, in the order looked at, each with where it came from ("GLIMMERDROP_ASSET_DIR").
+    /// Every candidate, in the order looked at, each with where it came from ("<prefix>ASSET_DIR").
     struct Candidate {
         std::string folder;
         std::string origin;

@@ -21,7 +21,7 @@ EM_JS(int, writeClipboard, (const char* text), {
 // clang-format on
 
 // 1 when the share sheet was asked for; a refusal other than the player closing it falls back to the
-// clipboard (glimmerdrop_share_fell_back).
+// clipboard (engine_share_fell_back).
 // clang-format off
 EM_JS(int, openShareSheet, (const char* title, const char* text), {
     if (!navigator.share) return 0;
@@ -29,7 +29,7 @@ EM_JS(int, openShareSheet, (const char* title, const char* text), {
     if (navigator.canShare && !navigator.canShare(data)) return 0;
     try {
         navigator.share(data).catch(function(e) {
-            if (e && e.name !== "AbortError") Module._glimmerdrop_share_fell_back();
+            if (e && e.name !== "AbortError") Module._engine_share_fell_back();
         });
         return 1;
     } catch (e) {
@@ -61,7 +61,7 @@ void DesktopShare::share(const ShareRequest& request) {
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE void glimmerdrop_share_fell_back() {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_share_fell_back() {
     engine::setClipboardText(engine::lastShared());
     engine::showToast(engine::DesktopShare::kToastText);
 }

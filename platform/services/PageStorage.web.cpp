@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Share.h"
 
-extern "C" EMSCRIPTEN_KEEPALIVE void glimmerdrop_storage_refused() {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_storage_refused() {
     engine::logWarning(
         "the browser refused to store the data folder; progress is kept while the page is open");
     engine::showToast("Progress not saved: the browser refused it.");

@@ -58,7 +58,7 @@ async function openPhonePage() {
 }
 async function go(page, url = origin + "/") {
   await page.send("Page.navigate", { url });
-  return page.until("window.glimmerdrop && window.glimmerdrop.game && window.glimmerdrop.game.glimmerFirstFrame", 30000, "the first frame");
+  return page.until("window.glimmerdrop && window.glimmerdrop.game && window.glimmerdrop.game.engineFirstFrame", 30000, "the first frame");
 }
 const dump = (page) => page.evaluate("window.glimmerdrop.dump()");
 async function command(page, lines) {
@@ -109,7 +109,7 @@ async function mainThreadBusy(page) {
 
 // Pixels the software renderer's frames handed to the canvas so far, frames shown, the canvas's area.
 const pixelsSent = (page) => page.evaluate(`(() => { const g = window.glimmerdrop.game, c = document.getElementById("canvas");
-  return { pixels: g.glimmerUpload?.pixels, frames: g.glimmerFramesShown, area: c.width * c.height }; })()`);
+  return { pixels: g.engineUpload?.pixels, frames: g.engineFramesShown, area: c.width * c.height }; })()`);
 
 let page;
 await check("the page boots to the menu, storage cleared first", async () => {
@@ -153,9 +153,9 @@ await check("a still screen draws nothing", async () => {
   await page.until("(window.glimmerdrop.dump() || {}).menu?.shown?.includes('mainMenuScreen')", 60000, "the main menu");
   await sleep(1500);  // its entrance is over
   await page.send("Emulation.setEmulatedMedia", { features: [] });
-  const before = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
+  const before = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
   await sleep(2000);
-  const after = await page.evaluate("window.glimmerdrop.game.glimmerFramesShown");
+  const after = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
   figure(`still menu: ${after - before} frames drawn in 2 s`);
   expect(after === before, `${after - before} frames were drawn while nothing moved`);
 });
@@ -200,7 +200,7 @@ await check("frame rates in level 1 and in a power cascade, also at 4x CPU throt
 });
 
 await check("in a cascade, the canvas shows each frame drawn though only its changes are handed over", async () => {
-  const differs = () => page.evaluate("window.glimmerdrop.game._glimmerdrop_canvas_differs()");
+  const differs = () => page.evaluate("window.glimmerdrop.game._engine_canvas_differs()");
   if ((await differs()) < 0) {
     figure("WebGL draws here: its frames are presented whole");
     return;
@@ -239,7 +239,7 @@ await check("a level won is still won after a reload", async () => {
   await command(page, "level 1\nframes 3\n");
   // The tutorial's pages again if the tutorial's end was not saved yet (it is kept at the next save).
   if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
-  const writes = await page.evaluate("window.glimmerdrop.game.glimmerStorage.writes");
+  const writes = await page.evaluate("window.glimmerdrop.game.engineStorage.writes");
   await command(page, longChains(6) + "seconds 5\n");
   try {
     await page.until("window.glimmerdrop.dump().maps?.[0]?.Stars > 0", 20000, "level 1 won");
@@ -248,7 +248,7 @@ await check("a level won is still won after a reload", async () => {
     throw new Error(`level 1 was not won: ${d.scene} ${JSON.stringify(d.controller)} ${JSON.stringify(d.ads).slice(0, 300)}`);
   }
   const won = await dump(page);
-  await page.until(`window.glimmerdrop.game.glimmerStorage.writes > ${writes}`, 10000, "the data folder written through");
+  await page.until(`window.glimmerdrop.game.engineStorage.writes > ${writes}`, 10000, "the data folder written through");
   await go(page);
   await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu after the reload");
   await command(page, "level 1\nframes 3\n");  // reads the level list as the level selection does
@@ -290,7 +290,7 @@ await check("a write the browser refuses for its quota is told, and made by the 
   await page.evaluate(save);
   const said = await page.until("JSON.stringify(window.glimmerdrop.dump()?.texts).match(/Progress not saved[^\"]*/)?.[0]",
                                 10000, "the toast");
-  const why = await page.evaluate("window.glimmerdrop.game.glimmerStorage.refused");
+  const why = await page.evaluate("window.glimmerdrop.game.engineStorage.refused");
   figure(`quota full: the toast says "${said}"; why: ${why}`);
   expect(/QuotaExceeded/.test(why), `the refusal was not the quota's: ${why}`);
   await page.evaluate("IDBObjectStore.prototype.put = window.keptPut");
@@ -318,7 +318,7 @@ await check("where the browser refuses storage the game plays on and says so", a
   // Told as the game shows, over whatever screen it starts on.
   const said = await refused.until("JSON.stringify(window.glimmerdrop.dump()?.texts).match(/Progress not saved[^\"]*/)?.[0]",
                                    15000, "the toast");
-  figure(`storage refused: the toast says "${said}"; why: ${await refused.evaluate("window.glimmerdrop.game.glimmerStorage.refused")}`);
+  figure(`storage refused: the toast says "${said}"; why: ${await refused.evaluate("window.glimmerdrop.game.engineStorage.refused")}`);
   await refused.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 60000, "the menu");
   await command(refused, "level 1\nframes 3\n");
   if ((await dump(refused)).controller?.tutorial) await command(refused, tutorial);

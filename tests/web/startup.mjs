@@ -22,14 +22,14 @@ const median = (values) => {
 };
 
 async function timeOnePage(page) {
-  await page.until("window.glimmerdrop && window.glimmerdrop.game && window.glimmerdrop.game.glimmerFirstFrame", 30000, "the first frame");
+  await page.until("window.glimmerdrop && window.glimmerdrop.game && window.glimmerdrop.game.engineFirstFrame", 30000, "the first frame");
   return page.evaluate(`(() => {
     const marks = {};
     for (const m of performance.getEntriesByType("mark"))
-      if (m.name.startsWith("glimmerdrop:")) marks[m.name.slice(12)] = Math.round(m.startTime);
+      if (/^(glimmerdrop|engine):/.test(m.name)) marks[m.name.replace(/^[a-z]+:/, "")] = Math.round(m.startTime);
     for (const r of performance.getEntriesByType("resource"))
       if (/glimmerdrop\\.(wasm|data|js)$/.test(r.name)) marks["fetched " + r.name.split("/").pop()] = Math.round(r.responseEnd);
-    return { firstFrame: Math.round(window.glimmerdrop.game.glimmerFirstFrame), marks };
+    return { firstFrame: Math.round(window.glimmerdrop.game.engineFirstFrame), marks };
   })()`);
 }
 async function openPage(chromium) {

@@ -161,10 +161,10 @@
       // A player who asked the system for less motion gets the game's own reduced motion.
       arguments: matchMedia("(prefers-reduced-motion: reduce)").matches ? ["--reduced-motion"] : [],
       // ?renderer=webgl or ?renderer=software overrides the game's choice.
-      glimmerRenderer: new URLSearchParams(location.search).get("renderer") || "",
+      engineRenderer: new URLSearchParams(location.search).get("renderer") || "",
       print: function (t) { console.log(t); },
       printErr: function (t) { console.log(t); },
-      glimmerWebGL: webgl,
+      engineWebGL: webgl,
       onRuntimeInitialized: function () { mark("main"); },
       onFirstFrame: function () {
         mark("first frame");
@@ -198,12 +198,12 @@
     // Its frames are the driver's fixed beat, as in a head-less run (WindowDisplay.web.cpp).
     command: function (lines) {
       var game = window.glimmerdrop.game;
-      if (!game || !game._glimmerdrop_scripted_frames) return "";
-      game._glimmerdrop_scripted_frames(1);
+      if (!game || !game._engine_scripted_frames) return "";
+      game._engine_scripted_frames(1);
       try {
         return ask("glimmerdrop_command", ["string"], [String(lines)]);
       } finally {
-        game._glimmerdrop_scripted_frames(0);
+        game._engine_scripted_frames(0);
       }
     },
     piecePoint: function (column, row) {
