@@ -47,6 +47,28 @@ std::string fileFor(std::uint64_t hash, int width, int height, int mode) {
     return folder() + name;
 }
 
+// Writes `path` aside, under a name of this process and `tag`, and renames it over `path` once whole: a
+// reader, or another copy of the game keeping the same file, never sees half a file. A failed write
+// leaves the old file as it was.
+template <class Write>
+void replaceThroughAside(const std::string& path, const std::string& tag, Write write) {
+    const std::string aside =
+        path + "." + std::to_string(static_cast<long long>(getpid())) + "-" + tag + ".new";
+    std::error_code error;
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        write(out);
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(aside, error);
+            return;
+        }
+    }
+    std::filesystem::rename(aside, path, error);
+    if (error) std::filesystem::remove(aside, error);
+}
+
 }  // namespace
 
 void setRasterDiskFolder(std::string f) {
@@ -118,14 +140,8 @@ void keepRaster(std::string_view svg, int width, int height, int mode, const SDL
     std::filesystem::create_directories(folder(), error);
     if (error) return;
     const std::uint64_t hash = fnv1a(svg);
-    const std::string path = fileFor(hash, width, height, mode);
-    // Written aside under a name of this process and renamed: a reader, or another copy of the game
-    // keeping the same raster, never sees half a file.
-    const std::string aside = path + "." + std::to_string(static_cast<long long>(getpid())) + "-" +
-                              std::to_string(reinterpret_cast<std::uintptr_t>(&raster)) + ".new";
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        if (!out) return;
+    const std::string tag = std::to_string(reinterpret_cast<std::uintptr_t>(&raster));
+    replaceThroughAside(fileFor(hash, width, height, mode), tag, [&](std::ofstream& out) {
         Header h{};
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.hash = hash, h.svgBytes = svg.size(), h.width = width, h.height = height, h.mode = mode;
@@ -134,14 +150,7 @@ void keepRaster(std::string_view svg, int width, int height, int mode, const SDL
         for (int y = 0; y < height; ++y)
             out.write(static_cast<const char*>(raster.pixels) + static_cast<std::size_t>(y) * raster.pitch,
                       static_cast<std::streamsize>(row));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(aside, error);
-            return;
-        }
-    }
-    std::filesystem::rename(aside, path, error);
-    if (error) std::filesystem::remove(aside, error);
+    });
 }
 
 namespace {
@@ -170,20 +179,9 @@ void keepSceneArt(std::string_view scene, const std::vector<std::string>& lines)
     std::error_code error;
     std::filesystem::create_directories(folder(), error);
     if (error) return;
-    const std::string path = sceneArtFile(scene);
-    const std::string aside = path + "." + std::to_string(static_cast<long long>(getpid())) + ".new";
-    {
-        std::ofstream out(aside, std::ios::trunc);
-        if (!out) return;
+    replaceThroughAside(sceneArtFile(scene), "art", [&](std::ofstream& out) {
         for (std::size_t i = 0; i < lines.size() && i < kSceneArtLines; ++i) out << lines[i] << '\n';
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(aside, error);
-            return;
-        }
-    }
-    std::filesystem::rename(aside, path, error);
-    if (error) std::filesystem::remove(aside, error);
+    });
 }
 
 }  // namespace engine
