@@ -40,9 +40,9 @@ bool Audio::openDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    deviceFrequency_ = mixer_->spec().frequency;
-    deviceFormat_ = mixer_->spec().format;
-    deviceChannels_ = mixer_->spec().channels;
+    deviceFrequency_ = mixer_->output().frequency;
+    deviceFormat_ = mixer_->output().format;
+    deviceChannels_ = mixer_->output().channels;
     return true;
 }
 

@@ -64,7 +64,7 @@ std::unique_ptr<DeviceMixer> DeviceMixer::open(int frequency, int bufferFrames, 
         error = SDL_GetError();
         return nullptr;
     }
-    mixer->spec_ = {got.freq, got.format, got.channels};
+    mixer->output_ = {got.freq, got.format, got.channels};
     mixer->channels_ = MixerChannels(got.format);
     SDL_PauseAudioDevice(mixer->device_, 0);  // opened paused: the callback runs from here on
     return mixer;

@@ -51,7 +51,7 @@ private:
 
 class DeviceMixer {
 public:
-    struct Spec {
+    struct Output {
         int frequency = 0;
         SDL_AudioFormat format = 0;
         int channels = 0;
@@ -64,7 +64,7 @@ public:
     DeviceMixer& operator=(const DeviceMixer&) = delete;
 
     /// What the device plays: PCM handed to play() must be in this format.
-    const Spec& spec() const { return spec_; }
+    const Output& output() const { return output_; }
     void play(int channel, const std::uint8_t* pcm, std::size_t bytes, bool loop);
     void halt(int channel);
     void setVolume(int channel, int volume);
@@ -75,7 +75,7 @@ private:
     DeviceMixer() = default;
     static void fill(void* self, Uint8* stream, int bytes);
     SDL_AudioDeviceID device_ = 0;
-    Spec spec_;
+    Output output_;
     MixerChannels channels_;
 };
 
