@@ -37,6 +37,7 @@
 #include "platform/ui/UIRect.h"
 #include "scenes/SceneList.h"
 #include "support/LocalServer.h"
+#include "support/OffscreenWindow.h"
 #include "support/PngBytes.h"
 #include "support/TempDir.h"
 
@@ -415,21 +416,11 @@ TEST(LiveResize, TheLevelFollowsTheWindowAndKeepsClearOfTheBanner) {
     engine::preferences().setInt("Tutorial", 0);
     engine::installAdNetwork(std::make_unique<engine::HouseAdNetwork>(server.url()));
     engine::installVideoAdNetwork(std::make_unique<engine::ScriptedVideoAdNetwork>());
-    engine::EngineConfig config;
-    config.backend = engine::Backend::Sdl;
-    config.audio = false;
-    config.seeded = true;
-    config.width = 540;
-    config.height = 960;
-    std::unique_ptr<engine::Engine> eng;
-    try {
-        eng = engine::createEngine(config);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no off-screen window here: " << e.what();
-    }
+    testsupport::OffscreenWindow opened = testsupport::openOffscreenWindow(540, 960);
+    if (!opened.engine) GTEST_SKIP() << "no off-screen window here: " << opened.failure;
+    std::unique_ptr<engine::Engine> eng = std::move(opened.engine);
     glimmer::registerScenes(*eng);
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Window* window = opened.window;
     ASSERT_NE(window, nullptr);
     auto framesWithTime = [&](int n) {
         for (int i = 0; i < n; ++i) {

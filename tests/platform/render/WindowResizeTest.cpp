@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
+#include "support/OffscreenWindow.h"
 
 namespace {
 
@@ -48,18 +49,10 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);  // asked for: no renderer trial
-        engine::EngineConfig config;
-        config.backend = engine::Backend::Sdl;
-        config.audio = false;
-        config.seeded = true;
-        config.width = 540;
-        config.height = 960;
-        try {
-            eng = engine::createEngine(config);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no off-screen window here: " << e.what();
-        }
-        for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
+        testsupport::OffscreenWindow opened = testsupport::openOffscreenWindow(540, 960);
+        if (!opened.engine) GTEST_SKIP() << "no off-screen window here: " << opened.failure;
+        eng = std::move(opened.engine);
+        window = opened.window;
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
