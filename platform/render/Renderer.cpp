@@ -338,7 +338,7 @@ bool Renderer::prepareStillLayer() {
 void Renderer::fetchFadedSources() {
     Caches& c = *caches_;
     c.faded.forgetDropped();
-    if (!display_.offscreen() || !fadedCopiesOurselves_) return;
+    if (!display_.frameSurface() || !fadedCopiesOurselves_) return;
     for (const DrawOp& op : c.ops)
         if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
 }
@@ -357,7 +357,7 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
     const SDL_Rect screen{0, 0, display_.width(), display_.height()};
     const SDL_Rect area = part ? *part : screen;
     SDL_Surface* target =
-        layering == Layering::Compose || !fadedCopiesOurselves_ ? nullptr : display_.offscreen();
+        layering == Layering::Compose || !fadedCopiesOurselves_ ? nullptr : display_.frameSurface();
     // Each op within its own clip and `part`; what lies wholly outside is skipped.
     SDL_Rect current{0, 0, -1, -1};
     if (layering == Layering::Over) {
