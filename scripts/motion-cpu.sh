@@ -75,8 +75,16 @@ map_script() {
 chains_script >"$tools/chains.script"
 map_script >"$tools/map.script"
 
-# A fresh X server on a display number it picks itself, so runs beside other X servers never share one.
+# A fresh X server on a display number it picks itself, so runs beside other X servers never share one;
+# XDISPLAY=:N names the one to use instead, where the machine's displays are shared out.
 start_x() {
+  if [ -n "${XDISPLAY:-}" ]; then
+    disp=$XDISPLAY
+    Xvfb "$disp" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    xpid=$!
+    sleep 1
+    return
+  fi
   local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$fifo" >/dev/null 2>&1 &
   xpid=$!
