@@ -436,6 +436,11 @@ void Renderer::endRasterBatch() {
     caches_->textures.endBatch();
 }
 
+void Renderer::preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                            float largest) {
+    caches_->textures.preloadShown(sprite, rest, rests, smallest, largest, frame_);
+}
+
 const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {
     return caches_->textures.get(sprite, width, height, frame_);
 }
