@@ -22,6 +22,7 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupSteps.h"
 #include "platform/render/AdStrip.h"
 #include "platform/render/Display.h"
 #include "platform/render/RasterDiskCache.h"
@@ -33,17 +34,6 @@
 
 namespace engine {
 namespace {
-
-// Set as the program loads, before main: the start the first shown frame is timed from. The loader's
-// work before it (mapping and relocating the shared libraries, their own initialisers) is not on that
-// clock; the process's CPU clock read at the same moment says how long it took, near enough on a warm
-// start, when the libraries' files are in memory and loading them is all computing.
-const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
-const double loadingMs = [] {
-    timespec spent{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
-}();
 
 // The OpenGL driver behind an OpenGL renderer: empty for other renderers.
 std::string glDriverName(SDL_Renderer* renderer) {
@@ -114,6 +104,7 @@ public:
         nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        markStartupStep("video started");
         // Without a display SDL falls back to drivers that show nothing; a window there would run unseen.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
@@ -127,6 +118,7 @@ public:
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        markStartupStep("window open");
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
         display_ = displayKey(driver, config.width, config.height);
@@ -148,6 +140,7 @@ public:
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot create a renderer: ") + SDL_GetError());
+        markStartupStep("renderer made");
         keepsFrame_ = rendererName() == "software";  // its window surface keeps the last frame
         log("renderer: " + choice_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -205,12 +198,13 @@ public:
         const Renderer* r = Renderer::of(engine);
         showedChange_ = !r || r->drewLastFrame();
         if (!showedChange_) return;
+        if (!shownOnce_) markStartupStep("frame finished");
         if (!keepsFrame_ || !r || !presentRepainted(*r)) SDL_RenderPresent(renderer_);
         checkSurface();  // made anew while this frame was drawn: it went to the old one
         if (!shownOnce_) {
             shownOnce_ = true;
-            const std::chrono::duration<double, std::milli> since =
-                std::chrono::steady_clock::now() - programStart;
+            markStartupStep("presented");
+            endStartupSteps();
             // The start counted here is a static initialiser, after the libraries loaded (their loading
             // said beside it); the wall clock lets a launcher time the whole start from the exec
             // (scripts/start-time.sh).
@@ -218,9 +212,11 @@ public:
             std::snprintf(
                 wall, sizeof wall, "%.6f",
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
-            log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
+            log("first frame shown " + std::to_string(static_cast<int>(startupMilliseconds())) +
                 " ms after start, loading the libraries before it took " +
-                std::to_string(static_cast<int>(loadingMs + 0.5)) + " ms (wall clock " + wall + " s)");
+                std::to_string(static_cast<int>(loadingMilliseconds() + 0.5)) + " ms (wall clock " + wall +
+                " s)");
+            logDebug("start-up steps: " + startupStepsText());
             // The icon is rasterised from its SVG: the first frame does not wait for it.
             setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();
