@@ -1,7 +1,8 @@
 #pragma once
 // PixelBlend: the blends SDL's software renderer does most, written out to give its very pixels faster.
 // SDL blends one pixel at a time with a branch per pixel; these take four at a time where the processor
-// has SSE2 (and the browser's build has its SIMD), with a plain loop that gives the same bits elsewhere.
+// has SSE2 (and the browser's build has its SIMD), eight where it has AVX2 (asked at run time), with a
+// plain loop that gives the same bits elsewhere.
 // Each copies SDL 2's own integer arithmetic, roundings included, and the tests hold each to SDL's result
 // over every opacity: a blend off by one in a channel is a failure, not a rounding.
 //
@@ -23,5 +24,9 @@ void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 
 /// fill rectangle does it: the colour premultiplied by `a`, the target kept by 255 - `a`, each product
 /// divided by 255 and rounded down.
 void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a);
+
+/// For the tests: false keeps to the four-pixel loops (and the plain one) where eight-pixel ones would run,
+/// so that every path is held to SDL's pixels on this machine.
+void allowWideBlends(bool allowed);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Our blends must give SDL's very pixels: each is run beside SDL's own blitter or fill on the same rows,
-// for every source opacity over targets holding every channel value, at widths that leave the four-pixel
-// loop a tail and at starts off the sixteen-byte grid. One channel off by one fails the case.
+// for every source opacity over targets holding every channel value, at widths that leave the eight- and
+// four-pixel loops a tail and at starts off the sixteen-byte grid, with the eight-pixel loops and without.
+// One channel off by one fails the case.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -53,10 +54,21 @@ struct Surfaces {
 struct Span {
     int from, width;
 };
-constexpr Span kSpans[] = {{0, 1}, {0, 3}, {1, 4}, {0, 5}, {3, 7}, {2, 64}, {1, 77}, {0, 80}};
+constexpr Span kSpans[] = {{0, 1}, {0, 3}, {1, 4}, {0, 5}, {3, 7}, {2, 64}, {1, 77}, {0, 80}, {5, 13}};
 
 std::string describe(const Span& s) {
     return "from " + std::to_string(s.from) + " width " + std::to_string(s.width);
+}
+
+// Runs `check` with the eight-pixel loops where the processor has them, and with the four-pixel ones.
+template <class Check>
+void eachLoopWidth(Check check) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "widest loops" : "four-pixel loops");
+        allowWideBlends(wide);
+        check();
+    }
+    allowWideBlends(true);
 }
 
 }  // namespace
@@ -64,16 +76,18 @@ std::string describe(const Span& s) {
 TEST(PixelBlend, APlainBlendedCopyIsSDLsOwnForEveryOpacitySpanAndTarget) {
     Surfaces s;
     SDL_SetSurfaceBlendMode(s.source, SDL_BLENDMODE_BLEND);
-    for (const Span& span : kSpans) {
-        SCOPED_TRACE(describe(span));
-        s.fill(static_cast<std::uint32_t>(span.from * 131 + span.width));
-        SDL_Rect from{span.from, 0, span.width, kRows}, to = from;
-        ASSERT_EQ(SDL_BlitSurface(s.source, &from, s.bySDL, &to), 0);
-        for (int y = 0; y < kRows; ++y)
-            blendPixelAlpha(Surfaces::row(s.source, y) + span.from, Surfaces::row(s.byUs, y) + span.from,
-                            span.width);
-        EXPECT_EQ(s.firstDifference(), -1) << "the row's source opacity";
-    }
+    eachLoopWidth([&] {
+        for (const Span& span : kSpans) {
+            SCOPED_TRACE(describe(span));
+            s.fill(static_cast<std::uint32_t>(span.from * 131 + span.width));
+            SDL_Rect from{span.from, 0, span.width, kRows}, to = from;
+            ASSERT_EQ(SDL_BlitSurface(s.source, &from, s.bySDL, &to), 0);
+            for (int y = 0; y < kRows; ++y)
+                blendPixelAlpha(Surfaces::row(s.source, y) + span.from, Surfaces::row(s.byUs, y) + span.from,
+                                span.width);
+            EXPECT_EQ(s.firstDifference(), -1) << "the row's source opacity";
+        }
+    });
 }
 
 TEST(PixelBlend, AModulatedCopyIsSDLsOwnForEveryOpacitySpanAndTint) {
@@ -83,21 +97,23 @@ TEST(PixelBlend, AModulatedCopyIsSDLsOwnForEveryOpacitySpanAndTint) {
     };
     const Tint tints[] = {{255, 255, 255, 0},  {255, 255, 255, 1}, {255, 255, 255, 254},
                           {255, 140, 26, 255}, {0, 0, 0, 128},     {1, 254, 128, 77}};
-    for (const Tint& t : tints)
-        for (const Span& span : {kSpans[2], kSpans[4], kSpans[6]}) {
-            SCOPED_TRACE(describe(span) + " tint " + std::to_string(t.r) + "," + std::to_string(t.g) + "," +
-                         std::to_string(t.b) + " alpha " + std::to_string(t.a));
-            s.fill(static_cast<std::uint32_t>(t.r * 7 + t.a + span.width));
-            SDL_SetSurfaceBlendMode(s.source, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(s.source, t.r, t.g, t.b);
-            SDL_SetSurfaceAlphaMod(s.source, t.a);
-            SDL_Rect from{span.from, 0, span.width, kRows}, to = from;
-            ASSERT_EQ(SDL_BlitSurface(s.source, &from, s.bySDL, &to), 0);
-            for (int y = 0; y < kRows; ++y)
-                blendModulated(Surfaces::row(s.source, y) + span.from, Surfaces::row(s.byUs, y) + span.from,
-                               span.width, t.r, t.g, t.b, t.a);
-            EXPECT_EQ(s.firstDifference(), -1) << "the row's source opacity";
-        }
+    eachLoopWidth([&] {
+        for (const Tint& t : tints)
+            for (const Span& span : {kSpans[2], kSpans[4], kSpans[6]}) {
+                SCOPED_TRACE(describe(span) + " tint " + std::to_string(t.r) + "," + std::to_string(t.g) +
+                             "," + std::to_string(t.b) + " alpha " + std::to_string(t.a));
+                s.fill(static_cast<std::uint32_t>(t.r * 7 + t.a + span.width));
+                SDL_SetSurfaceBlendMode(s.source, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceColorMod(s.source, t.r, t.g, t.b);
+                SDL_SetSurfaceAlphaMod(s.source, t.a);
+                SDL_Rect from{span.from, 0, span.width, kRows}, to = from;
+                ASSERT_EQ(SDL_BlitSurface(s.source, &from, s.bySDL, &to), 0);
+                for (int y = 0; y < kRows; ++y)
+                    blendModulated(Surfaces::row(s.source, y) + span.from,
+                                   Surfaces::row(s.byUs, y) + span.from, span.width, t.r, t.g, t.b, t.a);
+                EXPECT_EQ(s.firstDifference(), -1) << "the row's source opacity";
+            }
+    });
 }
 
 TEST(PixelBlend, ABlendedFillIsSDLsOwnForEveryOpacitySpanAndColour) {
