@@ -373,7 +373,7 @@ Renderer::LayerUse Renderer::prepareStillLayer() {
 void Renderer::fetchFadedSources() {
     Caches& c = *caches_;
     c.faded.forgetDropped();
-    if (!display_.offscreen() || !fadedCopiesOurselves_) return;
+    if (!display_.frameSurface() || !fadedCopiesOurselves_) return;
     for (const DrawOp& op : c.ops)
         if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
 }
@@ -387,7 +387,7 @@ void Renderer::executeOverLayer(const SDL_Rect& part, bool layerThere) {
 }
 
 SDL_Surface* Renderer::ownTarget() const {
-    SDL_Surface* frame = fadedCopiesOurselves_ ? display_.offscreen() : nullptr;
+    SDL_Surface* frame = fadedCopiesOurselves_ ? display_.frameSurface() : nullptr;
     if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     // Our fills blend as SDL does in its blending mode, the one the renderer keeps.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -503,6 +503,11 @@ void Renderer::beginRasterBatch() {
 }
 void Renderer::endRasterBatch() {
     caches_->textures.endBatch();
+}
+
+void Renderer::preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                            float largest) {
+    caches_->textures.preloadShown(sprite, rest, rests, smallest, largest, frame_);
 }
 
 const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {

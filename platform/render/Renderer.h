@@ -10,6 +10,7 @@
 // composed once into a layer (StillLayer) that each repaint copies from before drawing what moves.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     /// object that keeps `drawn`: while its size moves, `corners` are moved to the nearest stepped size
     /// about `pivot` and the raster is of that size (SizeSteps.h).
     const Raster* spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn);
+    /// Makes ahead on the raster worker what `sprite` can be drawn from when shown `rest` pixels wide and
+    /// high at scale 1, resting at each of `rests` and animating between `smallest` and `largest`
+    /// (TextureCache::preloadShown): the art a scene can show, made before it is shown.
+    void preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                      float largest);
     /// Rasters asked for between these are made together at the end, side by side (see
     /// TextureCache::beginBatch): until then their texture is null and their size unknown.
     void beginRasterBatch();
