@@ -21,6 +21,11 @@ inline Uint32 channel(Uint32 pixel, int shift) {
     return (pixel >> shift) & 0xFF;
 }
 
+// SDL's modulating blitter and its fill write an RGB888 target's unused byte as 0, every pixel they pass.
+void clearTopBytes(Uint32* dst, int count) {
+    for (int i = 0; i < count; ++i) dst[i] &= 0x00FFFFFFu;
+}
+
 #if defined(__SSE2__)
 // Two pixels to a register as eight 16-bit lanes (blue, green, red, alpha each): every product of two
 // bytes fits a lane.
@@ -249,7 +254,8 @@ void blendPixelAlpha(const Uint32* src, Uint32* dst, int count) {
     }
 }
 
-void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a,
+                    bool targetAlpha) {
     // SDL skips the premultiplication of an opaque pixel and leaves out an unmodulated colour; both are
     // multiplications by 255 then divisions by 255, which change nothing, so every pixel takes the same
     // branch-free path here.
@@ -270,9 +276,10 @@ void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 
         const Uint32 db = sb + div255(keep * channel(d, 0)), da = sa + div255(keep * (d >> 24));
         dst[i] = da << 24 | dr << 16 | dg << 8 | db;
     }
+    if (!targetAlpha) clearTopBytes(dst, count);
 }
 
-void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a, bool targetAlpha) {
     int i = 0;
 #if defined(__SSE2__)
     i = blendFillFour(dst, count, r, g, b, a);
@@ -284,6 +291,7 @@ void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
         dst[i] = (div255(channel(d, 24) * keep) + a) << 24 | (div255(channel(d, 16) * keep) + sr) << 16 |
                  (div255(channel(d, 8) * keep) + sg) << 8 | (div255(channel(d, 0) * keep) + sb);
     }
+    if (!targetAlpha) clearTopBytes(dst, count);
 }
 
 }  // namespace engine
