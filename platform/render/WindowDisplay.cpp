@@ -31,6 +31,7 @@
 #include "platform/render/TextsAhead.h"
 #include "platform/render/WindowEvents.h"
 #include "platform/render/WindowIdentity.h"
+#include "platform/render/WindowPresenter.h"
 
 namespace engine {
 namespace {
@@ -215,7 +216,7 @@ public:
         showedChange_ = !r || r->drewLastFrame();
         if (!showedChange_) return;
         if (!shownOnce_) markStartupStep("frame finished");
-        SDL_RenderPresent(renderer_);
+        if (!keepsFrame_ || !r || !presentRepainted(*r)) SDL_RenderPresent(renderer_);
         checkSurface();  // made anew while this frame was drawn: it went to the old one
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -239,6 +240,14 @@ public:
             setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();
         }
+    }
+    SDL_Surface* frameSurface() override {
+        if (!keepsFrame_) return nullptr;
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);  // the one the software renderer draws into
+        const bool drawable = frame && frame->w == width_ && frame->h == height_ &&
+                              (frame->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                               frame->format->format == SDL_PIXELFORMAT_RGB888);
+        return drawable ? frame : nullptr;
     }
     bool visible() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
@@ -313,6 +322,20 @@ private:
         trial_.reset();
     }
 
+    // The software renderer drew into the window's surface: the window is handed what it repainted
+    // (WindowPresenter). False when it could not be, for SDL's own present to try.
+    bool presentRepainted(const Renderer& r) {
+        SDL_RenderFlush(renderer_);  // its drawing waits in a queue until now
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);
+        if (!frame) return false;
+        const bool full = r.stats().lastPaintedArea >= static_cast<long long>(frame->w) * frame->h;
+        const std::vector<SDL_Rect>& rects = presenter_.plan(*frame, full, r.lastPaintedRects());
+        const bool ok =
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+        presenter_.shown(*frame, ok);
+        return ok;
+    }
+
     // A software renderer draws into the window's surface and keeps the last frame there, so a frame may
     // repaint only what changed. When SDL makes that surface anew (a resize: it starts black) or could not
     // make it, nothing of the last frame is there any more: the next frame must be painted in full, even
@@ -343,6 +366,7 @@ private:
     std::string trialSize_;  // a trial to start in a child once the first frame is shown
     std::unique_ptr<TrialChild> trial_;
     SDL_Surface* windowSurface_ = nullptr;  // the window surface seen last (software renderer only)
+    WindowPresenter presenter_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     bool shownOnce_ = false;
     bool showedChange_ = true;  // the last present put a new frame up
