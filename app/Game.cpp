@@ -13,6 +13,7 @@
 #include "levels/player/ProductInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupSteps.h"
 #include "platform/render/Display.h"
 #include "platform/render/RendererTrial.h"
 #include "platform/runtime/Runtime.h"
@@ -79,6 +80,7 @@ bool assetsInPlace() {
 }  // namespace
 
 int runGame(int argc, char** argv) {
+    engine::markStartupStep("main");
     // The game started by itself to time the renderers in a child process; not for players, so not in
     // the usage text.
     if (argc == 3 && std::string_view(argv[1]) == engine::kTrialOption)
@@ -99,12 +101,15 @@ int runGame(int argc, char** argv) {
     ReducedMotion::followDesktop = !options.headless;  // a seeded head-less script plays alike everywhere
     if (!assetsInPlace()) return 1;
     if (!startUp(options)) return 1;
+    engine::markStartupStep("data folder and preferences");
 
     std::unique_ptr<engine::Engine> engine = makeEngine(options);
     if (!engine) return 1;
+    engine::markStartupStep("engine made");
     registerScenes(*engine);
     watchSaveMoments(*engine);
     if (!startScene(*engine, options)) return 2;
+    engine::markStartupStep("first scene built");
 
     if (options.script.empty() && !engine->run()) {
         // The browser: the page runs the frames from now on, so the engine lives as long as the page

@@ -63,6 +63,9 @@ void BM_DrawnCascade(benchmark::State& state) {
     std::uint64_t layersMade = 0;
     for (auto _ : state) {
         bench::playAndSettle(*eng);
+        // The settle's five seconds run far faster here: the raster worker gets the time it would
+        // have had, as a player looks at the board before a first chain.
+        engine::RasterWorker::shared().drain();
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;

@@ -1,9 +1,13 @@
 // One head-less frame of a level-like scene: 49 pieces, a HUD of 10 labels and 5 images, at 540 x 960;
 // and the same frame on an engine without a display, to show what drawing adds. Allocations per frame
 // are counted by a replaced operator new, so a steady frame that allocates shows up here.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelBlend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -106,8 +111,93 @@ void BM_EmptyFrameDrawing(benchmark::State& state) {
     runFrames(state, true, true);
 }
 
+// A burst's picture: a disc, opaque within, its edge fading out, clear in the corners; over a busy frame.
+struct BlendRows {
+    static constexpr int kSide = 256;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    BlendRows() {
+        std::uint32_t x = 7;
+        for (int y = 0; y < kSide; ++y)
+            for (int i = 0; i < kSide; ++i) {
+                const float dx = static_cast<float>(i - kSide / 2), dy = static_cast<float>(y - kSide / 2);
+                const float edge = (static_cast<float>(kSide / 2) - std::sqrt(dx * dx + dy * dy)) / 24;
+                const auto alpha = static_cast<Uint32>(255 * std::clamp(edge, 0.0f, 1.0f));
+                x = x * 1664525u + 1013904223u;
+                row(art, y)[i] = alpha << 24 | ((x >> 8) & 0xFFFFFF);
+                row(frame, y)[i] = 0xFF000000u | (x >> 4);
+            }
+    }
+    ~BlendRows() {
+        SDL_FreeSurface(art);
+        SDL_FreeSurface(frame);
+    }
+    static Uint32* row(SDL_Surface* s, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
+    }
+    void perPixel(benchmark::State& state) const {
+        state.SetItemsProcessed(state.iterations() * kSide * kSide);  // items/s: pixels a second
+    }
+};
+
+// Our blends against SDL's blitters on the same pixels (PixelBlend.h): arg 0 is ours, 1 SDL's.
+void BM_BlendModulatedCopy(benchmark::State& state) {
+    BlendRows b;
+    SDL_SetSurfaceBlendMode(b.art, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(b.art, 255, 200, 120);
+    SDL_SetSurfaceAlphaMod(b.art, 180);
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            for (int y = 0; y < BlendRows::kSide; ++y)
+                blendModulated(BlendRows::row(b.art, y), BlendRows::row(b.frame, y), BlendRows::kSide, 255,
+                               200, 120, 180);
+        else
+            SDL_BlitSurface(b.art, nullptr, b.frame, nullptr);
+        benchmark::ClobberMemory();
+    }
+    b.perPixel(state);
+}
+
+void BM_BlendPlainCopy(benchmark::State& state) {
+    BlendRows b;
+    SDL_SetSurfaceBlendMode(b.art, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            for (int y = 0; y < BlendRows::kSide; ++y)
+                blendPixelAlpha(BlendRows::row(b.art, y), BlendRows::row(b.frame, y), BlendRows::kSide);
+        else
+            SDL_BlitSurface(b.art, nullptr, b.frame, nullptr);
+        benchmark::ClobberMemory();
+    }
+    b.perPixel(state);
+}
+
+// The full-screen flash: a translucent fill.
+void BM_BlendFill(benchmark::State& state) {
+    BlendRows b;
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(b.frame);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 255, 250, 230, 90);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (int y = 0; y < BlendRows::kSide; ++y)
+                blendFill(BlendRows::row(b.frame, y), BlendRows::kSide, 255, 250, 230, 90);
+        } else {
+            SDL_RenderFillRect(sdl, nullptr);
+            SDL_RenderFlush(sdl);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_DestroyRenderer(sdl);
+    b.perPixel(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_BlendModulatedCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendPlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDrawing49SpritesAndHud)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

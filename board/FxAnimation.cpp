@@ -25,6 +25,18 @@ FxPose samplePose(const FxClip& clip, float t) {
     return p;
 }
 
+ScaleRange scalesOf(const FxClip& clip) {
+    // Fine enough that an overshoot's peak is within a thousandth of its true height.
+    constexpr int kSamples = 256;
+    ScaleRange range{clip.scaleFrom, clip.scaleFrom};
+    for (int i = 1; i <= kSamples; ++i) {
+        const float scale = samplePose(clip, clip.length * static_cast<float>(i) / kSamples).scale;
+        range.smallest = std::min(range.smallest, scale);
+        range.largest = std::max(range.largest, scale);
+    }
+    return range;
+}
+
 FxPose blendPose(const FxPose& a, const FxPose& b, float w) {
     w = std::clamp(w, 0.0f, 1.0f);
     return {a.scale + (b.scale - a.scale) * w, a.alpha + (b.alpha - a.alpha) * w,

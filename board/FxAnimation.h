@@ -32,6 +32,11 @@ struct FxPose {
     float scale = 1, alpha = 1, rise = 0;
 };
 FxPose samplePose(const FxClip& clip, float t);
+/// The smallest and largest scales `clip` passes through.
+struct ScaleRange {
+    float smallest = 1, largest = 1;
+};
+ScaleRange scalesOf(const FxClip& clip);
 /// `a` blended into `b` by `w` (0..1).
 FxPose blendPose(const FxPose& a, const FxPose& b, float w);
 

@@ -14,6 +14,23 @@ namespace glimmer {
 
 namespace {
 constexpr float kStepsPerSecond = 10;
+
+// How strongly a sparkle shows at step `step` of a twinkle `length` seconds long: in, full, out.
+float strengthAt(int step, float length) {
+    const float t = (static_cast<float>(step) + 0.5f) / (length * kStepsPerSecond);
+    return std::sin(std::min(t, 1.0f) * 3.14159265f);
+}
+
+float scaleFor(float size, float strength) {
+    return size * (0.4f + 0.6f * strength);
+}
+}  // namespace
+
+std::vector<float> Twinkles::scalesShown() const {
+    std::vector<float> scales;
+    for (int step = 0; static_cast<float>(step) < length * kStepsPerSecond; ++step)
+        scales.push_back(scaleFor(size, strengthAt(step, length)));
+    return scales;
 }
 
 void Twinkles::Start() {
@@ -34,7 +51,7 @@ void Twinkles::place(engine::GameObject& sparkle) {
 }
 
 void Twinkles::show(engine::GameObject& sparkle, float strength) {
-    const float grow = size * (0.4f + 0.6f * strength);
+    const float grow = scaleFor(size, strength);
     sparkle.transform().setLocalScale({grow, grow, 1});
     if (auto* r = sparkle.get<engine::SpriteRenderer>()) r->color.a = strength;
     if (auto* i = sparkle.get<engine::Image>()) i->color.a = strength;
@@ -71,8 +88,7 @@ void Twinkles::Update() {
     const int step = static_cast<int>(clock_ * kStepsPerSecond);
     if (step == step_) return;  // the look changes in steps, not every frame
     step_ = step;
-    const float t = (static_cast<float>(step) + 0.5f) / (length * kStepsPerSecond);
-    show(*sparkle, std::sin(std::min(t, 1.0f) * 3.14159265f));
+    show(*sparkle, strengthAt(step, length));
 }
 
 }  // namespace glimmer

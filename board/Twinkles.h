@@ -27,6 +27,9 @@ public:
     void Start() override;
     void Update() override;
 
+    /// The scales a sparkle holds, one a step of a twinkle, in the order shown.
+    std::vector<float> scalesShown() const;
+
 private:
     void place(engine::GameObject& sparkle);
     void show(engine::GameObject& sparkle, float strength);

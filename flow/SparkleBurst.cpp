@@ -18,7 +18,7 @@ void SparkleBurst::Update() {
     for (Spark& s : sparks) {
         if (!s.rect) continue;
         s.rect->anchoredPosition = s.direction * travel;
-        const float size = s.size * (1.0f - 0.6f * t);
+        const float size = s.size * (1.0f - kShrink * t);
         s.rect->sizeDelta = {size, size};
         if (s.image) s.image->color.a = 1.0f - t * t;
     }

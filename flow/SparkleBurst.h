@@ -13,6 +13,8 @@ namespace glimmer {
 
 class SparkleBurst : public engine::Component {
 public:
+    /// The part of its size a spark loses on the way.
+    static constexpr float kShrink = 0.6f;
     float lifetime = 0.9f;  // scaled seconds
     float distance = 150;   // reference units the sparks travel
 

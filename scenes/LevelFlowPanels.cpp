@@ -1,5 +1,6 @@
 #include "scenes/LevelFlowPanels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "flow/WinUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/ui/ArtAhead.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -65,6 +67,8 @@ engine::Prefab soundTemplate(std::string clip) {
 }
 
 // The sparks of a granted star, built at the centre of the star they are copied onto.
+constexpr float kSparkSizes[2] = {44, 30};  // reference units: the long ones, the short ones
+
 GameObject& starSparkles(engine::Scene& scene) {
     GameObject& root = scene.create("StarSparkles");
     root.add<engine::UIRect>().place({0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -72,7 +76,7 @@ GameObject& starSparkles(engine::Scene& scene) {
     constexpr int kSparks = 10;
     for (int k = 0; k < kSparks; ++k) {
         const float angle = (static_cast<float>(k) * 36.0f + 12.0f) * engine::kDegToRad;
-        const float size = k % 2 == 0 ? 44.0f : 30.0f;
+        const float size = kSparkSizes[k % 2];
         GameObject& spark = scene.create("Spark", &root);
         auto& rect = spark.add<engine::UIRect>();
         rect.place({0.5f, 0.5f}, {0, 0}, {size, size});
@@ -121,6 +125,22 @@ void buildHud(GameObject& canvas, GameOver& controller) {
         controller.starAnimations[k] = pop.gameObject();
     }
     controller.scoreParticleTemplate = starSparkles;
+    // A star granted pops in and is then shown filled, with its sparks: made ahead, not as it shows.
+    const engine::Ref<engine::Canvas> onHud = canvas.get<engine::Canvas>();
+    float popPeak = 0;
+    for (int i = 0; i <= 100; ++i) popPeak = std::max(popPeak, popInScale(static_cast<float>(i) / 100));
+    auto& ahead = hud.add<engine::ArtAhead>();
+    ahead.art.push_back({.sprite = engine::Sprite::load("ui/star-filled.svg"),
+                         .size = {84, 84},
+                         .smallest = 0,
+                         .largest = popPeak,
+                         .canvas = onHud});
+    ahead.art.push_back({.sprite = controller.fillefStarSprite, .size = {84, 84}, .canvas = onHud});
+    for (float size : kSparkSizes)
+        ahead.art.push_back({.sprite = engine::Sprite::load("ui/star-small.svg"),
+                             .size = {size, size},
+                             .smallest = 1 - SparkleBurst::kShrink,
+                             .canvas = onHud});
 
     // Time bar under the board, with the time label at its left.
     GameObject& time = node(hud, "TimeBar", {0.5f, 0.0f}, {90, kTimeBarFromBottom}, {760, 68});

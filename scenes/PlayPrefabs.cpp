@@ -1,5 +1,8 @@
 #include "scenes/PlayPrefabs.h"
 
+#include <algorithm>
+#include <numbers>
+
 #include "board/ChipAnimationEvent.h"
 #include "board/Fruit.h"
 #include "board/FxAnimation.h"
@@ -50,8 +53,7 @@ engine::GameObject& child(engine::GameObject& parent, std::string_view name, boo
     return c;
 }
 
-FxAnimation& burstAnimation(engine::GameObject& object, float from, float to, float seconds) {
-    auto& animation = object.add<FxAnimation>();
+FxClip burstClip(float from, float to, float seconds) {
     FxClip clip;
     clip.name = "burst";
     clip.length = seconds;
@@ -59,10 +61,34 @@ FxAnimation& burstAnimation(engine::GameObject& object, float from, float to, fl
     clip.scaleTo = to;
     clip.alphaFrom = 1;
     clip.alphaTo = 0;
+    return clip;
+}
+
+FxAnimation& burstAnimation(engine::GameObject& object, const FxClip& clip) {
+    auto& animation = object.add<FxAnimation>();
     animation.clips.push_back(clip);
     animation.playOnStart = "burst";
     return animation;
 }
+
+// A popup swelling in from `from` of its size, a little past it and back.
+FxClip popClip(float seconds, float from) {
+    FxClip pop;
+    pop.name = "pop";
+    pop.length = seconds;
+    pop.scaleFrom = from;
+    pop.overshoot = true;
+    return pop;
+}
+
+// The animations of the templates below, shared with effectArt().
+const FxClip kThawBurst = burstClip(0.9f, 1.6f, 0.5f), kStarBurst = burstClip(0.5f, 1.5f, 0.45f),
+             kPowerBurst = burstClip(0.5f, 1.6f, 0.45f), kScorePop = popClip(0.18f, 0.3f),
+             kBonusPop = popClip(0.25f, 0.2f);
+constexpr float kGlowScale = 1.25f;                    // a chain's glow, of the piece
+constexpr float kHaloPixelsPerUnit = 256.0f / 1.0f;    // a score popup's halo
+constexpr float kBadgePixelsPerUnit = 240.0f / 0.78f;  // and its badge
+constexpr float kBonusPixelsPerUnit = 100;
 
 // The templates below load their pictures once, when the template is made, and every copy shares
 // them: a cascade makes dozens of copies a frame, and a picture no copy holds would be read again.
@@ -79,7 +105,7 @@ SceneTemplate thawBurst() {
         [art = fx("thaw-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& b = scene.create("thaw");
             sprite(b, art, kBurstOrder);
-            burstAnimation(b, 0.9f, 1.6f, 0.5f);
+            burstAnimation(b, kThawBurst);
             return b;
         });
 }
@@ -89,7 +115,7 @@ SceneTemplate starBurst() {
         [art = fx("star-burst.svg", kPiecePixelsPerUnit)](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& b = scene.create("starburst");
             sprite(b, art, kBurstOrder);
-            burstAnimation(b, 0.5f, 1.5f, 0.45f);
+            burstAnimation(b, kStarBurst);
             return b;
         });
 }
@@ -97,7 +123,7 @@ SceneTemplate starBurst() {
 // A score popup: a halo in the piece's colour (the template's colour), the badge and the number,
 // popping in and then rising as it fades.
 SceneTemplate scorePopup(const char* badge, std::string text) {
-    return made([halo = fx("select-glow.svg", 256.0f / 1.0f), art = fx(badge, 240.0f / 0.78f),
+    return made([halo = fx("select-glow.svg", kHaloPixelsPerUnit), art = fx(badge, kBadgePixelsPerUnit),
                  text = std::move(text)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& p = scene.create("scorepopup");
         sprite(p, halo, kPopupOrder - 1);
@@ -108,11 +134,7 @@ SceneTemplate scorePopup(const char* badge, std::string text) {
         label.size = 50;
         label.color = engine::Color::white();
         auto& animation = p.add<FxAnimation>();
-        FxClip pop;
-        pop.name = "pop";
-        pop.length = 0.18f;
-        pop.scaleFrom = 0.3f;
-        pop.overshoot = true;
+        FxClip pop = kScorePop;
         pop.onEnd = [](engine::GameObject& o) {
             if (auto* events = o.get<ChipAnimationEvent>()) events->PlayAnimation("fade");
         };
@@ -165,7 +187,7 @@ PieceTemplate piece() {
         engine::GameObject& select = child(p, "select", false);
         sprite(select, dressing.selectSprite, kPieceOrder);
         engine::GameObject& glow = child(select, "glow");
-        glow.transform().setLocalScale({1.25f, 1.25f, 1});
+        glow.transform().setLocalScale({kGlowScale, kGlowScale, 1});
         sprite(glow, glowArt, kGlowOrder);
 
         // A frozen piece in a chain: the same glow as a plain one, its ice, and its outline over the ice
@@ -175,7 +197,7 @@ PieceTemplate piece() {
         sprite(frozenOutline, dressing.frozenSelectSprite, kIceOrder + 1);
         sprite(frozenSelect, frozenSelectedArt, kIceOrder);
         engine::GameObject& frozenGlow = child(frozenSelect, "glow");
-        frozenGlow.transform().setLocalScale({1.25f, 1.25f, 1});
+        frozenGlow.transform().setLocalScale({kGlowScale, kGlowScale, 1});
         sprite(frozenGlow, glowArt, kGlowOrder);
 
         engine::GameObject& ice = child(p, "frozen", false);
@@ -215,7 +237,7 @@ SceneTemplate powerBurst(float size) {
     return made([art = fx("star-burst.svg", 256.0f / size)](engine::Scene& scene) -> engine::GameObject& {
         engine::GameObject& b = scene.create("powerBurst");
         sprite(b, art, kPopupOrder + 1).color = {1, 1, 0.9f, 1};
-        burstAnimation(b, 0.5f, 1.6f, 0.45f);
+        burstAnimation(b, kPowerBurst);
         return b;
     });
 }
@@ -248,7 +270,8 @@ engine::GameObject& fingerLine(engine::Scene& scene, float width) {
 
 std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
     auto make = [at, scale](const char* file, const char* words) {
-        return made([at, scale, art = fx(file, 100), words](engine::Scene& scene) -> engine::GameObject& {
+        return made([at, scale, art = fx(file, kBonusPixelsPerUnit),
+                     words](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& b = scene.create("bonus");
             b.transform().setPosition(at);
             b.transform().setLocalScale({scale, scale, 1});
@@ -258,17 +281,66 @@ std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
             label.size = 84;
             label.offset = {0, -0.05f * scale};
             auto& animation = b.add<FxAnimation>();
-            FxClip pop;
-            pop.name = "pop";
-            pop.length = 0.25f;
-            pop.scaleFrom = 0.2f;
-            pop.overshoot = true;
-            animation.clips = {pop};
+            animation.clips = {kBonusPop};
             animation.playOnStart = "pop";
             return b;
         });
     };
     return {make("bonus-great.svg", "Great!"), make("bonus-awesome.svg", "Awesome!")};
+}
+
+namespace {
+
+// `sprite` shown at `scale` of its own size in world units, resting there, or animated by `clip`.
+engine::ShownArt shown(const engine::Sprite& sprite, float scale, const FxClip* clip = nullptr) {
+    engine::ShownArt art;
+    art.sprite = sprite;
+    art.size = sprite.size() * (scale / sprite.pixelsPerUnit());
+    if (clip) {
+        const ScaleRange range = scalesOf(*clip);
+        art.smallest = range.smallest;
+        art.largest = range.largest;
+    }
+    return art;
+}
+
+}  // namespace
+
+std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
+                                        float sparkleSize, const std::vector<float>& sparkleScales) {
+    const float s = boardScale;
+    // The templates' pictures are held by the templates: loading them again names the same pictures.
+    std::vector<engine::ShownArt> art = {
+        shown(fx("select-glow.svg", kPiecePixelsPerUnit), s * kGlowScale),
+        shown(fx("frozen-selected.svg", kPiecePixelsPerUnit), s),
+        shown(fx("frozen.svg", kPiecePixelsPerUnit), s),
+        shown(fx("power-area.svg", kPiecePixelsPerUnit), s),
+        shown(fx("power-line.svg", kPiecePixelsPerUnit), s),
+        shown(fx("power-cross.svg", kPiecePixelsPerUnit), s),
+        // Copies are drawn once at their template's size before their animation starts.
+        shown(fx("thaw-burst.svg", kPiecePixelsPerUnit), s, &kThawBurst),
+        shown(fx("star-burst.svg", kPiecePixelsPerUnit), s, &kStarBurst),
+        shown(fx("select-glow.svg", kHaloPixelsPerUnit), s, &kScorePop),
+        shown(fx("score-negative.svg", kBadgePixelsPerUnit), s, &kScorePop),
+        shown(fx("score-positive.svg", kBadgePixelsPerUnit), s, &kScorePop),
+        shown(fx("star-burst.svg", 256.0f / burstSize), 1, &kPowerBurst),
+        shown(fx("bonus-great.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
+        shown(fx("bonus-awesome.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
+    };
+    // A link line is a step long, or the square root of two of that on a diagonal.
+    engine::ShownArt straight = shown(fx("link.svg", 256.0f / lineStep), 1);
+    engine::ShownArt diagonal = straight;
+    diagonal.size.x *= std::numbers::sqrt2_v<float>;
+    art.push_back(straight);
+    art.push_back(diagonal);
+    engine::SpriteDef sparkleDef;
+    sparkleDef.pixelsPerUnit = 128.0f / sparkleSize;
+    engine::ShownArt sparkle = shown(engine::Sprite::load("ui/star-small.svg", sparkleDef), 1);
+    sparkle.rests = sparkleScales;
+    const auto [least, most] = std::minmax_element(sparkleScales.begin(), sparkleScales.end());
+    if (least != sparkleScales.end()) sparkle.smallest = *least, sparkle.largest = *most;
+    art.push_back(sparkle);
+    return art;
 }
 
 SceneTemplate soundObject(const std::string& clip) {

@@ -9,6 +9,7 @@
 #include "board/PieceTemplate.h"
 #include "board/SceneTemplate.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/ArtAhead.h"
 
 namespace glimmer::prefabs {
 
@@ -34,6 +35,13 @@ SceneTemplate soundObject(const std::string& clip);
 SceneTemplate powerBurst(float size);
 /// A hidden sparkle for the board's idle twinkles, `size` world units across.
 engine::GameObject& boardSparkle(engine::Scene& scene, float size);
+/// What the templates above show while a level plays and not before (a chain's glows, the markers,
+/// bursts and score popups of the pieces, the link lines, a power's burst, the bonus popups, the idle
+/// twinkles), for the level to make ahead (engine::ArtAhead). The sizes are those the scene gives
+/// the templates: `boardScale` the board parent's, `lineStep` line()'s, `burstSize` powerBurst()'s,
+/// `bonusScale` bonusPopups()'s, `sparkleSize` boardSparkle()'s, held at each of `sparkleScales`.
+std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
+                                        float sparkleSize, const std::vector<float>& sparkleScales);
 /// The line from the chain's last Star to the finger: one world unit along x, `width` across.
 engine::GameObject& fingerLine(engine::Scene& scene, float width);
 

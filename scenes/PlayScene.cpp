@@ -34,6 +34,9 @@ constexpr int kThemes = 5;
 constexpr float kFrameSize = 5.3f;
 constexpr engine::Vec2 kFrameCentre{0.01f, 2.13f};
 constexpr float kBoardCentreY = -0.9f;  // world height of the frame's centre, under the HUD
+// The effects' sizes, of the board's scale: a link line's step, a power's burst across, an idle sparkle
+// across.
+constexpr float kLineStep = 0.67f, kPowerBurstSize = 2.2f, kSparkleSize = 0.34f;
 // The opening inside the frame art (52 to 948 across, 52 to 942 down, of 1000), in the frame's units:
 // pieces are drawn only in here and enter from its top edge.
 constexpr float kOpeningLeft = (0.052f - 0.5f) * kFrameSize, kOpeningRight = (0.948f - 0.5f) * kFrameSize;
@@ -169,10 +172,11 @@ void buildPlayScene(engine::Scene& scene) {
     for (int i = 1; i <= 6; ++i)
         touch.selectItemSoundFiles.push_back(bank.clip("select-" + std::to_string(i)));
     for (int i = 2; i <= 7; ++i) touch.clearItemSoundFiles.push_back(bank.clip("chain-" + std::to_string(i)));
-    touch.lines = prefabs::line(0.67f * s);
+    touch.lines = prefabs::line(kLineStep * s);
     // Neighbouring pieces stand at least 0.64 apart; a quarter of a unit is well under half of that.
     touch.pathStep = 0.25f * s;
-    touch.bonusScoreEffect = prefabs::bonusPopups({0, kBoardCentreY + 0.6f, -3}, 0.85f * s / 1.9f);
+    const float bonusScale = 0.85f * s / 1.9f;
+    touch.bonusScoreEffect = prefabs::bonusPopups({0, kBoardCentreY + 0.6f, -3}, bonusScale);
     touch.soundeff = {SceneTemplate{}, prefabs::soundObject("chain-3"), prefabs::soundObject("thaw")};
     auto& click = input.add<engine::AudioSource>();
     click.setClip(bank.clip("click"));
@@ -209,13 +213,16 @@ void buildPlayScene(engine::Scene& scene) {
     flash.raycastTarget = false;
     BoardJuice& juice = scene.create("BoardJuice").add<BoardJuice>();
     juice.camera = camera;
-    juice.burst = prefabs::powerBurst(2.2f * s);
+    juice.burst = prefabs::powerBurst(kPowerBurstSize * s);
     juice.flash = flash;
     juice.fingerLine = prefabs::fingerLine(scene, 0.22f * s);
     Twinkles& twinkles = juice.gameObject().add<Twinkles>();
-    for (int k = 0; k < 3; ++k) twinkles.sparkles.push_back(prefabs::boardSparkle(scene, 0.34f * s));
+    for (int k = 0; k < 3; ++k) twinkles.sparkles.push_back(prefabs::boardSparkle(scene, kSparkleSize * s));
     twinkles.area = *spawn.boardClip;
     twinkles.seed = 2027;
+    // What these show as the level plays is made while the player looks at the board, not as it shows.
+    juice.gameObject().add<engine::ArtAhead>().art = prefabs::effectArt(
+        s, kLineStep * s, kPowerBurstSize * s, bonusScale, kSparkleSize * s, twinkles.scalesShown());
 
     // A resize during the level moves the corner buttons with the column and keeps the board in view.
     HudColumnFit& fit = hud.add<HudColumnFit>();

@@ -3,9 +3,13 @@
  * a still screen as a stall; every frame, drawn or not, asks SDL for the window's output size once
  * (Display::pollEvents), so the gaps between those calls are the frame loop's own. After PRESENT_SKIP_S
  * seconds (default 3) it keeps, for frames and for presents, the longest gap and how many passed
- * 100 ms, and writes them (with when each long frame gap was) to PRESENT_LOG every 30 frames and at exit. */
+ * 100 ms, and writes them (with when each long frame gap was) to PRESENT_LOG every 30 frames and at exit.
+ * A present is SDL_RenderPresent or, where a program hands the window only the rectangles it changed,
+ * SDL_UpdateWindowSurfaceRects. SIGUSR1 asks for a report at the next frame or present, so a measuring
+ * script can read the counts at the start and the end of its own span (scripts/motion-cpu.sh). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -17,6 +21,12 @@ struct Beat {
 };
 static struct Beat frames = {-1, 0, 0, 0, {{0}}}, presents = {-1, 0, 0, 0, {{0}}};
 static double started = -1, skip = 3;
+static volatile sig_atomic_t reportAsked = 0;
+
+static void askReport(int sig) {
+    (void)sig;
+    reportAsked = 1;
+}
 
 static double now(void) {
     struct timespec t;
@@ -43,6 +53,7 @@ static void beat(struct Beat* b) {
         started = t;
         if (getenv("PRESENT_SKIP_S")) skip = atof(getenv("PRESENT_SKIP_S"));
         atexit(report);
+        signal(SIGUSR1, askReport);
     }
     if (t - started >= skip) {
         if (b->last >= 0) {
@@ -57,6 +68,10 @@ static void beat(struct Beat* b) {
         ++b->count;
         if (b == &frames && b->count % 30 == 0) report();
     }
+    if (reportAsked) {
+        reportAsked = 0;
+        report();
+    }
     b->last = t;
 }
 
@@ -65,6 +80,14 @@ void SDL_RenderPresent(void* renderer) {
     if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(renderer);
     beat(&presents);
+}
+
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
+    static int (*real)(void*, const void*, int) = 0;
+    if (!real) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    const int result = real(window, rects, count);
+    beat(&presents);
+    return result;
 }
 
 int SDL_GetRendererOutputSize(void* renderer, int* w, int* h) {

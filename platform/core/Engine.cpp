@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/Log.h"
+#include "platform/core/StartupSteps.h"
 
 namespace engine {
 namespace {
@@ -161,10 +162,14 @@ void Engine::frame(double seconds) {
     runFixedSteps();
     forEachScene([](Scene& s) { s.runUpdates(); });
     routines_.resume(false, time_.time, time_.realTime, time_.frameCount);
+    const bool first = time_.frameCount == 1;
+    if (first) markStartupStep("first frame's updates");
     for (auto& module : modules_) module->draw(*this);
+    if (first) markStartupStep("world and canvases drawn");
     for (auto& module : modules_) module->beginGUI(*this);
     forEachScene([](Scene& s) { s.runGUI(); });
     for (auto& module : modules_) module->endGUI(*this);
+    if (first) markStartupStep("frame painted");
     routines_.resume(true, time_.time, time_.realTime, time_.frameCount);
     forEachScene([this](Scene& s) { s.processDestroys(time_.time); });
     for (Ref<GameObject>& pending : pendingAdopts_)

@@ -57,8 +57,11 @@ public:
     /// The target keeps the last frame's pixels (the software renderer), so a frame may repaint only
     /// what changed.
     bool keepsFrame() const { return keepsFrame_; }
-    /// The surface the head-less backend draws into (ARGB8888); nullptr for a window.
-    SDL_Surface* offscreen() const { return surface_; }
+    /// The surface this frame is drawn on, in memory, at the drawing size, in ARGB8888 or its opaque twin
+    /// RGB888, for drawing on it directly: the head-less target, or a window's own surface under SDL's
+    /// software renderer. nullptr when the frame is drawn elsewhere (an accelerated renderer). Asked
+    /// anew each frame: a window's surface is made anew when it is resized.
+    virtual SDL_Surface* frameSurface() { return surface_; }
     /// The renderer SDL gave this display ("software", "opengl", ...).
     std::string rendererName() const;
     /// Writes the last drawn frame as a PNG; a failure says why (the caller logs it).

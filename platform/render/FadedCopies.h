@@ -1,26 +1,26 @@
 #pragma once
 // FadedCopies: SDL's software renderer blends a copy whose colour or opacity is modulated (a burst fading
 // out, a tinted score popup) through its generic per-pixel blitter, about 4.5 ns a pixel here: a power
-// cascade's fading effects alone cost 3-4 ms a frame at 540 x 960. This draws such copies onto an
-// ARGB8888 software target itself, with the very integer arithmetic of SDL's blitter (modulate the
-// colour, then the alpha, premultiply, blend; each step divided by 255 and rounded down), but skipping
-// what it leaves alone and without its per-pixel bookkeeping: the same pixels, several times faster. The
-// tests hold it to SDL's own blitter over every alpha and colour.
+// cascade's fading effects alone cost 3-4 ms a frame at 540 x 960; and a plain blended copy (a resting
+// piece, a label) through a blitter that still takes one pixel at a time with a branch each, the most of
+// a full repaint. This draws such copies onto an ARGB8888 software target itself, with the very integer
+// arithmetic of SDL's blitters (PixelBlend.h), four pixels at a time and skipping what they leave alone:
+// the same pixels, several times faster. The tests hold it to SDL's own blitters over every alpha and
+// colour.
 //
-// Textures keep no pixels of their own, so a source is read back once, when first drawn faded, by
-// copying it unblended into a target texture; the copies of dropped textures are forgotten.
+// Textures keep no pixels of their own, so a source is read back once, when first drawn, by copying it
+// unblended into a target texture; the copies of dropped textures are forgotten. What is held is kept
+// within kMaxHeldBytes (the pieces, effects and labels of a screen take a few megabytes); a picture past
+// that, a screen-sized one on a 4K tablet, is left to SDL rather than held twice.
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/render/DrawOp.h"
+#include "platform/render/PixelBlend.h"
 
 namespace engine {
-
-/// `count` pixels of `src` (ARGB8888) modulated by `r`, `g`, `b` and `a` and blended onto `dst`, as SDL's
-/// blitter does it for a blended copy with colour and alpha modulation.
-void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a);
 
 class FadedCopies {
 public:
@@ -29,11 +29,14 @@ public:
     FadedCopies(const FadedCopies&) = delete;
     FadedCopies& operator=(const FadedCopies&) = delete;
 
-    /// `op` is a whole-pixel, unturned, blended copy with its colour or alpha modulated: one for draw().
+    /// Bytes of source pixels held at most.
+    static constexpr std::size_t kMaxHeldBytes = 24u << 20;
+
+    /// `op` is a whole-pixel, unturned, blended copy, its colour or alpha modulated or not: one for draw().
     static bool suits(const DrawOp& op);
     /// Makes sure the pixels of `texture` are at hand for draw(), reading them back through `renderer`
     /// when new (this changes its render target for a moment); false when they cannot be (another pixel
-    /// format, no render targets).
+    /// format, no render targets, more than kMaxHeldBytes held with them).
     bool fetch(SDL_Renderer* renderer, SDL_Texture* texture);
     /// Draws `op` (suits() and fetched) onto `target` within `clip` (target pixels). The renderer's queue
     /// must have been flushed, so that what it drew before is there to blend onto.
@@ -42,8 +45,9 @@ public:
     void forgetDropped();
     /// The pixels of `texture` are at hand.
     bool holds(SDL_Texture* texture) const { return find(texture) != nullptr; }
-    /// Textures whose pixels are held.
+    /// Textures whose pixels are held, and their bytes.
     std::size_t size() const { return sources_.size(); }
+    std::size_t heldBytes() const { return heldBytes_; }
 
 private:
     struct Source {
@@ -56,6 +60,7 @@ private:
     std::vector<Source> sources_;  // sorted by texture
     std::vector<SDL_Texture*> dropped_;
     std::uint64_t droppedAt_ = 0;
+    std::size_t heldBytes_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/render/FadedCopies.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/GUI.h"
+#include "platform/render/PixelBlend.h"
 #include "platform/render/SizeSteps.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/StillLayer.h"
@@ -64,6 +65,25 @@ bool pixelRect(const Vec2 (&c)[3], int tw, int th, SDL_Rect& out) {
     out = {static_cast<int>(std::floor(centre.x - w / 2 + 1e-3f)),
            static_cast<int>(std::floor(centre.y - h / 2 + 1e-3f)), tw, th};
     return true;
+}
+
+Uint32* pixelRow(const SDL_Surface& s, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * s.pitch) +
+           x;
+}
+
+// `area` of `from` onto the same place of `to`, two surfaces of one size and 32-bit format.
+void copyRows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) {
+    const auto bytes = static_cast<std::size_t>(area.w) * 4;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(pixelRow(to, area.x, y), pixelRow(from, area.x, y), bytes);
+}
+
+// A blended fill of `rect` (within the surface) in the colour of `op`.
+void fillRows(SDL_Surface& target, const SDL_Rect& rect, const DrawOp& op) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+        blendFill(pixelRow(target, rect.x, y), rect.w, op.r, op.g, op.b, op.a);
 }
 
 }  // namespace
@@ -286,11 +306,13 @@ bool Renderer::finishFrame(bool force, bool visible) {
     }
     bool drew = false;
     if (visible && (full || c.damage.changed())) {
-        paintedOverLayer_ = prepareStillLayer();
         fetchFadedSources();
+        const LayerUse layer = prepareStillLayer();
+        paintedOverLayer_ = layer != LayerUse::None;
+        full = full || layer == LayerUse::OnFrame;
         if (full) {
             if (paintedOverLayer_)
-                executeOverLayer(screen);
+                executeOverLayer(screen, layer == LayerUse::OnFrame);
             else
                 execute(nullptr);
             lastPaintedArea_ = static_cast<long long>(screen.w) * screen.h;
@@ -320,35 +342,57 @@ bool Renderer::finishFrame(bool force, bool visible) {
     return drew;
 }
 
-bool Renderer::prepareStillLayer() {
+Renderer::LayerUse Renderer::prepareStillLayer() {
     Caches& c = *caches_;
     const RecordedFrame frame{c.ops, c.vertices, c.indices};
     if (c.ops.empty() || !c.layer.select(frame, c.still, {0, 0, display_.width(), display_.height()}))
-        return false;
-    if (!c.layer.needsComposing()) return true;
+        return LayerUse::None;
+    SDL_Surface* own = ownTarget();
+    // A picture held as pixels serves only a frame of our own (the comparisons switch that off).
+    if (!c.layer.needsComposing() && (c.layer.texture() || (own && c.layer.pixels())))
+        return LayerUse::Copied;
     SDL_Renderer* r = display_.renderer();
+    if (own) {
+        // On our own frame, with our own blends, and kept as a copy of its pixels: the frame is painted in
+        // full over it next, which costs what a frame drawn without the layer costs, and nothing is read
+        // back.
+        execute(nullptr, Layering::Compose);
+        SDL_RenderFlush(r);
+        c.layer.composed(frame);
+        c.layer.keepPixelsOf(*own);
+        return LayerUse::OnFrame;
+    }
     SDL_Texture* target = c.layer.target(r);
-    if (!target || SDL_SetRenderTarget(r, target) != 0) return false;
+    if (!target || SDL_SetRenderTarget(r, target) != 0) return LayerUse::None;
     execute(nullptr, Layering::Compose);
     SDL_SetRenderTarget(r, nullptr);
     c.layer.composed(frame);
-    return true;
+    return LayerUse::Copied;
 }
 
 void Renderer::fetchFadedSources() {
     Caches& c = *caches_;
     c.faded.forgetDropped();
-    if (!display_.offscreen() || !fadedCopiesOurselves_) return;
+    if (!display_.frameSurface() || !fadedCopiesOurselves_) return;
     for (const DrawOp& op : c.ops)
         if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
 }
 
-void Renderer::executeOverLayer(const SDL_Rect& part) {
-    execute(&part, Layering::Over);
+void Renderer::executeOverLayer(const SDL_Rect& part, bool layerThere) {
+    execute(&part, layerThere ? Layering::Rest : Layering::Over);
     for (const SDL_Rect& displaced : caches_->layer.displaced()) {
         SDL_Rect both;
         if (SDL_IntersectRect(&part, &displaced, &both)) execute(&both);
     }
+}
+
+SDL_Surface* Renderer::ownTarget() const {
+    SDL_Surface* frame = fadedCopiesOurselves_ ? display_.frameSurface() : nullptr;
+    if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    // Our fills blend as SDL does in its blending mode, the one the renderer keeps.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(display_.renderer(), &mode);
+    return mode == SDL_BLENDMODE_BLEND ? frame : nullptr;
 }
 
 void Renderer::execute(const SDL_Rect* part, Layering layering) {
@@ -356,30 +400,37 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
     const Caches& c = *caches_;
     const SDL_Rect screen{0, 0, display_.width(), display_.height()};
     const SDL_Rect area = part ? *part : screen;
-    SDL_Surface* target =
-        layering == Layering::Compose || !fadedCopiesOurselves_ ? nullptr : display_.offscreen();
-    // Each op within its own clip and `part`; what lies wholly outside is skipped.
+    // The frame's own pixels, for the draws done here rather than by SDL; not while drawing into a texture.
+    SDL_Surface* target = SDL_GetRenderTarget(r) ? nullptr : ownTarget();
+    // The renderer's clip is set only for the draws SDL does, and only when it changes.
     SDL_Rect current{0, 0, -1, -1};
+    auto clipFor = [&](const SDL_Rect& clip) {
+        if (SDL_RectEquals(&clip, &current)) return;
+        current = clip;
+        SDL_RenderSetClipRect(r, SDL_RectEquals(&clip, &screen) ? nullptr : &clip);
+    };
     if (layering == Layering::Over) {
         // The layer is opaque everywhere: a plain copy, no blending.
-        current = area;
-        SDL_RenderSetClipRect(r, SDL_RectEquals(&area, &screen) ? nullptr : &area);
-        SDL_RenderCopy(r, c.layer.texture(), &area, &area);
+        if (const SDL_Surface* pixels = c.layer.pixels(); pixels && target) {
+            SDL_RenderFlush(r);
+            copyRows(*pixels, *target, area);
+        } else {
+            clipFor(area);
+            SDL_RenderCopy(r, c.layer.texture(), &area, &area);
+        }
     }
     for (std::size_t i = 0; i < c.ops.size(); ++i) {
         const DrawOp& op = c.ops[i];
-        if (layering != Layering::None && c.layer.inLayer(i) == (layering == Layering::Over)) continue;
+        const bool overLayer = layering == Layering::Over || layering == Layering::Rest;
+        if (layering != Layering::None && c.layer.inLayer(i) == overLayer) continue;
         SDL_Rect clip = area;
         if (op.clipped && !SDL_IntersectRect(&op.clip, &area, &clip)) continue;
         if (op.kind != DrawOp::Clear) {
             const SDL_Rect bounds = opBounds(op, c.vertices);
             if (!SDL_HasIntersection(&bounds, &clip)) continue;
         }
-        if (!SDL_RectEquals(&clip, &current)) {
-            current = clip;
-            const bool whole = SDL_RectEquals(&clip, &screen);
-            SDL_RenderSetClipRect(r, whole ? nullptr : &clip);
-        }
+        if (target && drawOurselves(op, *target, clip)) continue;
+        clipFor(clip);
         switch (op.kind) {
             case DrawOp::Clear:
                 SDL_SetRenderDrawColor(r, op.r, op.g, op.b, 255);
@@ -401,12 +452,6 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
                                    c.indices.data() + op.firstIndex, op.indexCount);
                 break;
             default: {
-                if (target && FadedCopies::suits(op) && c.faded.holds(op.texture)) {
-                    SDL_RenderFlush(r);
-                    c.faded.draw(op, target, clip);
-                    ++fadedCopiesDrawn_;
-                    break;
-                }
                 SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
                 SDL_SetTextureAlphaMod(op.texture, op.a);
                 SDL_SetTextureBlendMode(op.texture, op.blendNone ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -425,6 +470,30 @@ void Renderer::execute(const SDL_Rect* part, Layering layering) {
     SDL_RenderSetClipRect(r, nullptr);
 }
 
+bool Renderer::drawOurselves(const DrawOp& op, SDL_Surface& target, const SDL_Rect& clip) {
+    const Caches& c = *caches_;
+    SDL_Renderer* r = display_.renderer();
+    if (op.kind == DrawOp::Fill) {
+        // SDL's software renderer cuts a fill's corner and size to whole pixels toward zero.
+        const SDL_Rect rect{static_cast<int>(op.frect.x), static_cast<int>(op.frect.y),
+                            std::max(static_cast<int>(op.frect.w), 1),
+                            std::max(static_cast<int>(op.frect.h), 1)};
+        const SDL_Rect frame{0, 0, target.w, target.h};
+        SDL_Rect within, inFrame;
+        SDL_RenderFlush(r);
+        if (SDL_IntersectRect(&rect, &clip, &within) && SDL_IntersectRect(&within, &frame, &inFrame)) {
+            fillRows(target, inFrame, op);
+            ++fadedCopiesDrawn_;
+        }
+        return true;
+    }
+    if (!FadedCopies::suits(op) || !c.faded.holds(op.texture)) return false;
+    SDL_RenderFlush(r);
+    c.faded.draw(op, &target, clip);
+    ++fadedCopiesDrawn_;
+    return true;
+}
+
 Renderer* Renderer::of(const Engine& engine) {
     return engine.module<Renderer>();
 }
@@ -434,6 +503,11 @@ void Renderer::beginRasterBatch() {
 }
 void Renderer::endRasterBatch() {
     caches_->textures.endBatch();
+}
+
+void Renderer::preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                            float largest) {
+    caches_->textures.preloadShown(sprite, rest, rests, smallest, largest, frame_);
 }
 
 const Raster* Renderer::spriteRaster(const Sprite& sprite, float width, float height) {

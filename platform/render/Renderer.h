@@ -10,6 +10,7 @@
 // composed once into a layer (StillLayer) that each repaint copies from before drawing what moves.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     /// object that keeps `drawn`: while its size moves, `corners` are moved to the nearest stepped size
     /// about `pivot` and the raster is of that size (SizeSteps.h).
     const Raster* spriteRaster(const Sprite& sprite, Vec2 (&corners)[3], Vec2 pivot, DrawnSize& drawn);
+    /// Makes ahead on the raster worker what `sprite` can be drawn from when shown `rest` pixels wide and
+    /// high at scale 1, resting at each of `rests` and animating between `smallest` and `largest`
+    /// (TextureCache::preloadShown): the art a scene can show, made before it is shown.
+    void preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                      float largest);
     /// Rasters asked for between these are made together at the end, side by side (see
     /// TextureCache::beginBatch): until then their texture is null and their size unknown.
     void beginRasterBatch();
@@ -84,8 +90,9 @@ public:
     void drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3], Color color,
                  bool flipX = false, bool flipY = false);
 
-    /// Off: faded and tinted copies go through SDL's own blitter, as everything else (for comparisons:
-    /// FadedCopies draws the same pixels, faster). On by default.
+    /// Off: blended copies and fills go through SDL's own blitters, as everything else, and the still
+    /// layer is a texture (for comparisons: FadedCopies and PixelBlend.h draw the same pixels, faster).
+    /// On by default; it works on the head-less frame.
     void drawFadedCopiesOurselves(bool on) { fadedCopiesOurselves_ = on; }
     /// The next frame is drawn in full, changed or not.
     void invalidate();
@@ -106,7 +113,7 @@ public:
         long long lastPaintedArea = 0;           // pixels the last painted frame covered
         std::uint64_t stillLayersComposed = 0;   // times the still layer was drawn anew (StillLayer.h)
         bool lastPaintedOverStillLayer = false;  // the last painted frame was copied from it
-        std::uint64_t fadedCopiesDrawn = 0;      // copies drawn by FadedCopies since the start
+        std::uint64_t fadedCopiesDrawn = 0;      // copies and fills blended by our own loops since the start
     };
     Stats stats() const;
 
@@ -119,16 +126,26 @@ private:
     /// Puts the recorded frame on the target (see the top); false when nothing was drawn.
     bool finishFrame(bool force, bool visible);
     /// Which of the recorded ops execute() plays: all of them; those the still layer holds (composing
-    /// it); or the layer's picture and then the others.
-    enum class Layering { None, Compose, Over };
+    /// it); the layer's picture and then the others; or only the others, the layer being there already.
+    enum class Layering { None, Compose, Over, Rest };
     /// Plays the recorded frame, all of it or only within `part`.
     void execute(const SDL_Rect* part, Layering layering = Layering::None);
-    /// Plays `part` over the still layer, with its displaced rectangles played in full.
-    void executeOverLayer(const SDL_Rect& part);
-    /// Reads back the pixels of the textures this frame copies faded or tinted (FadedCopies).
+    /// Plays `part` over the still layer, with its displaced rectangles played in full; `layerThere`: the
+    /// frame holds the layer's picture already (composed on it).
+    void executeOverLayer(const SDL_Rect& part, bool layerThere = false);
+    /// The software frame that execute() draws into itself where SDL's blitters are slow (ARGB8888, the
+    /// renderer blending its fills); nullptr when SDL draws everything.
+    SDL_Surface* ownTarget() const;
+    /// Draws `op` into `target` within `clip` by our own blends (PixelBlend.h) and true; false when
+    /// it is one for SDL.
+    bool drawOurselves(const DrawOp& op, SDL_Surface& target, const SDL_Rect& clip);
+    /// Reads back the pixels of the textures this frame copies blended (FadedCopies).
     void fetchFadedSources();
-    /// Brings the still layer up to date with the recorded frame; false when the frame is drawn without.
-    bool prepareStillLayer();
+    /// How a frame uses the still layer: not at all; copied from it; or composed on the frame just now,
+    /// which then holds the layer everywhere and is painted in full over it.
+    enum class LayerUse { None, Copied, OnFrame };
+    /// Brings the still layer up to date with the recorded frame.
+    LayerUse prepareStillLayer();
     /// Adds `op` to the frame, with its owner and the clip in force.
     void record(DrawOp& op);
 

@@ -1,6 +1,7 @@
 #include "platform/render/StillLayer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/render/TintedCopies.h"
@@ -30,6 +31,8 @@ StillLayer::~StillLayer() {
 void StillLayer::release() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
     hasPicture_ = false;
     needsComposing_ = false;
     candidate_.ops.clear();
@@ -94,6 +97,11 @@ bool StillLayer::pictureDropped() {
 
 SDL_Texture* StillLayer::target(SDL_Renderer* renderer) {
     const SDL_Rect& size = screen_;
+    if (pixels_) {  // about to be drawn anew: what it holds is out of date
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+        hasPicture_ = false;
+    }
     if (texture_) {
         int w = 0, h = 0;
         SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
@@ -111,6 +119,26 @@ SDL_Texture* StillLayer::target(SDL_Renderer* renderer) {
     if (!texture_) return nullptr;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return texture_;
+}
+
+void StillLayer::keepPixelsOf(const SDL_Surface& frame) {
+    if (pixels_ &&
+        (pixels_->w != frame.w || pixels_->h != frame.h || pixels_->format->format != frame.format->format)) {
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+    }
+    if (!pixels_) pixels_ = SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 32, frame.format->format);
+    if (!pixels_) {
+        hasPicture_ = false;  // nothing to copy from: the next frame composes again
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(frame.w) * 4;
+    for (int y = 0; y < frame.h; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels_->pixels) + static_cast<std::ptrdiff_t>(y) * pixels_->pitch,
+                    static_cast<const Uint8*>(frame.pixels) + static_cast<std::ptrdiff_t>(y) * frame.pitch,
+                    bytes);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
 }
 
 void StillLayer::composed(const RecordedFrame& frame) {

@@ -15,7 +15,9 @@
 //   every op in order. Everywhere else each marked draw that touches a pixel comes before every unmarked
 //   one that does, so the layer and then the unmarked ops give the very pixels of the whole list.
 // The layer is drawn by the same renderer into a texture of the target's pixel format, so a frame drawn
-// over it is the frame drawn without it, pixel for pixel.
+// over it is the frame drawn without it, pixel for pixel. Where the frame is a software surface of our
+// own, the layer is composed on the frame itself and kept as a copy of its pixels instead (keepPixelsOf()):
+// no texture, no read-back, and a repaint copies its rows straight into the frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -48,8 +50,13 @@ public:
     SDL_Texture* target(SDL_Renderer* renderer);
     /// Records that the selected frame's layer ops are now in the texture.
     void composed(const RecordedFrame& frame);
-    /// The composed picture, for copying; nullptr when none.
-    SDL_Texture* texture() const { return hasPicture_ ? texture_ : nullptr; }
+    /// The composed picture, for copying; nullptr when none, or when it is held as pixels().
+    SDL_Texture* texture() const { return hasPicture_ && !pixels_ ? texture_ : nullptr; }
+    /// After composed(), the layer's ops having been drawn on `frame` (a 32-bit surface the size of the
+    /// screen): keeps a copy of its pixels as the picture, and frees the texture if there was one.
+    void keepPixelsOf(const SDL_Surface& frame);
+    /// The composed picture held as pixels; nullptr when none, or when it is held as a texture().
+    const SDL_Surface* pixels() const { return hasPicture_ ? pixels_ : nullptr; }
     /// Forgets the picture and frees its texture (a new scene: nothing of the old one is still).
     void release();
     /// Times the layer was composed since it was made, for the benchmarks and tests.
@@ -76,6 +83,7 @@ private:
     Recorded layer_;      // what the texture holds
     Recorded candidate_;  // what the last frame would have put in it
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;
     SDL_Rect screen_{};            // the selected frame's
     std::uint64_t droppedAt_ = 0;  // droppedTextures() when composed
     std::uint64_t compositions_ = 0;

@@ -12,10 +12,19 @@
 #include "platform/core/Log.h"
 #include "platform/render/CacheBudget.h"
 #include "platform/render/RasterDiskCache.h"
+#include "platform/render/SizeSteps.h"
 #include "platform/render/TintedCopies.h"
 
 namespace engine {
 namespace {
+
+// Effects, popups and bursts; a screen-wide picture (the map's scenery) is made ahead as it nears the
+// view instead, rather than held in memory from the scene's start.
+bool smallEnoughToRemember(float width, float height) {
+    constexpr float kRememberedBytes = 3 << 20;
+    const float side = std::max(width, height);
+    return side * side * 4 <= kRememberedBytes;
+}
 
 int pixelSide(float v) {
     const float a = std::fabs(v);
@@ -65,7 +74,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     if (!sprite.isVector()) {
         auto [it, inserted] = entries_.try_emplace(Key{id, 0, 0});
         it->second.lastUsed = frame;
-        if (!inserted) return found(id, it->second);
+        if (!inserted) return found(sprite, it->first, it->second);
         ++madePerSprite_[id];
         it->second.counted = true;
         return make(it->second, sprite.surface());
@@ -75,7 +84,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     Entry& exact = it->second;
     const bool steady = !inserted && exact.lastUsed + 1 >= frame;  // this size last frame or this one
     exact.lastUsed = frame;
-    if (exact.made) return found(id, exact);
+    if (exact.made) return found(sprite, it->first, exact);
     int& held = madePerSprite_[id];
     // Art seen for the first time, or at a size that held still, is worth its own raster.
     if (held == 0 || steady) {
@@ -88,7 +97,7 @@ const Raster* TextureCache::get(const Sprite& sprite, float pixelWidth, float pi
     const float wide = std::max(static_cast<float>(w), static_cast<float>(h) * natural.x / natural.y);
     auto [bucketIt, newBucket] = entries_.try_emplace(Key{id, rasterBucket(wide), -1});
     bucketIt->second.lastUsed = frame;
-    if (!newBucket) return found(id, bucketIt->second);
+    if (!newBucket) return found(sprite, bucketIt->first, bucketIt->second);
     ++held;
     bucketIt->second.counted = true;
     return rasterise(bucketIt->second, sprite, bucketIt->first.width, 0, bucketIt->first);
@@ -101,10 +110,65 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     auto [it, inserted] = entries_.try_emplace(Key{sprite.id(), w, h});
     Entry& exact = it->second;
     exact.lastUsed = frame;
-    if (exact.made) return found(sprite.id(), exact);
+    if (exact.made) return found(sprite, it->first, exact);
     ++madePerSprite_[sprite.id()];
     exact.counted = true;
+    preloadOtherRounding(sprite, pixelWidth, pixelHeight, frame);
     return rasterise(exact, sprite, w, h, it->first);
+}
+
+void TextureCache::preloadOtherRounding(const Sprite& sprite, float pixelWidth, float pixelHeight,
+                                        std::uint64_t frame) {
+    constexpr float kHair = 0.02f;
+    // The whole side it rounds to, and the other one when it is that close to half a pixel.
+    auto sides = [](float v) {
+        const float a = std::fabs(v), below = std::floor(a);
+        const float rounded = static_cast<float>(pixelSide(a));
+        if (std::fabs(a - below - 0.5f) >= kHair) return std::pair{rounded, rounded};
+        return std::pair{rounded, rounded == below ? below + 1 : below};
+    };
+    const auto [width, otherWidth] = sides(pixelWidth);
+    const auto [height, otherHeight] = sides(pixelHeight);
+    if ((width == otherWidth && height == otherHeight) || !smallEnoughToRemember(otherWidth, otherHeight))
+        return;
+    for (float w : {width, otherWidth})
+        for (float h : {height, otherHeight})
+            if (w != width || h != height) preload(sprite, w, h, frame);
+}
+
+void TextureCache::preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                                float largest, std::uint64_t frame) {
+    if (!sprite.loaded() || !sprite.isVector() || !(rest.x > 0) || !(rest.y > 0)) return;
+    for (float scale : rests) {
+        const Vec2 held = rest * scale;
+        preload(sprite, held.x, held.y, frame);
+        preloadOtherRounding(sprite, held.x, held.y, frame);
+        // The frame its size arrives, it is still drawn stepped.
+        preload(sprite, steppedSide(held.x), steppedSide(held.y), frame);
+    }
+    if (!(largest > smallest)) return;
+    // Scales a quarter of a pixel apart on the longer side meet every stepped size on the way.
+    const float longer = std::max(rest.x, rest.y);
+    const int samples = static_cast<int>(std::ceil((largest - smallest) * longer * 4)) + 1;
+    // Either side of a picture measured between its corners is off by a hair, each its own way: near
+    // the middle between two steps, each side may land on either. Those mixed sizes are made ahead
+    // while small (steps of 2 and 4 pixels), where a sparkle's sides cross a step every frame or two;
+    // larger ones are rare and would double what a burst holds.
+    constexpr float kHair = 0.002f, kMixedUpTo = 64;
+    float lastLow = -1, lastHigh = -1;
+    for (int i = 0; i <= samples; ++i) {
+        const float scale =
+            smallest + (largest - smallest) * static_cast<float>(i) / static_cast<float>(samples);
+        const float low = scale * (1 - kHair), high = scale * (1 + kHair);
+        if (low == lastLow && high == lastHigh) continue;
+        lastLow = low, lastHigh = high;
+        const float w = steppedSide(rest.x * scale), h = steppedSide(rest.y * scale);
+        preload(sprite, w, h, frame);
+        if (std::max(w, h) > kMixedUpTo) continue;
+        for (float mixedW : {steppedSide(rest.x * low), steppedSide(rest.x * high)})
+            for (float mixedH : {steppedSide(rest.y * low), steppedSide(rest.y * high)})
+                preload(sprite, mixedW, mixedH, frame);
+    }
 }
 
 void TextureCache::preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame) {
@@ -153,6 +217,7 @@ void TextureCache::preloadKey(const Sprite& sprite, const Key& key, std::uint64_
                : key.height;
     charge(entry, entry.raster.width, entry.raster.height);
     entry.pending = Sprite::rasteriseLater({sprite, key.width, bucket ? 0 : key.height});
+    entry.preloaded = true;
     ++preloads_;
 }
 
@@ -164,20 +229,8 @@ void TextureCache::beginScene(const std::string& name, std::uint64_t frame) {
     for (const Remembered& r : scene_->rasters) preloadKey(r.sprite, r.key, frame);
 }
 
-namespace {
-
-// Effects, popups and bursts; a screen-wide picture (the map's scenery) is made ahead as it nears the
-// view instead, rather than held in memory from the scene's start.
-bool smallEnoughToRemember(int width, int height) {
-    constexpr long long kRememberedBytes = 3 << 20;
-    const long long side = std::max(width, height);
-    return side * side * 4 <= kRememberedBytes;
-}
-
-}  // namespace
-
 void TextureCache::remember(const Sprite& sprite, const Key& key) {
-    if (!smallEnoughToRemember(key.width, key.height)) return;
+    if (!smallEnoughToRemember(static_cast<float>(key.width), static_cast<float>(key.height))) return;
     if (!scene_ || scene_->rasters.size() >= kSceneArtLines || !scene_->known.insert(key).second) return;
     scene_->rasters.push_back({sprite, key});
     scene_->dirty = true;
@@ -222,7 +275,7 @@ void TextureCache::readFromDisk(SceneArt& art) {
         const bool ownArt = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0 &&
                             path.front() != '/' && path.find("..") == std::string::npos;
         if (!readable || !ownArt || !(values[0] > 0) || width < 1 || height < -1 || height == 0 ||
-            !smallEnoughToRemember(width, height))
+            !smallEnoughToRemember(static_cast<float>(width), static_cast<float>(height)))
             continue;
         SpriteDef def;
         def.pixelsPerUnit = values[0];
@@ -259,10 +312,15 @@ void TextureCache::adoptOnePreload() {
         }
 }
 
-const Raster* TextureCache::found(std::uint64_t sprite, Entry& entry) {
+const Raster* TextureCache::found(const Sprite& sprite, const Key& key, Entry& entry) {
     if (entry.pending) adopt(entry);
+    if (entry.preloaded) {
+        // Shown by the scene: made ahead when it loads again, as what it rasterised itself is.
+        entry.preloaded = false;
+        remember(sprite, key);
+    }
     if (!entry.counted) {
-        ++madePerSprite_[sprite];
+        ++madePerSprite_[sprite.id()];
         entry.counted = true;
     }
     return entry.raster.texture || entry.queued ? &entry.raster : nullptr;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +60,13 @@ public:
     /// not, and what is past the ceiling is made on sight.
     void preload(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     static constexpr std::size_t kPreloadCeiling = 192u << 20;
+    /// Preloads every raster a picture shown `rest` pixels wide and high at scale 1 can be drawn from
+    /// (see Renderer::spriteRaster): its exact size at each scale of `rests`, where it holds for a frame
+    /// or more, and the stepped size (SizeSteps.h) of every scale between `smallest` and `largest`, the
+    /// sizes it passes through as it animates. So a burst, a popup or a star granted makes nothing as it
+    /// plays, at whatever pace frames come.
+    void preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
+                      float largest, std::uint64_t frame);
     /// Bytes of every raster held or being made.
     std::size_t heldBytes() const { return heldBytes_; }
     /// The scene now drawn is `name`: what was rasterised while a scene of that name was drawn before
@@ -100,6 +108,7 @@ private:
         bool queued = false;   // made in the batch under way
         bool counted = false;  // counted among the sprite's rasters (a preload is not, until drawn)
         std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
+        bool preloaded = false;                  // made ahead, not drawn yet
         std::size_t charged = 0;                 // its bytes in heldBytes_
     };
     void charge(Entry& entry, int width, int height);
@@ -122,6 +131,9 @@ private:
     static void keepOnDisk(SceneArt& art);
     void readFromDisk(SceneArt& art);
     void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
+    /// An exact size within a hair of half a pixel rounds either way as the picture or the camera moves
+    /// (a shake): the other rounding is made ahead too.
+    void preloadOtherRounding(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     struct Queued {
         Entry* entry;
         RasterRequest request;
@@ -134,8 +146,9 @@ private:
     /// since a screen-wide raster costs milliseconds to copy in.
     void adoptOnePreload();
     void adopt(Entry& entry);
-    /// The raster of an entry made already (a preload is taken now and counted as the sprite's).
-    const Raster* found(std::uint64_t sprite, Entry& entry);
+    /// The raster of an entry made already (a preload is taken now, counted as the sprite's and
+    /// remembered as the scene's).
+    const Raster* found(const Sprite& sprite, const Key& key, Entry& entry);
     /// The raster of `entry` from the SVG at `width` x `height` (0: proportional), now or in the batch.
     const Raster* rasterise(Entry& entry, const Sprite& sprite, int width, int height, const Key& key);
 

@@ -22,6 +22,7 @@
 #include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupSteps.h"
 #include "platform/render/AdStrip.h"
 #include "platform/render/Display.h"
 #include "platform/render/RasterDiskCache.h"
@@ -29,20 +30,10 @@
 #include "platform/render/RendererTrial.h"
 #include "platform/render/WindowEvents.h"
 #include "platform/render/WindowIdentity.h"
+#include "platform/render/WindowPresenter.h"
 
 namespace engine {
 namespace {
-
-// Set as the program loads, before main: the start the first shown frame is timed from. The loader's
-// work before it (mapping and relocating the shared libraries, their own initialisers) is not on that
-// clock; the process's CPU clock read at the same moment says how long it took, near enough on a warm
-// start, when the libraries' files are in memory and loading them is all computing.
-const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
-const double loadingMs = [] {
-    timespec spent{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
-    return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
-}();
 
 // The OpenGL driver behind an OpenGL renderer: empty for other renderers.
 std::string glDriverName(SDL_Renderer* renderer) {
@@ -113,6 +104,7 @@ public:
         nameWindowClass();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        markStartupStep("video started");
         // Without a display SDL falls back to drivers that show nothing; a window there would run unseen.
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
@@ -126,6 +118,7 @@ public:
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                              config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        markStartupStep("window open");
         // What a trial found on this display before holds until the cache forgets it: on a software
         // OpenGL, the software renderer starts at once, without the OpenGL driver ever loading.
         display_ = displayKey(driver, config.width, config.height);
@@ -147,6 +140,7 @@ public:
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot create a renderer: ") + SDL_GetError());
+        markStartupStep("renderer made");
         keepsFrame_ = rendererName() == "software";  // its window surface keeps the last frame
         log("renderer: " + choice_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -204,12 +198,13 @@ public:
         const Renderer* r = Renderer::of(engine);
         showedChange_ = !r || r->drewLastFrame();
         if (!showedChange_) return;
-        SDL_RenderPresent(renderer_);
+        if (!shownOnce_) markStartupStep("frame finished");
+        if (!keepsFrame_ || !r || !presentRepainted(*r)) SDL_RenderPresent(renderer_);
         checkSurface();  // made anew while this frame was drawn: it went to the old one
         if (!shownOnce_) {
             shownOnce_ = true;
-            const std::chrono::duration<double, std::milli> since =
-                std::chrono::steady_clock::now() - programStart;
+            markStartupStep("presented");
+            endStartupSteps();
             // The start counted here is a static initialiser, after the libraries loaded (their loading
             // said beside it); the wall clock lets a launcher time the whole start from the exec
             // (scripts/start-time.sh).
@@ -217,13 +212,23 @@ public:
             std::snprintf(
                 wall, sizeof wall, "%.6f",
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
-            log("first frame shown " + std::to_string(static_cast<int>(since.count())) +
+            log("first frame shown " + std::to_string(static_cast<int>(startupMilliseconds())) +
                 " ms after start, loading the libraries before it took " +
-                std::to_string(static_cast<int>(loadingMs + 0.5)) + " ms (wall clock " + wall + " s)");
+                std::to_string(static_cast<int>(loadingMilliseconds() + 0.5)) + " ms (wall clock " + wall +
+                " s)");
+            logDebug("start-up steps: " + startupStepsText());
             // The icon is rasterised from its SVG: the first frame does not wait for it.
             setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();
         }
+    }
+    SDL_Surface* frameSurface() override {
+        if (!keepsFrame_) return nullptr;
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);  // the one the software renderer draws into
+        const bool drawable = frame && frame->w == width_ && frame->h == height_ &&
+                              (frame->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                               frame->format->format == SDL_PIXELFORMAT_RGB888);
+        return drawable ? frame : nullptr;
     }
     bool visible() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
@@ -298,6 +303,20 @@ private:
         trial_.reset();
     }
 
+    // The software renderer drew into the window's surface: the window is handed what it repainted
+    // (WindowPresenter). False when it could not be, for SDL's own present to try.
+    bool presentRepainted(const Renderer& r) {
+        SDL_RenderFlush(renderer_);  // its drawing waits in a queue until now
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);
+        if (!frame) return false;
+        const bool full = r.stats().lastPaintedArea >= static_cast<long long>(frame->w) * frame->h;
+        const std::vector<SDL_Rect>& rects = presenter_.plan(*frame, full, r.lastPaintedRects());
+        const bool ok =
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+        presenter_.shown(*frame, ok);
+        return ok;
+    }
+
     // A software renderer draws into the window's surface and keeps the last frame there, so a frame may
     // repaint only what changed. When SDL makes that surface anew (a resize: it starts black) or could not
     // make it, nothing of the last frame is there any more: the next frame must be painted in full, even
@@ -328,6 +347,7 @@ private:
     std::string trialSize_;  // a trial to start in a child once the first frame is shown
     std::unique_ptr<TrialChild> trial_;
     SDL_Surface* windowSurface_ = nullptr;  // the window surface seen last (software renderer only)
+    WindowPresenter presenter_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     bool shownOnce_ = false;
     bool showedChange_ = true;  // the last present put a new frame up

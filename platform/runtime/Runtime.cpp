@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/StartupSteps.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/ColliderPointer.h"
@@ -18,10 +19,12 @@ void installSubsystems(Engine& engine) {
         Display& display = engine.install(Display::create(config));
         Renderer& renderer = engine.install(std::make_unique<Renderer>(display));
         engine.install(std::make_unique<CanvasRenderer>(renderer));
+        markStartupStep("drawing set up");
     }
     engine.install(std::make_unique<Audio>(config.audio && config.backend == Backend::Sdl,
                                            [&engine] { return engine.time().realTime; }));
-    engine.install(std::make_unique<HttpService>());
+    markStartupStep("mixer set up");
+    engine.install(std::make_unique<HttpService>(config.display && config.backend == Backend::Sdl));
 }
 
 std::unique_ptr<Engine> createEngine(EngineConfig config) {

@@ -104,14 +104,26 @@ DownloadPtr HttpClient::get(DownloadRequest request, DownloadDone onDone) {
     const std::string& url = t->request.url;
     if (!isDownloadableAddress(url))
         t->refusal = url.empty() ? "no address given" : "only http and https addresses are fetched";
+    else if (held_)
+        t->held = true;
     else
         beginTransfer(*t);
     transfers_.push_back(std::move(t));
     return handle;
 }
 
+void HttpClient::hold(bool held) {
+    held_ = held;
+    if (held) return;
+    for (auto& t : transfers_) {
+        if (!t->held) continue;
+        t->held = false;
+        beginTransfer(*t);
+    }
+}
+
 void HttpClient::poll() {
-    if (transfers_.empty() || polling_) return;
+    if (transfers_.empty() || polling_ || held_) return;
     polling_ = true;
     settle(moveTransfersOn());
 }
@@ -254,8 +266,18 @@ HttpService* runningService() {
 
 }  // namespace
 
-HttpService::HttpService() : client(defaults().limits) {
+HttpService::HttpService(bool untilShown) : client(defaults().limits), holding_(untilShown) {
     client.setLockstep(defaults().lockstepMs);
+    client.hold(holding_);
+}
+
+void HttpService::pollEvents(Engine& engine) {
+    // The first frame's poll comes before it is drawn; the second's, after it was shown.
+    if (holding_ && engine.time().frameCount > 1) {
+        holding_ = false;
+        client.hold(false);
+    }
+    client.poll();
 }
 
 HttpClient& http() {

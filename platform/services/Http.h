@@ -116,6 +116,9 @@ public:
     /// for their pictures to be decoded), so a script sees a quick server's answer in the same frame on
     /// every run. 0 (the default): never wait.
     void setLockstep(long ms) { lockstepMs_ = ms < 0 ? 0 : ms; }
+    /// While held, downloads only queue and polls do nothing: the transport (libcurl's loading, on the
+    /// desktop) waits for the hold to end, and the queued downloads start then, in order.
+    void hold(bool held);
 
     struct Transfer;  // one transfer's curl handle and body; internal
 
@@ -144,6 +147,7 @@ private:
     void* multi_ = nullptr;  // CURLM*, once libcurl is loaded; unused in the browser
     std::vector<std::unique_ptr<Transfer>> transfers_;
     bool polling_ = false;
+    bool held_ = false;
     long lockstepMs_ = 0;
 };
 
@@ -151,9 +155,15 @@ private:
 /// (the modules' event poll) and ended, with its transfers, with the engine.
 class HttpService final : public EngineModule {
 public:
-    HttpService();
-    void pollEvents(Engine&) override { client.poll(); }
+    /// `untilShown`: the client is held until the first frame is shown. For a window: the scene asks for
+    /// its downloads as it starts, and loading libcurl then, on its own thread, holds the loader's lock
+    /// that every new thread waits for (the first frame starts the raster worker's).
+    explicit HttpService(bool untilShown = false);
+    void pollEvents(Engine& engine) override;
     HttpClient client;
+
+private:
+    bool holding_ = false;
 };
 
 /// The running engine's client (its HttpService, installed on first use when missing).

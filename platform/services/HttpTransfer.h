@@ -24,6 +24,7 @@ struct HttpClient::Transfer {
     std::size_t budgetBytes = 0;
     bool quiet = false;   // its failure was logged already (a budget refusal past the first)
     bool queued = false;  // waits for the transport (libcurl still loading) to start
+    bool held = false;    // waits for the client's hold to end (HttpClient::hold)
     // The browser's transfers end in its callbacks, between frames; the next poll takes them on.
     bool ended = false;
     long status = 0;

@@ -190,7 +190,7 @@ protected:
         GameObject* piece;
         Image* plate;
     };
-    Level build(bool marks) {
+    Level build(bool marks, bool effects = false) {
         open(kW, kH);
         scene().create("Main Camera").add<Camera>().backgroundColor = Color::hex(0x203040);
         Level l;
@@ -215,7 +215,30 @@ protected:
         label.add<UIRect>().place({0.5f, 1}, {0, -300}, {600, 200});
         label.add<Text>("LEVEL 7").fontSize = 60;
         l.backdrop->still = l.frame->still = l.plate->still = marks;
+        if (effects) addEffects();
         return l;
+    }
+    // What a cascade adds: pieces cut by the screen's edge and by a clip, a fading one, and a translucent
+    // flash over the whole frame.
+    void addEffects() {
+        const Sprite art = Sprite::loadFile(glassArt("still_effect.svg", "#ee7711"));
+        struct Place {
+            float x, y, scale, alpha;
+        };
+        for (const Place p :
+             {Place{-2.6f, 3.9f, 1.3f, 1}, {2.3f, -4.1f, 1.1f, 1}, {0.3f, 0.7f, 1.7f, 0.45f}}) {
+            GameObject& g = scene().create("effect");
+            g.transform().setPosition({p.x, p.y, 0});
+            g.transform().setLocalScale({p.scale, p.scale, 1});
+            g.add<SpriteRenderer>(art).color.a = p.alpha;
+        }
+        GameObject& clipped = scene().create("clipped");
+        clipped.transform().setPosition({-1.2f, 1.9f, 0});
+        auto& cut = clipped.add<SpriteRenderer>(art);
+        cut.clip = Rect{-1.5f, 1.6f, 0.83f, 0.51f};  // not on whole pixels
+        GameObject& flash = scene().create("flash", scene().find("HUD"));
+        flash.add<UIRect>().place({0.5f, 0.5f}, {0, 0}, {4000, 4000});
+        flash.add<Image>(Sprite{}).color = Color::hex(0xfff4d0, 0.3f);
     }
     std::vector<Uint32> screen() {
         std::vector<Uint32> pixels(kW * kH);
@@ -229,8 +252,10 @@ protected:
         return frame < 20 ? Vec3{-2.0f + 0.2f * t, -1, 0} : Vec3{2, -1 + 0.45f * (t - 20), 0};
     }
     // Every frame of the scene as the piece moves; at frame 30 the backdrop's art is swapped.
-    std::vector<std::vector<Uint32>> play(bool marks, int framesCount = 40) {
-        Level l = build(marks);
+    std::vector<std::vector<Uint32>> play(bool marks, int framesCount = 40, bool effects = false,
+                                          bool ours = true) {
+        Level l = build(marks, effects);
+        Renderer::of(eng())->drawFadedCopiesOurselves(ours);
         std::vector<std::vector<Uint32>> shots;
         const Sprite otherTheme = Sprite::loadFile(glassArt("still_theme.svg", "#cc3333"));
         for (int i = 0; i < framesCount; ++i) {
@@ -245,10 +270,11 @@ protected:
             }
         }
         composedAtEnd = stats().stillLayersComposed;
+        drawnByUs = stats().fadedCopiesDrawn;
         return shots;
     }
     bool layered25 = false, partial25 = false;
-    std::uint64_t composedBy25 = 0, composedAtEnd = 0;
+    std::uint64_t composedBy25 = 0, composedAtEnd = 0, drawnByUs = 0;
 };
 
 TEST_F(StillLayerPixels, AThingMovingOverTheLayerAndUnderAPlateShowsTheSamePixelsAsWithoutTheLayer) {
@@ -263,6 +289,20 @@ TEST_F(StillLayerPixels, AThingMovingOverTheLayerAndUnderAPlateShowsTheSamePixel
     for (std::size_t i = 0; i < with.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         EXPECT_TRUE(with[i] == without[i]);
+    }
+}
+
+TEST_F(StillLayerPixels, OurOwnBlendsOverTheLayerGiveThePixelsSDLDrawsWithoutIt) {
+    const auto bySDL = play(false, 40, true, false);
+    EXPECT_EQ(drawnByUs, 0u);
+    const auto byUs = play(true, 40, true, true);
+    EXPECT_GT(drawnByUs, 120u);  // the moving pieces and the flash, in every frame
+    EXPECT_TRUE(layered25);
+    EXPECT_EQ(composedAtEnd, 2u);
+    ASSERT_EQ(byUs.size(), bySDL.size());
+    for (std::size_t i = 0; i < byUs.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_TRUE(byUs[i] == bySDL[i]);
     }
 }
 

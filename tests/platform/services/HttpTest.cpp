@@ -96,6 +96,29 @@ TEST_F(Http, TextArrivesWhole) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+TEST_F(Http, AHeldClientQueuesItsDownloadsAndStartsThemWhenReleased) {
+    client.hold(true);
+    engine::DownloadPtr first = client.get({server.url("/hello"), DownloadKind::Text, {}, {}, {}});
+    engine::DownloadPtr refused = client.get({"file:///etc/passwd", DownloadKind::Text, {}, {}, {}});
+    for (int i = 0; i < 20; ++i) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(first->done());
+    EXPECT_FALSE(refused->done());  // even a refusal is reported by the first poll after the hold
+    EXPECT_EQ(client.inFlight(), 2u);
+    client.hold(false);
+    const auto began = Clock::now();
+    while ((!first->done() || !refused->done()) && Clock::now() - began < std::chrono::seconds(8)) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(first->done());
+    EXPECT_EQ(first->result().text, "countryCode:\"DE\"");
+    ASSERT_TRUE(refused->done());
+    EXPECT_FALSE(refused->result().ok());
+}
+
 TEST_F(Http, MissingPageIsAFailureWithEmptyText) {
     DownloadResult r = fetch(client, server.url("/nowhere"), DownloadKind::Text);
     EXPECT_FALSE(r.ok());
@@ -333,6 +356,27 @@ TEST_F(HttpInEngine, ARoutineAwaitsADownloadPolledByTheFrames) {
     EXPECT_TRUE(f.finished);
     EXPECT_EQ(f.got, "ID:1|URL:https://a;");
     EXPECT_EQ(engine::httpInFlight(), 0u);
+}
+
+// A window's service: what a scene asks for as it is built waits for the first frame to be shown. With a
+// lock-step poll, the same download asked for a service that does not hold ends in the first frame.
+TEST(HttpServiceHold, AWindowsDownloadsStartAfterItsFirstFrame) {
+    LocalServer server;
+    server.text("/feed", "ID:1");
+    server.start();
+    for (const bool untilShown : {false, true}) {
+        engine::EngineConfig config;
+        config.display = false;
+        engine::Engine eng(config);
+        engine::HttpService& service = eng.install(std::make_unique<engine::HttpService>(untilShown));
+        service.client.setLockstep(3000);
+        engine::DownloadPtr d = service.client.get({server.url("/feed"), DownloadKind::Text, {}, {}, {}});
+        eng.frame();
+        EXPECT_EQ(d->done(), !untilShown) << "held until shown: " << untilShown;
+        eng.frame();
+        ASSERT_TRUE(d->done()) << "held until shown: " << untilShown;
+        EXPECT_EQ(d->result().text, "ID:1");
+    }
 }
 
 TEST_F(HttpInEngine, TransfersInFlightAreDroppedWithTheEngine) {

@@ -1,0 +1,30 @@
+#include "platform/ui/ArtAhead.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+Vec2 ArtAhead::restPixels(const ShownArt& art) {
+    if (art.canvas) return art.size * art.canvas->scaleFactor();
+    if (art.canvas.handle() != Handle{} || !Camera::main()) return {};
+    const Camera& camera = *Camera::main();
+    // Measured as the renderer measures a sprite's sides: between its corners on screen.
+    const Vec2 origin = camera.worldToScreen({0, 0, 0});
+    return {(camera.worldToScreen({art.size.x, 0, 0}) - origin).length(),
+            (camera.worldToScreen({0, art.size.y, 0}) - origin).length()};
+}
+
+void ArtAhead::Update() {
+    // The first frame is shown first: its own rasters are made ahead of these, not beside them.
+    if (++frames_ != 2) return;
+    Renderer* renderer = Renderer::of(gameObject().scene().engine());
+    if (!renderer) return;
+    for (const ShownArt& a : art)
+        renderer->preloadShown(a.sprite, restPixels(a), a.rests, a.smallest, a.largest);
+}
+
+}  // namespace engine

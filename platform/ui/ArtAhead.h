@@ -1,0 +1,43 @@
+#pragma once
+// ArtAhead: the pictures a scene can show while it plays that are not on screen when it loads (bursts,
+// popups, a star granted, its sparks), made on the raster worker once the scene's first frame is shown,
+// so that no frame of play waits for a raster. Each is described by its size at rest and the scales it
+// rests at and animates through; the rasters are those the renderer would ask for at any pace of frames
+// (Renderer::preloadShown). A picture the worker could not make is made when first shown, as without.
+//
+//   auto& ahead = scene.create("ArtAhead").add<engine::ArtAhead>();
+//   ahead.art.push_back({.sprite = burst, .size = {1.2f, 1.2f}, .smallest = 0.5f, .largest = 1.5f});
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+class Canvas;
+
+struct ShownArt {
+    Sprite sprite;
+    Vec2 size;                        // at rest: world units, or reference units of `canvas` when it is set
+    std::vector<float> rests{1};      // scales it holds for a frame or more
+    float smallest = 1, largest = 1;  // the scales it passes through as it animates
+    Ref<Canvas> canvas;               // the canvas it is shown on; empty: the world, through the main camera
+};
+
+class ArtAhead : public Component {
+public:
+    std::vector<ShownArt> art;
+
+    void Update() override;
+
+    /// `art` at rest in screen pixels, or zero when there is nothing to measure it by (no main camera,
+    /// the canvas gone).
+    static Vec2 restPixels(const ShownArt& art);
+
+private:
+    int frames_ = 0;
+};
+
+}  // namespace engine
