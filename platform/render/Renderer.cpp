@@ -83,8 +83,9 @@ void copyRows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) {
 
 // A blended fill of `rect` (within the surface) in the colour of `op`.
 void fillRows(SDL_Surface& target, const SDL_Rect& rect, const DrawOp& op) {
+    const bool targetAlpha = target.format->format != SDL_PIXELFORMAT_RGB888;
     for (int y = rect.y; y < rect.y + rect.h; ++y)
-        blendFill(pixelRow(target, rect.x, y), rect.w, op.r, op.g, op.b, op.a);
+        blendFill(pixelRow(target, rect.x, y), rect.w, op.r, op.g, op.b, op.a, targetAlpha);
 }
 
 }  // namespace
