@@ -89,6 +89,9 @@ constexpr float kGlowScale = 1.25f;                    // a chain's glow, of the
 constexpr float kHaloPixelsPerUnit = 256.0f / 1.0f;    // a score popup's halo
 constexpr float kBadgePixelsPerUnit = 240.0f / 0.78f;  // and its badge
 constexpr float kBonusPixelsPerUnit = 100;
+constexpr float kScoreLabelSize = 50, kBonusLabelSize = 84;  // their words, on a 1920-high screen
+constexpr const char* kScoreWords[] = {"-5", "+10", "+20"};
+constexpr const char* kBonusWords[] = {"Great!", "Awesome!"};
 
 // The templates below load their pictures once, when the template is made, and every copy shares
 // them: a cascade makes dozens of copies a frame, and a picture no copy holds would be read again.
@@ -131,7 +134,7 @@ SceneTemplate scorePopup(const char* badge, std::string text) {
         sprite(b, art, kPopupOrder);
         auto& label = p.add<PopupLabel>();
         label.text = text;
-        label.size = 50;
+        label.size = kScoreLabelSize;
         label.color = engine::Color::white();
         auto& animation = p.add<FxAnimation>();
         FxClip pop = kScorePop;
@@ -164,8 +167,9 @@ PieceTemplate piece() {
          iceArt = fx("frozen.svg", kPiecePixelsPerUnit),
          markers = std::array{marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
                               marker("power-cross.svg", kMarkerOrder), thawBurst()},
-         popups = std::vector{scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
-                              scorePopup("score-positive.svg", "+20"), starBurst()},
+         popups = std::vector{scorePopup("score-negative.svg", kScoreWords[0]),
+                              scorePopup("score-positive.svg", kScoreWords[1]),
+                              scorePopup("score-positive.svg", kScoreWords[2]), starBurst()},
          sounds =
              std::array{soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")}](
             engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
@@ -278,7 +282,7 @@ std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
             sprite(b, art, kPopupOrder + 5);
             auto& label = b.add<PopupLabel>();
             label.text = words;
-            label.size = 84;
+            label.size = kBonusLabelSize;
             label.offset = {0, -0.05f * scale};
             auto& animation = b.add<FxAnimation>();
             animation.clips = {kBonusPop};
@@ -286,7 +290,7 @@ std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
             return b;
         });
     };
-    return {make("bonus-great.svg", "Great!"), make("bonus-awesome.svg", "Awesome!")};
+    return {make("bonus-great.svg", kBonusWords[0]), make("bonus-awesome.svg", kBonusWords[1])};
 }
 
 namespace {
@@ -341,6 +345,13 @@ std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float 
     if (least != sparkleScales.end()) sparkle.smallest = *least, sparkle.largest = *most;
     art.push_back(sparkle);
     return art;
+}
+
+std::vector<engine::ShownText> effectTexts() {
+    std::vector<engine::ShownText> texts;
+    for (const char* words : kScoreWords) texts.push_back({words, kScoreLabelSize});
+    for (const char* words : kBonusWords) texts.push_back({words, kBonusLabelSize});
+    return texts;
 }
 
 SceneTemplate soundObject(const std::string& clip) {

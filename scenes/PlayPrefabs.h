@@ -42,6 +42,8 @@ engine::GameObject& boardSparkle(engine::Scene& scene, float size);
 /// `bonusScale` bonusPopups()'s, `sparkleSize` boardSparkle()'s, held at each of `sparkleScales`.
 std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
                                         float sparkleSize, const std::vector<float>& sparkleScales);
+/// The words the score and bonus popups show, for the level to set ahead.
+std::vector<engine::ShownText> effectTexts();
 /// The line from the chain's last Star to the finger: one world unit along x, `width` across.
 engine::GameObject& fingerLine(engine::Scene& scene, float width);
 

@@ -3,15 +3,18 @@
 # Run by install-web-toolchain inside the toolchain's root:
 #   build-web-libs.sh WORK SYSROOT FETCHED SOURCE=VERSION...   (FETCHED holds the downloaded sources)
 # Static libraries only, no threads (the game's workers fall back to the calling thread), only the
-# formats the game uses (PNG, JPEG and SVG pictures, TrueType fonts, WAV sounds). setjmp/longjmp (libpng's and
-# FreeType's error paths) on WebAssembly's own exception handling, as the game is built.
+# formats the page uses (PNG and SVG pictures, TrueType fonts; the game mixes its own sounds and refuses
+# JPEG downloads there). setjmp/longjmp (libpng's and FreeType's error paths) on WebAssembly's own
+# exception handling, as the game is built. WebAssembly's SIMD and bulk memory, as the game has them: the
+# compiler vectorises the pixel loops (SVG rasterising, SDL's blits) and a memset or memcpy is one
+# instruction instead of a loop.
 set -euo pipefail
 work="$1"
 sysroot="$2"
 fetched="$3"
 shift 3
 jobs="${GLIMMER_WEB_JOBS:-8}"
-cflags="-O2 -sSUPPORT_LONGJMP=wasm"
+cflags="-O2 -msimd128 -mbulk-memory -sSUPPORT_LONGJMP=wasm"
 mkdir -p "$sysroot"/{lib/pkgconfig,include}
 cd "$work"
 
@@ -41,10 +44,6 @@ cmake_build "$(src libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF 
   -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF -DZLIB_ROOT="$sysroot" -DZLIB_LIBRARY="$sysroot/lib/libz.a" \
   -DZLIB_INCLUDE_DIR="$sysroot/include"
 
-echo "== libjpeg"
-cmake_build "$(src libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$sysroot/lib" -DCMAKE_INSTALL_INCLUDEDIR="$sysroot/include"
-
 echo "== freetype"
 cmake_build "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
@@ -67,12 +66,6 @@ echo "== SDL2_ttf"
 cmake_build "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$sysroot/lib/cmake/SDL2" -DFREETYPE_LIBRARY="$sysroot/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$sysroot/include/freetype2"
-
-echo "== SDL2_mixer"
-cmake_build "$(src libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_WAVE=ON \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
-  -DSDL2_DIR="$sysroot/lib/cmake/SDL2"
 
 echo "== Box2D"
 cmake_build "$(src box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \

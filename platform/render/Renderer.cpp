@@ -82,8 +82,9 @@ void copyRows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) {
 
 // A blended fill of `rect` (within the surface) in the colour of `op`.
 void fillRows(SDL_Surface& target, const SDL_Rect& rect, const DrawOp& op) {
+    const bool targetAlpha = target.format->format != SDL_PIXELFORMAT_RGB888;
     for (int y = rect.y; y < rect.y + rect.h; ++y)
-        blendFill(pixelRow(target, rect.x, y), rect.w, op.r, op.g, op.b, op.a);
+        blendFill(pixelRow(target, rect.x, y), rect.w, op.r, op.g, op.b, op.a, targetAlpha);
 }
 
 }  // namespace
@@ -388,9 +389,10 @@ void Renderer::executeOverLayer(const SDL_Rect& part, bool layerThere) {
 
 SDL_Surface* Renderer::ownTarget() const {
     SDL_Surface* frame = fadedCopiesOurselves_ ? display_.frameSurface() : nullptr;
-    if (!frame || (frame->format->format != SDL_PIXELFORMAT_ARGB8888 &&
-                   frame->format->format != SDL_PIXELFORMAT_RGB888))
-        return nullptr;
+    // ARGB8888, or its opaque twin RGB888 (a window's own surface): SDL blends the colours onto both
+    // alike, and the window ignores the fourth byte.
+    const Uint32 format = frame ? frame->format->format : 0;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
     // Our fills blend as SDL does in its blending mode, the one the renderer keeps.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(display_.renderer(), &mode);

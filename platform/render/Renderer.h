@@ -133,8 +133,8 @@ private:
     /// Plays `part` over the still layer, with its displaced rectangles played in full; `layerThere`: the
     /// frame holds the layer's picture already (composed on it).
     void executeOverLayer(const SDL_Rect& part, bool layerThere = false);
-    /// The software frame that execute() draws into itself where SDL's blitters are slow (ARGB8888, the
-    /// renderer blending its fills); nullptr when SDL draws everything.
+    /// The software frame that execute() draws into itself where SDL's blitters are slow (ARGB8888 or
+    /// RGB888, the renderer blending its fills); nullptr when SDL draws everything.
     SDL_Surface* ownTarget() const;
     /// Draws `op` into `target` within `clip` by our own blends (PixelBlend.h) and true; false when
     /// it is one for SDL.

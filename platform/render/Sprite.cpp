@@ -64,7 +64,8 @@ struct LoadKey {
 struct LoadKeyHash {
     std::size_t operator()(const LoadKey& k) const {
         std::size_t h = std::hash<std::string>()(k.path);
-        for (float v : {k.pixelsPerUnit, k.pivotX, k.pivotY}) h = h * 1099511628211u ^ std::hash<float>()(v);
+        for (float v : {k.pixelsPerUnit, k.pivotX, k.pivotY})
+            h = static_cast<std::size_t>(h * 1099511628211u) ^ std::hash<float>()(v);
         return h;
     }
 };
@@ -278,7 +279,7 @@ Sprite Sprite::loadFile(const std::string& path, SpriteDef def) {
         in.seekg(0);
         if (length > 0 && static_cast<std::size_t>(length) <= kMaxFileBytes) {
             bytes.resize(static_cast<std::size_t>(length));
-            in.read(reinterpret_cast<char*>(bytes.data()), length);
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
             if (!in) bytes.clear();
         }
     }

@@ -64,10 +64,10 @@ EM_JS(void, watchBackAndLeaving, (), {
 
 // The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
 // without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
-// repaints only what changed, where WebGL redraws the whole canvas every frame. The page asks as it
-// starts (Module.engineWebGL, web/page/page.js); without its answer the question is put here. The
-// page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's
-// name for the log.
+// repaints only what changed, where WebGL redraws the whole canvas every frame. The page says what it
+// found on an earlier visit, or that a first visit draws in software (Module.engineWebGL,
+// web/page/page.js); without its word the question is put here. The page may also ask for one
+// (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the log.
 // clang-format off
 EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
     var found = "";

@@ -1,9 +1,14 @@
 #include "platform/ui/ArtAhead.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine {
@@ -20,11 +25,22 @@ Vec2 ArtAhead::restPixels(const ShownArt& art) {
 
 void ArtAhead::Update() {
     // The first frame is shown first: its own rasters are made ahead of these, not beside them.
-    if (++frames_ != 2) return;
+    if (frames_ < 2) ++frames_;
+    if (frames_ < 2) return;
     Renderer* renderer = Renderer::of(gameObject().scene().engine());
     if (!renderer) return;
-    for (const ShownArt& a : art)
-        renderer->preloadShown(a.sprite, restPixels(a), a.rests, a.smallest, a.largest);
+    if (frames_ == 2) {
+        ++frames_;
+        for (const ShownArt& a : art)
+            renderer->preloadShown(a.sprite, restPixels(a), a.rests, a.smallest, a.largest);
+    }
+    if (textsMade_ < texts.size()) {
+        const ShownText& t = texts[textsMade_++];
+        TextStyle style;  // as the overlay sets a label
+        style.pixelSize = std::max(
+            1, static_cast<int>(std::lround(t.size * static_cast<float>(Screen::height()) / 1920.0f)));
+        if (auto picture = renderer->textPicture(t.text, style)) held_.push_back(std::move(picture));
+    }
 }
 
 }  // namespace engine

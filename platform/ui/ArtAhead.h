@@ -4,9 +4,13 @@
 // so that no frame of play waits for a raster. Each is described by its size at rest and the scales it
 // rests at and animates through; the rasters are those the renderer would ask for at any pace of frames
 // (Renderer::preloadShown). A picture the worker could not make is made when first shown, as without.
+// The words such effects show in the overlay ("+10", "Great!") are set too, one a frame from the second
+// (a font opened at a new size costs a frame half a millisecond), and held while the scene lasts.
 //
 //   auto& ahead = scene.create("ArtAhead").add<engine::ArtAhead>();
 //   ahead.art.push_back({.sprite = burst, .size = {1.2f, 1.2f}, .smallest = 0.5f, .largest = 1.5f});
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +21,7 @@
 namespace engine {
 
 class Canvas;
+struct TextTexture;
 
 struct ShownArt {
     Sprite sprite;
@@ -26,9 +31,16 @@ struct ShownArt {
     Ref<Canvas> canvas;               // the canvas it is shown on; empty: the world, through the main camera
 };
 
+/// Words an effect shows through GUI::Label, `size` pixels high on a 1920-high screen.
+struct ShownText {
+    std::string text;
+    float size = 56;
+};
+
 class ArtAhead : public Component {
 public:
     std::vector<ShownArt> art;
+    std::vector<ShownText> texts;
 
     void Update() override;
 
@@ -38,6 +50,8 @@ public:
 
 private:
     int frames_ = 0;
+    std::size_t textsMade_ = 0;
+    std::vector<std::shared_ptr<TextTexture>> held_;  // kept from the caches' sweeps until shown
 };
 
 }  // namespace engine

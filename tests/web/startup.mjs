@@ -1,5 +1,8 @@
-// How long the page takes to its first frame, on a first visit (a fresh browser profile: nothing cached,
-// no service worker, no stored data) and on a reload, in headless Chromium on a phone-sized screen:
+// How long the page takes to its first frame, in headless Chromium on a phone-sized screen: on a first
+// visit in a fresh browser (a new profile: nothing cached, no service worker, no stored data, and the
+// browser's GPU process still starting), on a reload (the service worker, the stored data and the
+// compiled code kept), and on a first visit in a browser already running (the site's storage and the
+// browser's cache cleared, its GPU process up):
 //   node tests/web/startup.mjs BUILD_DIR [RUNS]
 // Prints each run's first frame and where its time went (the loader's marks, from navigation), then the
 // medians. A figure for the notes, not a check: the machine's load moves it.
@@ -44,7 +47,7 @@ function show(kind, i, t) {
   console.log(`${kind} ${i + 1}: first frame ${t.firstFrame} ms (${marks})`);
 }
 
-const cold = [], reload = [];
+const cold = [], reload = [], warm = [];
 for (let i = 0; i < runs; ++i) {
   const chromium = await launchChromium();
   try {
@@ -62,10 +65,20 @@ for (let i = 0; i < runs; ++i) {
     const r = await timeOnePage(page);
     reload.push(r.firstFrame);
     show("reload", i, r);
+    // A first visit again, in this browser: everything the site kept is gone, the browser is warm.
+    await page.send("Page.navigate", { url: "about:blank" });
+    await page.send("Storage.clearDataForOrigin", { origin, storageTypes: "all" });
+    await page.send("Network.enable");
+    await page.send("Network.clearBrowserCache");
+    await page.send("Page.navigate", { url: origin + "/" });
+    const w = await timeOnePage(page);
+    warm.push(w.firstFrame);
+    show("first visit, warm browser", i, w);
   } finally {
     await chromium.close();
   }
 }
 server.close();
 console.log(`first visit: median ${median(cold)} ms (${Math.min(...cold)}-${Math.max(...cold)}) over ${runs}`);
+console.log(`first visit, warm browser: median ${median(warm)} ms (${Math.min(...warm)}-${Math.max(...warm)}) over ${runs}`);
 console.log(`reload:      median ${median(reload)} ms (${Math.min(...reload)}-${Math.max(...reload)}) over ${runs}`);

@@ -106,37 +106,45 @@
   loadBinaries();
   loadFactory();
 
-  // What draws WebGL here, asked as soon as the files are asked for: the first WebGL context of a
-  // browser's life starts its GPU process (half a second on a first visit on a machine like this),
-  // and while the page waits for it the files arrive and the code compiles, where asked later, from
-  // the game's display, nothing else would be going on meanwhile. The game chooses its renderer by it
-  // (WindowDisplay.web.cpp). The answer is remembered for this browser: a later visit asks nothing.
-  // (A worker's OffscreenCanvas would not hold up the page, but on a busy machine it took seconds.)
+  // What draws WebGL here decides the game's renderer (WindowDisplay.web.cpp): where it draws in
+  // software, SDL's own software renderer is the cheaper one. The answer is kept for this browser. The
+  // first visit does not wait for it: a browser's first WebGL context waits for its GPU process, which
+  // a fresh browser is still starting (half a second on a machine like this), and the page would stand
+  // still meanwhile. That visit draws in software, as the desktop's first start does while its trial
+  // runs, and WebGL is asked once the game shows, for the visits after.
   var webglKey = "glimmerdrop-webgl";
   var webgl = null;
   try {
     var kept = JSON.parse(localStorage.getItem(webglKey) || "null");
     if (kept && kept.browser === navigator.userAgent && typeof kept.found === "string") webgl = kept;
   } catch (e) {}
-  if (!webgl) {
-    webgl = { found: "", software: 0, browser: navigator.userAgent };
+  var askWebGLLater = !webgl;
+  if (askWebGLLater) webgl = { found: "not asked yet: the first visit draws in software", software: 1 };
+
+  function askWebGL() {
+    var found = { found: "", software: 0, browser: navigator.userAgent };
     try {
       var probe = document.createElement("canvas").getContext("webgl");
       if (!probe) {
-        webgl.found = "no WebGL";
-        webgl.software = 1;
+        found.found = "no WebGL";
+        found.software = 1;
       } else {
         var info = probe.getExtension("WEBGL_debug_renderer_info");
-        webgl.found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
-        webgl.software = /SwiftShader|llvmpipe|softpipe|Software/i.test(webgl.found) ? 1 : 0;
+        found.found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+        found.software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found.found) ? 1 : 0;
         var lose = probe.getExtension("WEBGL_lose_context");
         if (lose) lose.loseContext();
       }
-      try { localStorage.setItem(webglKey, JSON.stringify(webgl)); } catch (e) {}
-    } catch (e) {
-      webgl = null;  // the game asks again itself
-    }
-    mark("webgl probed");
+      localStorage.setItem(webglKey, JSON.stringify(found));
+    } catch (e) {}  // asked again next time
+    mark("webgl asked");
+  }
+  // When the page has a moment to spare, not in the game's first frames.
+  function askWebGLWhenIdle() {
+    if (!askWebGLLater) return;
+    askWebGLLater = false;
+    if (window.requestIdleCallback) requestIdleCallback(askWebGL, { timeout: 5000 });
+    else setTimeout(askWebGL, 2000);
   }
 
   // The offline copy is made once the game shows: on a first visit its download would share the line
@@ -171,6 +179,7 @@
         loading.classList.add("hidden");
         window.glimmerdrop.firstFrameMs = performance.now() - started;
         setTimeout(keepOfflineCopy, 0);
+        askWebGLWhenIdle();
       },
     };
     window.glimmerdrop.game = game;

@@ -1,6 +1,7 @@
 // Art a scene lists as what it can show is made on the raster worker after its first frame: a picture
 // that then pops in, grows and settles makes no raster in any frame, at any pace of frames, and is drawn
 // as one made on sight; without a worker, or with art that cannot be made, drawing goes on as without.
+// The words listed are set ahead and held until shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RasterWorker.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/ArtAhead.h"
 #include "support/RenderSupport.h"
 
@@ -115,4 +118,22 @@ TEST_F(ArtAheadTest, ArtThatCannotBeMadeAheadDrawsNothingAndTheFramesGoOn) {
     object.add<SpriteRenderer>(broken);
     frames(3);
     EXPECT_EQ(pixel(270, 480).r, pixel(5, 5).r) << "nothing drawn where the broken art stands";
+}
+
+TEST_F(ArtAheadTest, TheWordsListedAreSetOneAFrameAndHeldPastTheSweepsUntilShown) {
+    auto& ahead = scene().create("ahead").add<ArtAhead>();
+    ahead.texts = {{"+10", 50}, {"Great!", 84}};
+    Renderer& renderer = *Renderer::of(eng());
+    frames(1);
+    const auto atFirstFrame = renderer.stats().texturesCreated;
+    frames(1);
+    EXPECT_EQ(renderer.stats().texturesCreated, atFirstFrame + 1) << "one a frame, from the second";
+    frames(1200);  // twice as long as the caches keep what nobody holds
+    const auto made = renderer.stats().texturesCreated;
+    TextStyle style;  // as the overlay sets a label of 50 on a 1920-high screen, here 960 high
+    style.pixelSize = 25;
+    ASSERT_TRUE(renderer.textPicture("+10", style));
+    style.pixelSize = 42;
+    ASSERT_TRUE(renderer.textPicture("Great!", style));
+    EXPECT_EQ(renderer.stats().texturesCreated, made);
 }
