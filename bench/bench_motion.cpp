@@ -71,6 +71,9 @@ void BM_DrawnCascade(benchmark::State& state) {
         }
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
+        // A power shows for at least the drag of the chain that sets it off: the worker's time for the
+        // art a power brings (the level holds it only from the first power on).
+        engine::RasterWorker::shared().drain();
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
