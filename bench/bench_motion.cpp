@@ -62,12 +62,18 @@ void BM_DrawnCascade(benchmark::State& state) {
     double worstOfAll = 0, painted = 0, full = 0, worstDrawn = 0, rasteredInFrames = 0;
     std::uint64_t layersMade = 0;
     for (auto _ : state) {
-        bench::playAndSettle(*eng);
-        // The settle's five seconds run far faster here: the raster worker gets the time it would
-        // have had, as a player looks at the board before a first chain.
-        engine::RasterWorker::shared().drain();
+        // The settle's five seconds, at a screen's pace: here frames run far faster, so each gives the
+        // raster worker the time it would have had, as a player looks at the board before a chain.
+        eng->loadSceneNow("Play");
+        for (int i = 0; i < 300; ++i) {
+            eng->frame(kFrame);
+            engine::RasterWorker::shared().drain();
+        }
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
         eng->frame(kFrame);  // the markers show
+        // A power shows for at least the drag of the chain that sets it off: the worker's time for the
+        // art a power brings (the level holds it only from the first power on).
+        engine::RasterWorker::shared().drain();
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;

@@ -6,6 +6,7 @@
 #include "board/ChipAnimationEvent.h"
 #include "board/Fruit.h"
 #include "board/FxAnimation.h"
+#include "board/GlobalValues.h"
 #include "board/PopupLabel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -89,6 +90,9 @@ constexpr float kGlowScale = 1.25f;                    // a chain's glow, of the
 constexpr float kHaloPixelsPerUnit = 256.0f / 1.0f;    // a score popup's halo
 constexpr float kBadgePixelsPerUnit = 240.0f / 0.78f;  // and its badge
 constexpr float kBonusPixelsPerUnit = 100;
+constexpr float kScoreLabelSize = 50, kBonusLabelSize = 84;  // their words, on a 1920-high screen
+constexpr const char* kScoreWords[] = {"-5", "+10", "+20"};
+constexpr const char* kBonusWords[] = {"Great!", "Awesome!"};
 
 // The templates below load their pictures once, when the template is made, and every copy shares
 // them: a cascade makes dozens of copies a frame, and a picture no copy holds would be read again.
@@ -131,7 +135,7 @@ SceneTemplate scorePopup(const char* badge, std::string text) {
         sprite(b, art, kPopupOrder);
         auto& label = p.add<PopupLabel>();
         label.text = text;
-        label.size = 50;
+        label.size = kScoreLabelSize;
         label.color = engine::Color::white();
         auto& animation = p.add<FxAnimation>();
         FxClip pop = kScorePop;
@@ -164,8 +168,9 @@ PieceTemplate piece() {
          iceArt = fx("frozen.svg", kPiecePixelsPerUnit),
          markers = std::array{marker("power-area.svg", kMarkerOrder), marker("power-line.svg", kMarkerOrder),
                               marker("power-cross.svg", kMarkerOrder), thawBurst()},
-         popups = std::vector{scorePopup("score-negative.svg", "-5"), scorePopup("score-positive.svg", "+10"),
-                              scorePopup("score-positive.svg", "+20"), starBurst()},
+         popups = std::vector{scorePopup("score-negative.svg", kScoreWords[0]),
+                              scorePopup("score-positive.svg", kScoreWords[1]),
+                              scorePopup("score-positive.svg", kScoreWords[2]), starBurst()},
          sounds =
              std::array{soundObject("power-area"), soundObject("power-line"), soundObject("power-cross")}](
             engine::Scene& scene, const PieceTemplate& dressing) -> engine::GameObject& {
@@ -278,7 +283,7 @@ std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
             sprite(b, art, kPopupOrder + 5);
             auto& label = b.add<PopupLabel>();
             label.text = words;
-            label.size = 84;
+            label.size = kBonusLabelSize;
             label.offset = {0, -0.05f * scale};
             auto& animation = b.add<FxAnimation>();
             animation.clips = {kBonusPop};
@@ -286,7 +291,7 @@ std::array<SceneTemplate, 2> bonusPopups(engine::Vec3 at, float scale) {
             return b;
         });
     };
-    return {make("bonus-great.svg", "Great!"), make("bonus-awesome.svg", "Awesome!")};
+    return {make("bonus-great.svg", kBonusWords[0]), make("bonus-awesome.svg", kBonusWords[1])};
 }
 
 namespace {
@@ -304,29 +309,56 @@ engine::ShownArt shown(const engine::Sprite& sprite, float scale, const FxClip* 
     return art;
 }
 
+// What says a rarer effect is coming: a power or a frozen piece on the board, a chain being drawn.
+bool onBoard(bool (*kind)(const Fruit&)) {
+    for (const auto& entry : GlobalValues::FruitMap)
+        if (const Fruit* f = fruitOf(entry); f && kind(*f)) return true;
+    return false;
+}
+bool powerOnBoard() {
+    return onBoard([](const Fruit& f) { return f.FruitPower > kPlain; });
+}
+bool frozenOnBoard() {
+    return onBoard([](const Fruit& f) { return f.FruitPower == kFrozen; });
+}
+bool chainBeingDrawn() {
+    return !GlobalValues::FruitSelect.empty();
+}
+
+engine::ShownArt when(engine::ShownArt art, bool (*cue)()) {
+    art.when = cue;
+    return art;
+}
+
 }  // namespace
 
 std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
-                                        float sparkleSize, const std::vector<float>& sparkleScales) {
+                                        float sparkleSize, const std::vector<float>& sparkleScales,
+                                        engine::SpriteRenderer& boardFrame) {
     const float s = boardScale;
     // The templates' pictures are held by the templates: loading them again names the same pictures.
     std::vector<engine::ShownArt> art = {
         shown(fx("select-glow.svg", kPiecePixelsPerUnit), s * kGlowScale),
-        shown(fx("frozen-selected.svg", kPiecePixelsPerUnit), s),
-        shown(fx("frozen.svg", kPiecePixelsPerUnit), s),
+        when(shown(fx("frozen-selected.svg", kPiecePixelsPerUnit), s), frozenOnBoard),
+        when(shown(fx("frozen.svg", kPiecePixelsPerUnit), s), frozenOnBoard),
         shown(fx("power-area.svg", kPiecePixelsPerUnit), s),
         shown(fx("power-line.svg", kPiecePixelsPerUnit), s),
         shown(fx("power-cross.svg", kPiecePixelsPerUnit), s),
         // Copies are drawn once at their template's size before their animation starts.
-        shown(fx("thaw-burst.svg", kPiecePixelsPerUnit), s, &kThawBurst),
+        when(shown(fx("thaw-burst.svg", kPiecePixelsPerUnit), s, &kThawBurst), frozenOnBoard),
         shown(fx("star-burst.svg", kPiecePixelsPerUnit), s, &kStarBurst),
         shown(fx("select-glow.svg", kHaloPixelsPerUnit), s, &kScorePop),
         shown(fx("score-negative.svg", kBadgePixelsPerUnit), s, &kScorePop),
         shown(fx("score-positive.svg", kBadgePixelsPerUnit), s, &kScorePop),
-        shown(fx("star-burst.svg", 256.0f / burstSize), 1, &kPowerBurst),
-        shown(fx("bonus-great.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
-        shown(fx("bonus-awesome.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
+        when(shown(fx("star-burst.svg", 256.0f / burstSize), 1, &kPowerBurst), powerOnBoard),
+        when(shown(fx("bonus-great.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop), chainBeingDrawn),
+        when(shown(fx("bonus-awesome.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop), chainBeingDrawn),
     };
+    // A power shakes the view: the board's frame, at rest within a hair of half a pixel, then rounds
+    // either way.
+    engine::ShownArt frame;
+    frame.like = boardFrame;
+    art.push_back(when(frame, powerOnBoard));
     // A link line is a step long, or the square root of two of that on a diagonal.
     engine::ShownArt straight = shown(fx("link.svg", 256.0f / lineStep), 1);
     engine::ShownArt diagonal = straight;
@@ -341,6 +373,13 @@ std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float 
     if (least != sparkleScales.end()) sparkle.smallest = *least, sparkle.largest = *most;
     art.push_back(sparkle);
     return art;
+}
+
+std::vector<engine::ShownText> effectTexts() {
+    std::vector<engine::ShownText> texts;
+    for (const char* words : kScoreWords) texts.push_back({words, kScoreLabelSize});
+    for (const char* words : kBonusWords) texts.push_back({words, kBonusLabelSize});
+    return texts;
 }
 
 SceneTemplate soundObject(const std::string& clip) {

@@ -221,8 +221,10 @@ void buildPlayScene(engine::Scene& scene) {
     twinkles.area = *spawn.boardClip;
     twinkles.seed = 2027;
     // What these show as the level plays is made while the player looks at the board, not as it shows.
-    juice.gameObject().add<engine::ArtAhead>().art = prefabs::effectArt(
-        s, kLineStep * s, kPowerBurstSize * s, bonusScale, kSparkleSize * s, twinkles.scalesShown());
+    auto& ahead = juice.gameObject().add<engine::ArtAhead>();
+    ahead.art = prefabs::effectArt(s, kLineStep * s, kPowerBurstSize * s, bonusScale, kSparkleSize * s,
+                                   twinkles.scalesShown(), frameRenderer);
+    ahead.texts = prefabs::effectTexts();
 
     // A resize during the level moves the corner buttons with the column and keeps the board in view.
     HudColumnFit& fit = hud.add<HudColumnFit>();

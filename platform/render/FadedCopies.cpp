@@ -104,6 +104,7 @@ void FadedCopies::draw(const DrawOp& op, SDL_Surface* target, const SDL_Rect& cl
     from.x += within.x - to.x, from.y += within.y - to.y;
     to = within;
     const bool modulated = op.r != 255 || op.g != 255 || op.b != 255 || op.a != 255;
+    const bool targetAlpha = target->format->format != SDL_PIXELFORMAT_RGB888;
     for (int row = 0; row < to.h; ++row) {
         const auto* s =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
@@ -113,7 +114,7 @@ void FadedCopies::draw(const DrawOp& op, SDL_Surface* target, const SDL_Rect& cl
                                             static_cast<std::ptrdiff_t>(to.y + row) * target->pitch) +
                   to.x;
         if (modulated)
-            blendModulated(s, d, to.w, op.r, op.g, op.b, op.a);
+            blendModulated(s, d, to.w, op.r, op.g, op.b, op.a, targetAlpha);
         else
             blendPixelAlpha(s, d, to.w);
     }

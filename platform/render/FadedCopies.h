@@ -5,8 +5,8 @@
 // piece, a label) through a blitter that still takes one pixel at a time with a branch each, the most of
 // a full repaint. This draws such copies onto an ARGB8888 software target itself, with the very integer
 // arithmetic of SDL's blitters (PixelBlend.h), four pixels at a time and skipping what they leave alone:
-// the same pixels, several times faster. The tests hold it to SDL's own blitters over every alpha and
-// colour.
+// the same pixels, several times faster; onto an RGB888 target (a window's surface) too. The tests hold it to
+// SDL's own blitters over every alpha and colour.
 //
 // Textures keep no pixels of their own, so a source is read back once, when first drawn, by copying it
 // unblended into a target texture; the copies of dropped textures are forgotten. What is held is kept
@@ -38,8 +38,8 @@ public:
     /// when new (this changes its render target for a moment); false when they cannot be (another pixel
     /// format, no render targets, more than kMaxHeldBytes held with them).
     bool fetch(SDL_Renderer* renderer, SDL_Texture* texture);
-    /// Draws `op` (suits() and fetched) onto `target` within `clip` (target pixels). The renderer's queue
-    /// must have been flushed, so that what it drew before is there to blend onto.
+    /// Draws `op` (suits() and fetched) onto `target` (ARGB8888 or RGB888) within `clip` (target pixels). The
+    /// renderer's queue must have been flushed, so that what it drew before is there to blend onto.
     void draw(const DrawOp& op, SDL_Surface* target, const SDL_Rect& clip) const;
     /// Forgets the pixels of the textures dropped since the last call (dropTexture()).
     void forgetDropped();

@@ -3,6 +3,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ENGINE_BLEND_AVX2 1
+#define AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace engine {
 namespace {
@@ -14,6 +19,11 @@ inline Uint32 div255(Uint32 x) {
 
 inline Uint32 channel(Uint32 pixel, int shift) {
     return (pixel >> shift) & 0xFF;
+}
+
+// SDL's modulating blitter and its fill write an RGB888 target's unused byte as 0, every pixel they pass.
+void clearTopBytes(Uint32* dst, int count) {
+    for (int i = 0; i < count; ++i) dst[i] &= 0x00FFFFFFu;
 }
 
 #if defined(__SSE2__)
@@ -120,12 +130,114 @@ int blendFillFour(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a
 }
 #endif
 
+#if defined(ENGINE_BLEND_AVX2)
+// The same loops eight pixels at a time, for processors that have AVX2 (asked once, at run time).
+bool wideBlendsAllowed = true;
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && wideBlendsAllowed;
+}
+
+AVX2 inline __m256i div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+AVX2 inline __m256i load8(const Uint32* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2 inline void store8(Uint32* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+AVX2 inline __m256i alphaInEveryLane8(__m256i pixels) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xFF), 0xFF);
+}
+
+AVX2 inline __m256i pixelAlphaFour(__m256i s, __m256i d) {
+    const __m256i alpha = alphaInEveryLane8(s);
+    const __m256i weight =
+        _mm256_or_si256(alpha, _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255));
+    const __m256i keep = _mm256_xor_si256(alpha, _mm256_set1_epi16(255));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, weight), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, keep), 8));
+}
+
+AVX2 int blendPixelAlphaEight(const Uint32* src, Uint32* dst, int count) {
+    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = load8(src + i);
+        const __m256i alpha = _mm256_and_si256(s, alphaBits);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            store8(dst + i, s);
+            continue;
+        }
+        const __m256i d = load8(dst + i);
+        // Unpacking and packing stay within each 128-bit half, so the pixels keep their order.
+        const __m256i mixed =
+            _mm256_packus_epi16(pixelAlphaFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                pixelAlphaFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i special = _mm256_or_si256(clear, opaque);
+        store8(dst + i,
+               _mm256_or_si256(_mm256_andnot_si256(special, mixed),
+                               _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_and_si256(opaque, s))));
+    }
+    return i;
+}
+
+AVX2 inline __m256i modulatedFour(__m256i s, __m256i d, __m256i modulate, __m256i alphaLanes) {
+    const __m256i t = div255x16(_mm256_mullo_epi16(s, modulate));
+    const __m256i alpha = alphaInEveryLane8(t);
+    const __m256i premultiplied = div255x16(_mm256_mullo_epi16(t, alpha));
+    const __m256i source = _mm256_blendv_epi8(premultiplied, t, alphaLanes);
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    return _mm256_add_epi16(source, div255x16(_mm256_mullo_epi16(keep, d)));
+}
+
+AVX2 int blendModulatedEight(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b,
+                             Uint32 a) {
+    const auto lane = [](Uint32 v) { return static_cast<short>(v); };
+    const __m256i modulate =
+        _mm256_setr_epi16(lane(b), lane(g), lane(r), lane(a), lane(b), lane(g), lane(r), lane(a), lane(b),
+                          lane(g), lane(r), lane(a), lane(b), lane(g), lane(r), lane(a));
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i zero = _mm256_setzero_si256(), opacity = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = load8(src + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opacity), zero)) == -1) continue;
+        const __m256i d = load8(dst + i);
+        const __m256i low =
+            modulatedFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), modulate, alphaLanes);
+        const __m256i high =
+            modulatedFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), modulate, alphaLanes);
+        store8(dst + i, _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
+
+void allowWideBlends(bool allowed) {
+#if defined(ENGINE_BLEND_AVX2)
+    wideBlendsAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
 
 void blendPixelAlpha(const Uint32* src, Uint32* dst, int count) {
     int i = 0;
+#if defined(ENGINE_BLEND_AVX2)
+    if (hasAvx2()) i = blendPixelAlphaEight(src, dst, count);
+#endif
 #if defined(__SSE2__)
-    i = blendPixelAlphaFour(src, dst, count);
+    i += blendPixelAlphaFour(src + i, dst + i, count - i);
 #endif
     for (; i < count; ++i) {
         const Uint32 s = src[i], a = s >> 24;
@@ -142,13 +254,17 @@ void blendPixelAlpha(const Uint32* src, Uint32* dst, int count) {
     }
 }
 
-void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a,
+                    bool targetAlpha) {
     // SDL skips the premultiplication of an opaque pixel and leaves out an unmodulated colour; both are
     // multiplications by 255 then divisions by 255, which change nothing, so every pixel takes the same
     // branch-free path here.
     int i = 0;
+#if defined(ENGINE_BLEND_AVX2)
+    if (hasAvx2()) i = blendModulatedEight(src, dst, count, r, g, b, a);
+#endif
 #if defined(__SSE2__)
-    i = blendModulatedFour(src, dst, count, r, g, b, a);
+    i += blendModulatedFour(src + i, dst + i, count - i, r, g, b, a);
 #endif
     for (; i < count; ++i) {
         const Uint32 s = src[i], d = dst[i];
@@ -160,9 +276,10 @@ void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 
         const Uint32 db = sb + div255(keep * channel(d, 0)), da = sa + div255(keep * (d >> 24));
         dst[i] = da << 24 | dr << 16 | dg << 8 | db;
     }
+    if (!targetAlpha) clearTopBytes(dst, count);
 }
 
-void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a, bool targetAlpha) {
     int i = 0;
 #if defined(__SSE2__)
     i = blendFillFour(dst, count, r, g, b, a);
@@ -174,6 +291,7 @@ void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
         dst[i] = (div255(channel(d, 24) * keep) + a) << 24 | (div255(channel(d, 16) * keep) + sr) << 16 |
                  (div255(channel(d, 8) * keep) + sg) << 8 | (div255(channel(d, 0) * keep) + sb);
     }
+    if (!targetAlpha) clearTopBytes(dst, count);
 }
 
 }  // namespace engine

@@ -19,6 +19,15 @@ void pruneRasterFolder(const std::string& dir, std::uintmax_t limit);
 /// The folder rasters are kept in; empty while the cache is off.
 const std::string& rasterDiskFolder();
 
+/// Starts reading, on a thread of its own, the rasters the last start's first frame read or made, so
+/// this start's first frame takes them from memory: called as a window opens, before the display is
+/// set up. Needs the cache on; reading is all it does, so a list that names other sizes costs nothing
+/// but the reading. Main thread.
+void readFirstFrameAhead();
+/// The first frame is shown: the rasters it read or made are listed for the next start's
+/// readFirstFrameAhead, and what was read ahead and not taken is freed. Main thread.
+void firstFrameShown();
+
 /// The raster of `svg` made at `width` x `height` by `mode` (how the caller sized it), read from the
 /// cache as an ARGB8888 surface the caller frees; nullptr when it is not there, is damaged or the cache
 /// is off.

@@ -1,8 +1,8 @@
 #pragma once
-// TextCache: the fonts (DejaVu for body text, a rounded display face for bold titles and buttons) and the
-// rendered pictures of strings on one SDL renderer. Text is rendered in white and tinted when drawn, so a
-// label that changes colour (a blinking timer) keeps its texture; a colour that holds is drawn from a tinted
-// copy. Pictures no label holds any more are dropped after a while.
+// TextCache: the fonts (TextSetting.h) and the rendered pictures of strings on one SDL renderer. Text is
+// rendered in white and tinted when drawn, so a label that changes colour (a blinking timer) keeps its
+// texture; a colour that holds is drawn from a tinted copy. Pictures no label holds any more are dropped
+// after a while.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -12,18 +12,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/render/TextSetting.h"
 #include "platform/render/TintedCopies.h"
 
 namespace engine {
-
-struct TextStyle {
-    int pixelSize = 32;
-    bool bold = false;
-    int outline = 0;    // outline width in pixels
-    int wrapWidth = 0;  // pixels; 0 breaks only at '\n'
-    int align = 0;      // 0 left, 1 centre, 2 right (for lines of different widths)
-    bool operator==(const TextStyle&) const = default;
-};
 
 struct TextTexture {
     std::string text;
@@ -73,17 +65,11 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    /// The font of `face` (0 DejaVu, 1 DejaVu Bold, 2 the display face) at that size; nullptr when it
-    /// cannot be opened.
-    TTF_Font* font(int pixelSize, int face, int outline);
-    /// The face a string is set in: regular text DejaVu; bold text the display face when it has every
-    /// character, else DejaVu Bold.
-    int faceFor(std::string_view text, const TextStyle& style);
-    SDL_Texture* render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, const TextStyle& style,
-                        int& w, int& h, SDL_Surface*& pixels);
+    /// The texture of white glyphs `pixels`, whose size it gives; nullptr when none could be made.
+    SDL_Texture* texture(SDL_Renderer* renderer, SDL_Surface* pixels, int& w, int& h);
 
     std::unordered_map<Key, std::shared_ptr<TextTexture>, KeyHash> entries_;
-    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
+    FontTable fonts_;
     Key probe_;  // lookup key, reused
     std::uint64_t created_ = 0;
     bool ready_ = false;

@@ -113,7 +113,6 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     if (exact.made) return found(sprite, it->first, exact);
     ++madePerSprite_[sprite.id()];
     exact.counted = true;
-    preloadOtherRounding(sprite, pixelWidth, pixelHeight, frame);
     return rasterise(exact, sprite, w, h, it->first);
 }
 
@@ -139,12 +138,11 @@ void TextureCache::preloadOtherRounding(const Sprite& sprite, float pixelWidth, 
 void TextureCache::preloadShown(const Sprite& sprite, Vec2 rest, std::span<const float> rests, float smallest,
                                 float largest, std::uint64_t frame) {
     if (!sprite.loaded() || !sprite.isVector() || !(rest.x > 0) || !(rest.y > 0)) return;
+    // The frame a size arrives at a rest it is still drawn stepped: the walk below meets that size.
     for (float scale : rests) {
         const Vec2 held = rest * scale;
         preload(sprite, held.x, held.y, frame);
         preloadOtherRounding(sprite, held.x, held.y, frame);
-        // The frame its size arrives, it is still drawn stepped.
-        preload(sprite, steppedSide(held.x), steppedSide(held.y), frame);
     }
     if (!(largest > smallest)) return;
     // Scales a quarter of a pixel apart on the longer side meet every stepped size on the way.
@@ -303,13 +301,16 @@ void TextureCache::adopt(Entry& entry) {
     if (surface) SDL_FreeSurface(surface);
 }
 
-void TextureCache::adoptOnePreload() {
+void TextureCache::adoptPreloads() {
     if (preloads_ == 0) return;
-    for (auto& [key, entry] : entries_)
-        if (entry.pending && entry.pending->ready()) {
-            adopt(entry);
-            return;
-        }
+    std::size_t adopted = 0;
+    for (auto& [key, entry] : entries_) {
+        if (!entry.pending || !entry.pending->ready()) continue;
+        if (adopted > 0 && adopted + entry.charged > kAdoptedBytesPerFrame) continue;
+        adopted += entry.charged;
+        adopt(entry);
+        if (preloads_ == 0) return;
+    }
 }
 
 const Raster* TextureCache::found(const Sprite& sprite, const Key& key, Entry& entry) {

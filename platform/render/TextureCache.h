@@ -49,7 +49,7 @@ public:
     /// which they read as if get() had made each itself (a texture still null: nothing to draw).
     void beginBatch() {
         batching_ = true;
-        adoptOnePreload();
+        adoptPreloads();
     }
     void endBatch();
     /// Starts making the exact raster of an SVG sprite at `pixelWidth` x `pixelHeight` in the
@@ -132,7 +132,7 @@ private:
     void readFromDisk(SceneArt& art);
     void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
     /// An exact size within a hair of half a pixel rounds either way as the picture or the camera moves
-    /// (a shake): the other rounding is made ahead too.
+    /// (a shake): the other roundings are made ahead too, for art the scene says it shows.
     void preloadOtherRounding(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     struct Queued {
         Entry* entry;
@@ -142,9 +142,11 @@ private:
     const Raster* make(Entry& entry, SDL_Surface* surface, int opaque = -1);
     /// What an entry held goes with it: its texture and its count among the sprite's rasters.
     void release(std::uint64_t sprite, const Entry& entry);
-    /// Turns one finished preload into its texture, so a frame that shows it only draws it: one a frame,
-    /// since a screen-wide raster costs milliseconds to copy in.
-    void adoptOnePreload();
+    /// Turns finished preloads into their textures, so a frame that shows one only draws it: up to
+    /// kAdoptedBytesPerFrame of them a frame, or one larger, since a screen-wide raster costs
+    /// milliseconds to copy in while a level's few hundred small effects cost a fraction of that each.
+    void adoptPreloads();
+    static constexpr std::size_t kAdoptedBytesPerFrame = 1u << 20;
     void adopt(Entry& entry);
     /// The raster of an entry made already (a preload is taken now, counted as the sprite's and
     /// remembered as the scene's).

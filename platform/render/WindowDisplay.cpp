@@ -28,6 +28,7 @@
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererTrial.h"
+#include "platform/render/TextsAhead.h"
 #include "platform/render/WindowEvents.h"
 #include "platform/render/WindowIdentity.h"
 #include "platform/render/WindowPresenter.h"
@@ -95,6 +96,24 @@ constexpr double kTrialSeconds = 10;
 class WindowDisplay final : public Display {
 public:
     explicit WindowDisplay(const EngineConfig& config) {
+        // A window's art is kept rasterised on disk, so a later start shows its first frame sooner; what
+        // the last start's first frame used is read meanwhile, while SDL sets up the display.
+        if (const std::string cache = cacheFolder(); !cache.empty()) {
+            setRasterDiskFolder(cache + "/rasters");
+            readFirstFrameAhead();
+            setTextsAhead(rasterDiskFolder());
+        }
+        try {
+            open(config);
+        } catch (...) {
+            finishTextsAhead();
+            setRasterDiskFolder({});
+            throw;
+        }
+    }
+    // The display, the window and the renderer; throws DisplayError when there is none. Once, from the
+    // constructor.
+    void open(const EngineConfig& config) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger acts as the primary pointer
         // Where the game draws with the software renderer, its frame goes to the window as it is. Left to
         // itself, SDL would show that frame through an OpenGL texture: on a machine whose OpenGL draws in
@@ -111,8 +130,6 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw DisplayError("cannot open a window: no display was found");
         }
-        // A window's art is kept rasterised on disk, so a later start shows its first frame sooner.
-        if (const std::string cache = cacheFolder(); !cache.empty()) setRasterDiskFolder(cache + "/rasters");
         const std::string title = config.title.empty() ? appIdentity().name : config.title;
         window_ =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
@@ -217,6 +234,8 @@ public:
                 std::to_string(static_cast<int>(loadingMilliseconds() + 0.5)) + " ms (wall clock " + wall +
                 " s)");
             logDebug("start-up steps: " + startupStepsText());
+            firstFrameShown();
+            textsFirstFrameShown(rasterDiskFolder());
             // The icon is rasterised from its SVG: the first frame does not wait for it.
             setWindowIcon(window_);
             if (!trialSize_.empty()) startTrial();

@@ -16,6 +16,7 @@
 #include "platform/render/FadedCopies.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TintedCopies.h"
 #include "support/RenderSupport.h"
 #include "support/TempDir.h"
 
@@ -132,4 +133,34 @@ TEST_F(FadedDrawing, FadingTintedArtClippedAtTheEdgesDrawsWhatSDLDraws) {
         SCOPED_TRACE("frame " + std::to_string(i));
         EXPECT_TRUE(byUs[i] == bySDL[i]);
     }
+}
+
+TEST(FadedCopies, PicturesPastTheHeldCeilingAreLeftToSDLAndTheirBytesComeBackWhenDropped) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    ASSERT_NE(renderer, nullptr);
+    // Three screens of a 4K tablet's width: the first two fit, the third would pass the ceiling.
+    const int side = 1536;
+    const std::size_t each = static_cast<std::size_t>(side) * side * 4;
+    ASSERT_LT(2 * each, FadedCopies::kMaxHeldBytes);
+    ASSERT_GT(3 * each, FadedCopies::kMaxHeldBytes);
+    std::vector<SDL_Texture*> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side));
+    FadedCopies copies;
+    copies.forgetDropped();
+    EXPECT_TRUE(copies.fetch(renderer, pictures[0]));
+    EXPECT_TRUE(copies.fetch(renderer, pictures[1]));
+    EXPECT_FALSE(copies.fetch(renderer, pictures[2]));
+    EXPECT_FALSE(copies.holds(pictures[2]));
+    EXPECT_EQ(copies.heldBytes(), 2 * each);
+    dropTexture(pictures[0]);  // what the caches do with a picture they let go
+    copies.forgetDropped();
+    EXPECT_FALSE(copies.holds(pictures[0]));
+    EXPECT_EQ(copies.heldBytes(), each);
+    EXPECT_TRUE(copies.fetch(renderer, pictures[2]));
+    for (SDL_Texture* t : {pictures[1], pictures[2]}) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
 }

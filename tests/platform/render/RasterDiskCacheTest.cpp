@@ -100,4 +100,64 @@ TEST_F(RasterDiskCacheTest, PruningRemovesTheOldestFirst) {
     SDL_FreeSurface(newer);
 }
 
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+// What one start's first frame read or made, the next start reads ahead: its first frame has it even
+// once the file is gone (asking for a missing raster first waits for the reading to end).
+TEST_F(RasterDiskCacheTest, WhatAFirstFrameUsedIsReadAheadByTheNextStart) {
+    keepRaster(kSvg, 4, 2, 1, *raster_);              // made by the first frame
+    SDL_Surface* read = cachedRaster(kSvg, 4, 2, 0);  // a miss: not listed
+    EXPECT_EQ(read, nullptr);
+    firstFrameShown();
+    keepRaster(kSvg, 4, 2, 0, *raster_);  // after the first frame: not listed
+
+    setRasterDiskFolder(dir_);  // the next start
+    readFirstFrameAhead();
+    EXPECT_EQ(cachedRaster(kSvg + " ", 4, 2, 1), nullptr);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".raw") fs::remove(entry.path());
+    SDL_Surface* ahead = cachedRaster(kSvg, 4, 2, 1);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(samePixels(ahead, raster_));
+    SDL_FreeSurface(ahead);
+    EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);  // taken once; the file is gone
+    EXPECT_EQ(cachedRaster(kSvg, 4, 2, 0), nullptr);  // never listed, never read ahead
+}
+
+// The list names files of the cache folder only; a raster read ahead is taken only for its own key.
+TEST_F(RasterDiskCacheTest, TheFirstFrameListReachesNothingOutsideTheFolder) {
+    keepRaster(kSvg, 4, 2, 1, *raster_);
+    const fs::path kept = onlyFile();
+    const std::string name = kept.filename().string();
+    fs::copy_file(kept, fs::path(dir_).parent_path() / name);
+    {
+        std::ofstream(fs::path(dir_) / "first-frame.list")
+            << "../" << name << "\n/" << name << "\n.hidden.raw\n";
+    }
+    fs::remove(kept);
+    setRasterDiskFolder(dir_);
+    readFirstFrameAhead();
+    EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);
+
+    // The right name over another key's pixels: the header tells them apart.
+    fs::copy_file(fs::path(dir_).parent_path() / name, kept);
+    keepRaster(kSvg + " ", 4, 2, 1, *raster_);
+    fs::path other;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".raw" && entry.path() != kept) other = entry.path();
+    fs::copy_file(other, kept, fs::copy_options::overwrite_existing);
+    { std::ofstream(fs::path(dir_) / "first-frame.list") << name << "\n"; }
+    setRasterDiskFolder(dir_);
+    readFirstFrameAhead();
+    EXPECT_EQ(cachedRaster(kSvg, 4, 2, 1), nullptr);
+}
+
 }  // namespace

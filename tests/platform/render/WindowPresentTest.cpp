@@ -19,6 +19,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WindowPresenter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
 #include "support/OffscreenWindow.h"
 #include "support/TempDir.h"
 
@@ -126,7 +129,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowSurface, IsTheFrameSurfaceAndFadingArtOnItIsWhatSDLDraws) {
+TEST_F(WindowSurface, IsTheFrameSurfaceAndBlendedArtOnItIsWhatSDLDraws) {
     const auto path = testsupport::processTempDir() / "window_faded_burst.svg";
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                            R"(<circle cx="50" cy="50" r="48" fill="#ffe080" fill-opacity="0.7"/>)"
@@ -149,6 +152,16 @@ TEST_F(WindowSurface, IsTheFrameSurfaceAndFadingArtOnItIsWhatSDLDraws) {
             g.transform().setLocalScale({1.3f, 1.3f, 1});  // the ones at the edges are cut by the window
             bursts.push_back(&g.add<engine::SpriteRenderer>(art));
         }
+        // Beside them a plain blended copy and a blended fill, drawn by our own loops too.
+        engine::GameObject& plain = eng->activeScene().create("plain");
+        plain.transform().setPosition({0.5f, 0.2f, 0});
+        plain.add<engine::SpriteRenderer>(art);
+        engine::GameObject& canvas = eng->activeScene().create("Canvas");
+        canvas.add<engine::UIRect>().stretch();
+        canvas.add<engine::Canvas>();
+        engine::GameObject& veil = eng->activeScene().create("Veil", &canvas);
+        veil.add<engine::UIRect>().place({0.3f, 0.6f}, {}, {90, 130});
+        veil.add<engine::Image>().color = engine::Color{0.2f, 0.4f, 0.9f, 0.45f};
         for (int f = 0; f < 12; ++f) {
             for (std::size_t i = 0; i < bursts.size(); ++i)
                 bursts[i]->color = {1, 0.5f + 0.08f * static_cast<float>(i), 0.3f,

@@ -1,6 +1,7 @@
 // Art a scene lists as what it can show is made on the raster worker after its first frame: a picture
 // that then pops in, grows and settles makes no raster in any frame, at any pace of frames, and is drawn
 // as one made on sight; without a worker, or with art that cannot be made, drawing goes on as without.
+// The words listed are set ahead and held until shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RasterWorker.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/ArtAhead.h"
 #include "support/RenderSupport.h"
 
@@ -27,11 +30,8 @@ protected:
     void listSquare(float smallest, float largest) {
         scene().create("Main Camera").add<Camera>();
         square_ = Sprite::loadFile(fixture("square.svg"));
-        scene().create("ahead").add<ArtAhead>().art.push_back({.sprite = square_,
-                                                               .size = {1.3f, 1.3f},
-                                                               .smallest = smallest,
-                                                               .largest = largest,
-                                                               .canvas = {}});
+        scene().create("ahead").add<ArtAhead>().art.push_back(
+            shownArt(square_, {1.3f, 1.3f}, smallest, largest));
         frames(2);  // the first frame is shown before the art is handed to the worker
     }
     // The square shown at rest, then swollen from `from` to `to` in steps of `pace` and back to rest.
@@ -106,13 +106,49 @@ TEST_F(ArtAheadTest, ArtThatCannotBeMadeAheadDrawsNothingAndTheFramesGoOn) {
     const Sprite broken = Sprite::loadFile(fixture("broken.svg"));
     const Sprite missing = Sprite::loadFile("/nonexistent/art.svg");
     auto& ahead = scene().create("ahead").add<ArtAhead>();
-    for (const Sprite& s : {broken, missing})
-        ahead.art.push_back({.sprite = s, .size = {1, 1}, .smallest = 0.5f, .largest = 1.5f, .canvas = {}});
-    ahead.art.push_back({.sprite = broken, .size = {0, 0}, .canvas = {}});  // nothing to measure by
+    for (const Sprite& s : {broken, missing}) ahead.art.push_back(shownArt(s, {1, 1}, 0.5f, 1.5f));
+    ahead.art.push_back(shownArt(broken, {0, 0}));  // nothing to measure by
     frames(3);
     RasterWorker::shared().drain();
     GameObject& object = scene().create("popup");
     object.add<SpriteRenderer>(broken);
     frames(3);
     EXPECT_EQ(pixel(270, 480).r, pixel(5, 5).r) << "nothing drawn where the broken art stands";
+}
+
+TEST_F(ArtAheadTest, TheWordsListedAreSetOneAFrameAndHeldPastTheSweepsUntilShown) {
+    auto& ahead = scene().create("ahead").add<ArtAhead>();
+    ahead.texts = {{"+10", 50}, {"Great!", 84}};
+    Renderer& renderer = *Renderer::of(eng());
+    frames(1);
+    const auto atFirstFrame = renderer.stats().texturesCreated;
+    frames(1);
+    EXPECT_EQ(renderer.stats().texturesCreated, atFirstFrame + 1) << "one a frame, from the second";
+    frames(1200);  // twice as long as the caches keep what nobody holds
+    const auto made = renderer.stats().texturesCreated;
+    TextStyle style;  // as the overlay sets a label of 50 on a 1920-high screen, here 960 high
+    style.pixelSize = 25;
+    ASSERT_TRUE(renderer.textPicture("+10", style));
+    style.pixelSize = 42;
+    ASSERT_TRUE(renderer.textPicture("Great!", style));
+    EXPECT_EQ(renderer.stats().texturesCreated, made);
+}
+
+TEST_F(ArtAheadTest, ArtWaitingForACueIsMadeOnlyOnceTheCueHolds) {
+    scene().create("Main Camera").add<Camera>();
+    square_ = Sprite::loadFile(fixture("square.svg"));
+    bool powerOnBoard = false;
+    ShownArt burst = shownArt(square_, {1.3f, 1.3f}, 0.5f, 1.5f);
+    burst.when = [&powerOnBoard] { return powerOnBoard; };
+    scene().create("ahead").add<ArtAhead>().art.push_back(burst);
+    frames(30);
+    RasterWorker::shared().drain();
+    EXPECT_EQ(Renderer::of(eng())->stats().cachedTextures, 0u) << "an idle scene holds none of it";
+    powerOnBoard = true;
+    frames(1);
+    RasterWorker::shared().drain();
+    EXPECT_GT(Renderer::of(eng())->stats().cachedTextures, 10u);
+    const auto before = Sprite::rastersMadeByDrawing();
+    popIn(0.5f, 1.5f, 0.06f);
+    EXPECT_EQ(Sprite::rastersMadeByDrawing(), before);
 }

@@ -1,0 +1,110 @@
+// The strings a first frame set are listed, set again ahead by the next start, and taken pixel for pixel.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/render/TextCache.h"
+#include "platform/render/TextsAhead.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+struct SoftTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~SoftTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+TextStyle titleStyle() {
+    TextStyle style;
+    style.pixelSize = 27;
+    style.bold = true;
+    style.outline = 2;
+    style.wrapWidth = 300;
+    style.align = 1;
+    return style;
+}
+
+class TextsAheadTest : public testing::Test {
+protected:
+    void TearDown() override { textsFirstFrameShown({}); }
+    testsupport::TempDir folder_;
+    SoftTarget target_;
+};
+
+// A first start sets its strings as it draws and lists them; the next sets them ahead, and its first
+// frame's pictures are those a start without the list sets, to the pixel.
+TEST_F(TextsAheadTest, TheNextStartSetsTheFirstFramesStringsAheadPixelForPixel) {
+    const std::string text = "Getting the Stars\nready... \xc3\xa9";
+    setTextsAhead(folder_.str());  // nothing listed yet
+    {
+        TextCache first;
+        ASSERT_NE(first.get(target_.renderer, text, titleStyle(), 1), nullptr);
+        textsFirstFrameShown(folder_.str());
+        first.get(target_.renderer, "after the first frame", titleStyle(), 2);
+        textsFirstFrameShown(folder_.str());
+    }
+    TextCache plain;
+    const auto want = plain.get(target_.renderer, text, titleStyle(), 1);
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(want->outlinePixels, nullptr);
+
+    setTextsAhead(folder_.str());
+    finishTextsAhead();
+    std::optional<TextPixels> ahead = takeTextAhead(text, titleStyle());
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_TRUE(samePixels(ahead->fill, want->fillPixels));
+    EXPECT_TRUE(samePixels(ahead->outline, want->outlinePixels));
+    SDL_FreeSurface(ahead->fill);
+    SDL_FreeSurface(ahead->outline);
+    EXPECT_FALSE(takeTextAhead(text, titleStyle()).has_value()) << "taken once";
+    EXPECT_FALSE(takeTextAhead("after the first frame", titleStyle()).has_value()) << "never listed";
+}
+
+// A damaged list sets what it can read and nothing else.
+TEST_F(TextsAheadTest, LinesThatDoNotReadAsAStringAreLeftOut) {
+    {
+        std::ofstream list(folder_.path() / "first-frame-texts.list");
+        list << "27 1 2 300 1 4f4b\n"      // "OK"
+             << "27 1 2 300 1 4f4\n"       // half a byte
+             << "27 1 2 300 1 zz\n"        // not hexadecimal
+             << "27 1 2\n"                 // no string
+             << "27 1 2 -5 1 4e4f\n"       // a negative wrap width
+             << "99999 0 0 0 0 426967\n";  // "Big", past the largest size: clamped
+    }
+    setTextsAhead(folder_.str());
+    finishTextsAhead();
+    std::optional<TextPixels> ok = takeTextAhead("OK", titleStyle());
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_NE(ok->fill, nullptr);
+    SDL_FreeSurface(ok->fill);
+    SDL_FreeSurface(ok->outline);
+    EXPECT_FALSE(takeTextAhead("NO", titleStyle()).has_value());
+    TextStyle big;
+    big.pixelSize = 99999;
+    std::optional<TextPixels> clamped = takeTextAhead("Big", big);
+    ASSERT_TRUE(clamped.has_value());
+    EXPECT_LE(clamped->fill->h, kMaxTextPixelSize * 2);
+    SDL_FreeSurface(clamped->fill);
+}
+
+}  // namespace
