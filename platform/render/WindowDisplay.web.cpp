@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
+#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowEvents.h"
 
@@ -192,6 +193,7 @@ public:
     }
 
     void pollEvents(Engine& engine) override {
+        frameStart_ = std::chrono::steady_clock::now();
         pageEngine = &engine;
         if (std::exchange(backPressed, false)) engine.injectBack();
         SDL_Event e;
@@ -214,7 +216,10 @@ public:
         // handed to the browser.
         showed_ = false;
         const Renderer* r = Renderer::of(engine);
-        if (r && !r->drewLastFrame()) return;
+        if (r && !r->drewLastFrame()) {
+            lendSpareTime();
+            return;
+        }
         showed_ = true;
         if (!shownOnce_) EM_ASM({ performance.mark("engine:first frame drawn"); });
         if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
@@ -231,6 +236,7 @@ public:
                 if (Module.engineStorage) Module.engineStorage.gameShown();
             });
         }
+        lendSpareTime();
     }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
     bool showedChange() const override { return showed_; }
@@ -310,6 +316,11 @@ private:
     bool redraw_ = true;
     bool shownOnce_ = false;
     int presented_ = 0;
+    std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
+
+    // The page has no thread for rasterising: what a scene makes ahead is made in what is left of a calm
+    // frame (a frame whose own work took half of a 60 Hz frame or more lends nothing).
+    void lendSpareTime() { RasterWorker::shared().useSpareTime(frameStart_ + std::chrono::milliseconds(8)); }
     bool showed_ = true;
     std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
     std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order
