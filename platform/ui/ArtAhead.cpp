@@ -28,14 +28,12 @@ Vec2 ArtAhead::restPixels(const ShownArt& art) {
 
 void ArtAhead::Update() {
     // The first frame is shown first: its own rasters are made ahead of these, not beside them.
-    if (frames_ < 2) ++frames_;
-    if (frames_ < 2) return;
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        return;
+    }
     Renderer* renderer = Renderer::of(gameObject().scene().engine());
     if (!renderer) return;
-    if (frames_ == 2) {
-        ++frames_;
-        made_.assign(art.size(), false);
-    }
     made_.resize(art.size(), false);
     for (std::size_t i = 0; i < art.size(); ++i) {
         const ShownArt& a = art[i];

@@ -72,8 +72,8 @@ public:
     static Vec2 restPixels(const ShownArt& art);
 
 private:
-    int frames_ = 0;
-    std::vector<bool> made_;  // by `art`'s index
+    bool firstFrameShown_ = false;  // the first Update is the scene's first frame's
+    std::vector<bool> made_;        // by `art`'s index
     std::size_t textsMade_ = 0;
     std::vector<std::shared_ptr<TextTexture>> held_;  // kept from the caches' sweeps until shown
 };
