@@ -130,17 +130,12 @@ void buildHud(GameObject& canvas, GameOver& controller) {
     float popPeak = 0;
     for (int i = 0; i <= 100; ++i) popPeak = std::max(popPeak, popInScale(static_cast<float>(i) / 100));
     auto& ahead = hud.add<engine::ArtAhead>();
-    ahead.art.push_back({.sprite = engine::Sprite::load("ui/star-filled.svg"),
-                         .size = {84, 84},
-                         .smallest = 0,
-                         .largest = popPeak,
-                         .canvas = onHud});
-    ahead.art.push_back({.sprite = controller.fillefStarSprite, .size = {84, 84}, .canvas = onHud});
+    ahead.art.push_back(
+        engine::shownArt(engine::Sprite::load("ui/star-filled.svg"), {84, 84}, 0, popPeak, onHud));
+    ahead.art.push_back(engine::shownArt(controller.fillefStarSprite, {84, 84}, 1, 1, onHud));
     for (float size : kSparkSizes)
-        ahead.art.push_back({.sprite = engine::Sprite::load("ui/star-small.svg"),
-                             .size = {size, size},
-                             .smallest = 1 - SparkleBurst::kShrink,
-                             .canvas = onHud});
+        ahead.art.push_back(engine::shownArt(engine::Sprite::load("ui/star-small.svg"), {size, size},
+                                             1 - SparkleBurst::kShrink, 1, onHud));
 
     // Time bar under the board, with the time label at its left.
     GameObject& time = node(hud, "TimeBar", {0.5f, 0.0f}, {90, kTimeBarFromBottom}, {760, 68});

@@ -6,6 +6,7 @@
 #include "board/ChipAnimationEvent.h"
 #include "board/Fruit.h"
 #include "board/FxAnimation.h"
+#include "board/GlobalValues.h"
 #include "board/PopupLabel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -308,29 +309,56 @@ engine::ShownArt shown(const engine::Sprite& sprite, float scale, const FxClip* 
     return art;
 }
 
+// What says a rarer effect is coming: a power or a frozen piece on the board, a chain being drawn.
+bool onBoard(bool (*kind)(const Fruit&)) {
+    for (const auto& entry : GlobalValues::FruitMap)
+        if (const Fruit* f = fruitOf(entry); f && kind(*f)) return true;
+    return false;
+}
+bool powerOnBoard() {
+    return onBoard([](const Fruit& f) { return f.FruitPower > kPlain; });
+}
+bool frozenOnBoard() {
+    return onBoard([](const Fruit& f) { return f.FruitPower == kFrozen; });
+}
+bool chainBeingDrawn() {
+    return !GlobalValues::FruitSelect.empty();
+}
+
+engine::ShownArt when(engine::ShownArt art, bool (*cue)()) {
+    art.when = cue;
+    return art;
+}
+
 }  // namespace
 
 std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
-                                        float sparkleSize, const std::vector<float>& sparkleScales) {
+                                        float sparkleSize, const std::vector<float>& sparkleScales,
+                                        engine::SpriteRenderer& boardFrame) {
     const float s = boardScale;
     // The templates' pictures are held by the templates: loading them again names the same pictures.
     std::vector<engine::ShownArt> art = {
         shown(fx("select-glow.svg", kPiecePixelsPerUnit), s * kGlowScale),
-        shown(fx("frozen-selected.svg", kPiecePixelsPerUnit), s),
-        shown(fx("frozen.svg", kPiecePixelsPerUnit), s),
+        when(shown(fx("frozen-selected.svg", kPiecePixelsPerUnit), s), frozenOnBoard),
+        when(shown(fx("frozen.svg", kPiecePixelsPerUnit), s), frozenOnBoard),
         shown(fx("power-area.svg", kPiecePixelsPerUnit), s),
         shown(fx("power-line.svg", kPiecePixelsPerUnit), s),
         shown(fx("power-cross.svg", kPiecePixelsPerUnit), s),
         // Copies are drawn once at their template's size before their animation starts.
-        shown(fx("thaw-burst.svg", kPiecePixelsPerUnit), s, &kThawBurst),
+        when(shown(fx("thaw-burst.svg", kPiecePixelsPerUnit), s, &kThawBurst), frozenOnBoard),
         shown(fx("star-burst.svg", kPiecePixelsPerUnit), s, &kStarBurst),
         shown(fx("select-glow.svg", kHaloPixelsPerUnit), s, &kScorePop),
         shown(fx("score-negative.svg", kBadgePixelsPerUnit), s, &kScorePop),
         shown(fx("score-positive.svg", kBadgePixelsPerUnit), s, &kScorePop),
-        shown(fx("star-burst.svg", 256.0f / burstSize), 1, &kPowerBurst),
-        shown(fx("bonus-great.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
-        shown(fx("bonus-awesome.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop),
+        when(shown(fx("star-burst.svg", 256.0f / burstSize), 1, &kPowerBurst), powerOnBoard),
+        when(shown(fx("bonus-great.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop), chainBeingDrawn),
+        when(shown(fx("bonus-awesome.svg", kBonusPixelsPerUnit), bonusScale, &kBonusPop), chainBeingDrawn),
     };
+    // A power shakes the view: the board's frame, at rest within a hair of half a pixel, then rounds
+    // either way.
+    engine::ShownArt frame;
+    frame.like = boardFrame;
+    art.push_back(when(frame, powerOnBoard));
     // A link line is a step long, or the square root of two of that on a diagonal.
     engine::ShownArt straight = shown(fx("link.svg", 256.0f / lineStep), 1);
     engine::ShownArt diagonal = straight;

@@ -9,6 +9,7 @@
 #include "board/PieceTemplate.h"
 #include "board/SceneTemplate.h"
 #include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ArtAhead.h"
 
 namespace glimmer::prefabs {
@@ -39,9 +40,12 @@ engine::GameObject& boardSparkle(engine::Scene& scene, float size);
 /// bursts and score popups of the pieces, the link lines, a power's burst, the bonus popups, the idle
 /// twinkles), for the level to make ahead (engine::ArtAhead). The sizes are those the scene gives
 /// the templates: `boardScale` the board parent's, `lineStep` line()'s, `burstSize` powerBurst()'s,
-/// `bonusScale` bonusPopups()'s, `sparkleSize` boardSparkle()'s, held at each of `sparkleScales`.
+/// `bonusScale` bonusPopups()'s, `sparkleSize` boardSparkle()'s, held at each of `sparkleScales`; and
+/// `boardFrame` as a power's shake moves it. The art of powers, frozen pieces and long chains is made
+/// once one is on the board or a chain is being drawn.
 std::vector<engine::ShownArt> effectArt(float boardScale, float lineStep, float burstSize, float bonusScale,
-                                        float sparkleSize, const std::vector<float>& sparkleScales);
+                                        float sparkleSize, const std::vector<float>& sparkleScales,
+                                        engine::SpriteRenderer& boardFrame);
 /// The words the score and bonus popups show, for the level to set ahead.
 std::vector<engine::ShownText> effectTexts();
 /// The line from the chain's last Star to the finger: one world unit along x, `width` across.

@@ -223,7 +223,7 @@ void buildPlayScene(engine::Scene& scene) {
     // What these show as the level plays is made while the player looks at the board, not as it shows.
     auto& ahead = juice.gameObject().add<engine::ArtAhead>();
     ahead.art = prefabs::effectArt(s, kLineStep * s, kPowerBurstSize * s, bonusScale, kSparkleSize * s,
-                                   twinkles.scalesShown());
+                                   twinkles.scalesShown(), frameRenderer);
     ahead.texts = prefabs::effectTexts();
 
     // A resize during the level moves the corner buttons with the column and keeps the board in view.

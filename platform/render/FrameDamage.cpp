@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/render/FrameMove.h"
+
 namespace engine {
 namespace {
 
@@ -58,6 +60,32 @@ SDL_Rect unclippedBounds(const DrawOp& op, const std::vector<SDL_Vertex>& vertic
     return {0, 0, 0, 0};
 }
 
+// The ops after `index` overwrite every pixel of `bounds` (within `screen`): opaque copies and fills that
+// each span it from side to side, within their clips, one below the other. Then nothing the op at `index`
+// draws there shows. Only such spans are counted: it may miss a cover, never see one that is not there.
+bool coveredLater(const std::vector<DrawOp>& ops, std::size_t index, SDL_Rect bounds, SDL_Rect screen,
+                  std::vector<std::pair<int, int>>& spans) {
+    if (!SDL_IntersectRect(&bounds, &screen, &bounds)) return true;
+    spans.clear();
+    for (std::size_t i = index + 1; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
+        SDL_Rect drawn;
+        const bool overwrites = (op.kind == DrawOp::Fill && op.a == 255) || op.blendNone;
+        if (!overwrites || !drawnRect(op, drawn) ||
+            (op.clipped && !SDL_IntersectRect(&drawn, &op.clip, &drawn)))
+            continue;
+        if (drawn.x <= bounds.x && drawn.x + drawn.w >= bounds.x + bounds.w)
+            spans.emplace_back(drawn.y, drawn.y + drawn.h);
+    }
+    std::sort(spans.begin(), spans.end());
+    int reached = bounds.y;
+    for (const auto& [top, bottom] : spans) {
+        if (top > reached) break;
+        reached = std::max(reached, bottom);
+    }
+    return reached >= bounds.y + bounds.h;
+}
+
 bool droppedTexture(const DrawOp& op, const std::vector<SDL_Texture*>& dropped) {
     return op.texture &&
            std::binary_search(dropped.begin(), dropped.end(), op.texture, std::less<SDL_Texture*>());
@@ -90,8 +118,55 @@ long long FrameDamage::area() const {
     return sum;
 }
 
+void FrameDamage::index(const RecordedFrame& was, std::size_t first) {
+    slots_.clear();
+    for (std::size_t i = first; i < was.ops.size(); ++i)
+        slots_.push_back({was.ops[i].owner, was.ops[i].part, static_cast<std::uint32_t>(i)});
+    std::sort(slots_.begin(), slots_.end());
+    paired_.assign(was.ops.size(), false);
+}
+
+std::vector<FrameDamage::Slot>::iterator FrameDamage::partnerOf(const DrawOp& op) {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), Slot{op.owner, op.part, 0});
+    while (it != slots_.end() && it->owner == op.owner && it->part == op.part && paired_[it->index]) ++it;
+    if (it == slots_.end() || it->owner != op.owner || it->part != op.part) return slots_.end();
+    return it;
+}
+
+SDL_Point FrameDamage::commonMove(const RecordedFrame& now, const RecordedFrame& was) {
+    index(was, 0);
+    struct Vote {
+        SDL_Point by;
+        int count;
+    };
+    std::vector<Vote> votes;
+    int partnered = 0;
+    for (const DrawOp& op : now.ops) {
+        SDL_Rect a, b;
+        if (op.kind == DrawOp::Fill || !drawnRect(op, a)) continue;
+        const auto it = partnerOf(op);
+        if (it == slots_.end()) continue;
+        paired_[it->index] = true;
+        const DrawOp& partner = was.ops[it->index];
+        if (partner.texture != op.texture || !drawnRect(partner, b) || a.w != b.w || a.h != b.h) continue;
+        ++partnered;
+        const SDL_Point by{a.x - b.x, a.y - b.y};
+        if (by.x == 0 && by.y == 0) continue;
+        auto vote = std::find_if(votes.begin(), votes.end(),
+                                 [&](const Vote& v) { return v.by.x == by.x && v.by.y == by.y; });
+        if (vote == votes.end())
+            votes.push_back({by, 1});
+        else
+            ++vote->count;
+    }
+    const auto best = std::max_element(votes.begin(), votes.end(),
+                                       [](const Vote& x, const Vote& y) { return x.count < y.count; });
+    if (best == votes.end() || best->count < kLeastMovedCopies || best->count * 3 < partnered) return {0, 0};
+    return best->by;
+}
+
 void FrameDamage::compare(const RecordedFrame& now, const RecordedFrame& was,
-                          const std::vector<SDL_Texture*>& dropped, SDL_Rect screen) {
+                          const std::vector<SDL_Texture*>& dropped, SDL_Rect screen, SDL_Point moved) {
     screen_ = screen;
     full_ = false;
     rects_.clear();
@@ -103,35 +178,55 @@ void FrameDamage::compare(const RecordedFrame& now, const RecordedFrame& was,
         full_ = true;
         return;
     }
-    slots_.clear();
-    for (std::size_t i = clearedThen ? 1 : 0; i < was.ops.size(); ++i)
-        slots_.push_back({was.ops[i].owner, was.ops[i].part, static_cast<std::uint32_t>(i)});
-    std::sort(slots_.begin(), slots_.end());
-    paired_.assign(was.ops.size(), false);
+    index(was, clearedThen ? 1 : 0);
+    const bool moves = moved.x != 0 || moved.y != 0;
+    // What an op of this frame changes, and where the pixels of one of the last frame go once moved. In a
+    // moved frame, the background the moved pictures hide (the map's scenery over the menu's backdrop)
+    // stays where it is, yet nothing of it shows in either frame.
+    auto changedBy = [&](std::size_t i) {
+        const SDL_Rect r = opBounds(now.ops[i], now.vertices);
+        if (!moves || !coveredLater(now.ops, i, r, screen, spans_)) add(r);
+    };
+    auto changedByLast = [&](std::size_t i) {
+        SDL_Rect r = opBounds(was.ops[i], was.vertices);
+        if (moves &&
+            coveredLater(was.ops, i, r, {screen.x - moved.x, screen.y - moved.y, screen.w, screen.h}, spans_))
+            return;
+        r.x += moved.x;
+        r.y += moved.y;
+        add(r);
+    };
+    if (moves) {
+        // The strips the move uncovered hold nothing of the last frame.
+        if (moved.y > 0) add({screen.x, screen.y, screen.w, moved.y});
+        if (moved.y < 0) add({screen.x, screen.y + screen.h + moved.y, screen.w, -moved.y});
+        if (moved.x > 0) add({screen.x, screen.y, moved.x, screen.h});
+        if (moved.x < 0) add({screen.x + screen.w + moved.x, screen.y, -moved.x, screen.h});
+    }
     // Ops paired in the same order as before keep their pixels; one that moved ahead of an earlier partner
     // is drawn in another order over its neighbours, so it counts as gone and come back.
     std::size_t latestPartner = 0;
     bool anyPartner = false;
     for (std::size_t i = clearsNow ? 1 : 0; i < now.ops.size(); ++i) {
         const DrawOp& op = now.ops[i];
-        auto it = std::lower_bound(slots_.begin(), slots_.end(), Slot{op.owner, op.part, 0});
-        while (it != slots_.end() && it->owner == op.owner && it->part == op.part && paired_[it->index]) ++it;
-        if (it == slots_.end() || it->owner != op.owner || it->part != op.part) {
-            add(opBounds(op, now.vertices));
+        const auto it = partnerOf(op);
+        if (it == slots_.end()) {
+            changedBy(i);
             continue;
         }
         const DrawOp& partner = was.ops[it->index];
         paired_[it->index] = true;
         const bool inOrder = !anyPartner || it->index > latestPartner;
         if (inOrder) latestPartner = it->index, anyPartner = true;
-        if (!inOrder || droppedTexture(op, dropped) ||
-            !op.sameAs(partner, now.vertices, now.indices, was.vertices, was.indices)) {
-            add(opBounds(op, now.vertices));
-            add(opBounds(partner, was.vertices));
+        const bool same = moves ? movedCopyOf(op, partner, moved, screen)
+                                : op.sameAs(partner, now.vertices, now.indices, was.vertices, was.indices);
+        if (!inOrder || droppedTexture(op, dropped) || !same) {
+            changedBy(i);
+            changedByLast(it->index);
         }
     }
     for (std::size_t i = clearedThen ? 1 : 0; i < was.ops.size(); ++i)
-        if (!paired_[i]) add(opBounds(was.ops[i], was.vertices));
+        if (!paired_[i]) changedByLast(i);
     mergeOverlaps();
     // Past about half the frame, one pass over it all costs less than many over parts of it.
     if (area() * 2 > areaOf(screen_)) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawOp.h"
@@ -26,9 +27,15 @@ public:
 
     /// Finds what differs between `was` (on screen) and `now` within `screen`. `dropped`: textures
     /// destroyed since `was` was drawn, sorted (a new one may have taken its address). Afterwards full()
-    /// or rects() tell what to repaint; neither: nothing changed.
+    /// or rects() tell what to repaint; neither: nothing changed. With `moved`, the differences from `was`
+    /// with its pixels moved by that much (FrameMove.h): the uncovered strips are among them.
     void compare(const RecordedFrame& now, const RecordedFrame& was, const std::vector<SDL_Texture*>& dropped,
-                 SDL_Rect screen);
+                 SDL_Rect screen, SDL_Point moved = {0, 0});
+    /// The whole-pixel move most of the copies of `was` made to `now` (the same pictures, partnered by
+    /// owner as in compare()), when at least kLeastMovedCopies and a third of those partnered made it;
+    /// else none ({0, 0}).
+    SDL_Point commonMove(const RecordedFrame& now, const RecordedFrame& was);
+    static constexpr int kLeastMovedCopies = 4;
 
     bool full() const { return full_; }
     bool changed() const { return full_ || !rects_.empty(); }
@@ -49,9 +56,15 @@ private:
             return part != o.part ? part < o.part : index < o.index;
         }
     };
+    /// slots_ and paired_ for the ops of `was` from `first` on.
+    void index(const RecordedFrame& was, std::size_t first);
+    /// The first unpaired op of the last frame with the owner and part of `op`, or slots_.end().
+    std::vector<Slot>::iterator partnerOf(const DrawOp& op);
+
     std::vector<Slot> slots_;   // the last frame's ops by owner and part
     std::vector<bool> paired_;  // by the last frame's op index
     std::vector<SDL_Rect> rects_;
+    std::vector<std::pair<int, int>> spans_;  // scratch for the cover of a moved frame's backdrop
     SDL_Rect screen_{};
     bool full_ = false;
 };

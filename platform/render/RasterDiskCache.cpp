@@ -13,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -148,22 +149,28 @@ public:
             std::lock_guard lock(mutex_);
             reading_ = true;
         }
-        worker_ = std::thread([this, dir, names] {
-            std::vector<RasterFile> read;
-            std::uintmax_t bytes = 0;
-            for (const std::string& name : names) {
-                RasterFile file = readRasterFile(dir + "/" + name);
-                if (!file.pixels) continue;
-                bytes +=
-                    static_cast<std::uintmax_t>(file.pixels->pitch) * static_cast<unsigned>(file.pixels->h);
-                read.push_back(std::move(file));
-                if (bytes > kFirstFrameBytes) break;
-            }
+        try {
+            worker_ = std::thread([this, dir, names] { readAll(dir, names); });
+        } catch (const std::system_error&) {  // no thread to be had: the first frame reads for itself
             std::lock_guard lock(mutex_);
-            read_ = std::move(read);
             reading_ = false;
-            readDone_.notify_all();
-        });
+        }
+    }
+    // The reading thread's work.
+    void readAll(const std::string& dir, const std::vector<std::string>& names) {
+        std::vector<RasterFile> files;
+        std::uintmax_t bytes = 0;
+        for (const std::string& name : names) {
+            RasterFile file = readRasterFile(dir + "/" + name);
+            if (!file.pixels) continue;
+            bytes += static_cast<std::uintmax_t>(file.pixels->pitch) * static_cast<unsigned>(file.pixels->h);
+            files.push_back(std::move(file));
+            if (bytes > kFirstFrameBytes) break;
+        }
+        std::lock_guard lock(mutex_);
+        read_ = std::move(files);
+        reading_ = false;
+        readDone_.notify_all();
     }
     // The raster read ahead from `path`, if it holds that key: the caller's to free. Waits for the
     // reading to end. Any thread.

@@ -13,6 +13,7 @@
 #include "platform/render/DrawOp.h"
 #include "platform/render/FadedCopies.h"
 #include "platform/render/FrameDamage.h"
+#include "platform/render/FrameMove.h"
 #include "platform/render/GUI.h"
 #include "platform/render/PixelBlend.h"
 #include "platform/render/SizeSteps.h"
@@ -138,7 +139,8 @@ Renderer::Stats Renderer::stats() const {
             lastPaintedArea_,
             caches_->layer.compositions(),
             paintedOverLayer_,
-            fadedCopiesDrawn_};
+            fadedCopiesDrawn_,
+            framesMoved_};
 }
 
 void Renderer::drawFan(SDL_Texture* texture, const std::vector<Vec2>& shape, const Vec2 (&corners)[3],
@@ -301,13 +303,16 @@ bool Renderer::finishFrame(bool force, bool visible) {
     // What changed since the frame on screen, by the objects that drew it (FrameDamage). On a target that
     // keeps its pixels only that part is repainted; any doubt (too many textures dropped to tell, another
     // size) repaints it all, as does any change on a target that does not keep them.
-    bool full = !c.shown || force || c.shownWidth != screen.w || c.shownHeight != screen.h ||
-                !texturesDroppedSince(c.shownDropped, c.dropped);
+    const bool mustRepaint = !c.shown || force || c.shownWidth != screen.w || c.shownHeight != screen.h ||
+                             !texturesDroppedSince(c.shownDropped, c.dropped);
+    bool full = mustRepaint;
     if (!full) {
         c.damage.compare({c.ops, c.vertices, c.indices}, {c.shownOps, c.shownVertices, c.shownIndices},
                          c.dropped, screen);
         full = c.damage.full() || (c.damage.changed() && !display_.keepsFrame());
     }
+    const bool moved = full && !mustRepaint && visible && moveLastFrame(screen);
+    full = full && !moved;
     bool drew = false;
     if (visible && (full || c.damage.changed())) {
         fetchFadedSources();
@@ -327,7 +332,8 @@ bool Renderer::finishFrame(bool force, bool visible) {
                 else
                     execute(&part);
             }
-            lastPaintedArea_ = c.damage.area();
+            // A moved frame changed every pixel, though it painted only a few.
+            lastPaintedArea_ = moved ? static_cast<long long>(screen.w) * screen.h : c.damage.area();
         }
         drew = true;
         ++framesPainted_;
@@ -344,6 +350,21 @@ bool Renderer::finishFrame(bool force, bool visible) {
     c.shownHeight = screen.h;
     c.shown = visible;  // a window shown again draws its first frame in full
     return drew;
+}
+
+bool Renderer::moveLastFrame(const SDL_Rect& screen) {
+    Caches& c = *caches_;
+    SDL_Surface* frame = display_.keepsFrame() ? display_.frameSurface() : nullptr;
+    if (!frame) return false;
+    const RecordedFrame now{c.ops, c.vertices, c.indices}, was{c.shownOps, c.shownVertices, c.shownIndices};
+    const SDL_Point by = c.damage.commonMove(now, was);
+    if (by.x == 0 && by.y == 0) return false;
+    c.damage.compare(now, was, c.dropped, screen, by);
+    if (c.damage.full()) return false;
+    SDL_RenderFlush(display_.renderer());  // the last frame's drawing is all there before it moves
+    moveFramePixels(*frame, by);
+    ++framesMoved_;
+    return true;
 }
 
 Renderer::LayerUse Renderer::prepareStillLayer() {

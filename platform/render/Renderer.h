@@ -114,6 +114,7 @@ public:
         std::uint64_t stillLayersComposed = 0;   // times the still layer was drawn anew (StillLayer.h)
         bool lastPaintedOverStillLayer = false;  // the last painted frame was copied from it
         std::uint64_t fadedCopiesDrawn = 0;      // copies and fills blended by our own loops since the start
+        std::uint64_t framesMoved = 0;           // painted by moving the last frame's pixels (FrameMove.h)
     };
     Stats stats() const;
 
@@ -144,6 +145,10 @@ private:
     /// How a frame uses the still layer: not at all; copied from it; or composed on the frame just now,
     /// which then holds the layer everywhere and is painted in full over it.
     enum class LayerUse { None, Copied, OnFrame };
+    /// A frame that moved as a whole since the last one (a scrolled view) starts from the last one's
+    /// pixels, moved on the target (FrameMove.h), and repaints only the damage then left; false when it
+    /// cannot, or that damage is most of the frame.
+    bool moveLastFrame(const SDL_Rect& screen);
     /// Brings the still layer up to date with the recorded frame.
     LayerUse prepareStillLayer();
     /// Adds `op` to the frame, with its owner and the clip in force.
@@ -170,6 +175,7 @@ private:
     bool paintedOverLayer_ = false;
     bool fadedCopiesOurselves_ = true;
     std::uint64_t fadedCopiesDrawn_ = 0;
+    std::uint64_t framesMoved_ = 0;
 };
 
 }  // namespace engine

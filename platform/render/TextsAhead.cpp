@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -109,12 +110,15 @@ void setTextsAhead(const std::string& folder) {
     // Initialised here, on the main thread, before any text cache: the font library keeps one count.
     if (s.listed.empty() || TTF_Init() != 0) return;
     s.initialised = true;
-    s.worker = std::thread([&s, listed = s.listed] {
-        FontTable fonts;
-        std::vector<SetAhead> set;
-        for (const Listed& l : listed) set.push_back({l, setText(fonts, l.text, l.style)});
-        s.set = std::move(set);  // read only once the thread is joined
-    });
+    try {
+        s.worker = std::thread([&s, listed = s.listed] {
+            FontTable fonts;
+            std::vector<SetAhead> set;
+            for (const Listed& l : listed) set.push_back({l, setText(fonts, l.text, l.style)});
+            s.set = std::move(set);  // read only once the thread is joined
+        });
+    } catch (const std::system_error&) {  // no thread to be had: the first frame sets its own strings
+    }
 }
 
 void finishTextsAhead() {

@@ -113,7 +113,6 @@ const Raster* TextureCache::getExact(const Sprite& sprite, float pixelWidth, flo
     if (exact.made) return found(sprite, it->first, exact);
     ++madePerSprite_[sprite.id()];
     exact.counted = true;
-    preloadOtherRounding(sprite, pixelWidth, pixelHeight, frame);
     return rasterise(exact, sprite, w, h, it->first);
 }
 

@@ -132,7 +132,7 @@ private:
     void readFromDisk(SceneArt& art);
     void preloadKey(const Sprite& sprite, const Key& key, std::uint64_t frame);
     /// An exact size within a hair of half a pixel rounds either way as the picture or the camera moves
-    /// (a shake): the other rounding is made ahead too.
+    /// (a shake): the other roundings are made ahead too, for art the scene says it shows.
     void preloadOtherRounding(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint64_t frame);
     struct Queued {
         Entry* entry;

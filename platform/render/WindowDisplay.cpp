@@ -96,13 +96,6 @@ constexpr double kTrialSeconds = 10;
 class WindowDisplay final : public Display {
 public:
     explicit WindowDisplay(const EngineConfig& config) {
-        // A window's art is kept rasterised on disk, so a later start shows its first frame sooner; what
-        // the last start's first frame used is read meanwhile, while SDL sets up the display.
-        if (const std::string cache = cacheFolder(); !cache.empty()) {
-            setRasterDiskFolder(cache + "/rasters");
-            readFirstFrameAhead();
-            setTextsAhead(rasterDiskFolder());
-        }
         try {
             open(config);
         } catch (...) {
@@ -129,6 +122,15 @@ public:
         if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw DisplayError("cannot open a window: no display was found");
+        }
+        // A window's art is kept rasterised on disk, so a later start shows its first frame sooner; what
+        // the last start's first frame used is read and set meanwhile, while the window, the renderer
+        // and the first scene are made. Not earlier: beside SDL's set-up of the display, whose work is
+        // most of a start, the readers slowed it by as much as they saved.
+        if (const std::string cache = cacheFolder(); !cache.empty()) {
+            setRasterDiskFolder(cache + "/rasters");
+            readFirstFrameAhead();
+            setTextsAhead(rasterDiskFolder());
         }
         const std::string title = config.title.empty() ? appIdentity().name : config.title;
         window_ =

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
 
@@ -16,11 +17,13 @@ namespace engine {
 Vec2 ArtAhead::restPixels(const ShownArt& art) {
     if (art.canvas) return art.size * art.canvas->scaleFactor();
     if (art.canvas.handle() != Handle{} || !Camera::main()) return {};
+    if (art.like.handle() != Handle{} && !art.like) return {};
+    const Vec2 size = art.like ? art.like->worldSize() : art.size;
     const Camera& camera = *Camera::main();
     // Measured as the renderer measures a sprite's sides: between its corners on screen.
     const Vec2 origin = camera.worldToScreen({0, 0, 0});
-    return {(camera.worldToScreen({art.size.x, 0, 0}) - origin).length(),
-            (camera.worldToScreen({0, art.size.y, 0}) - origin).length()};
+    return {(camera.worldToScreen({size.x, 0, 0}) - origin).length(),
+            (camera.worldToScreen({0, size.y, 0}) - origin).length()};
 }
 
 void ArtAhead::Update() {
@@ -31,8 +34,15 @@ void ArtAhead::Update() {
     if (!renderer) return;
     if (frames_ == 2) {
         ++frames_;
-        for (const ShownArt& a : art)
-            renderer->preloadShown(a.sprite, restPixels(a), a.rests, a.smallest, a.largest);
+        made_.assign(art.size(), false);
+    }
+    made_.resize(art.size(), false);
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        const ShownArt& a = art[i];
+        if (made_[i] || (a.when && !a.when())) continue;
+        made_[i] = true;
+        const Sprite& sprite = a.like ? a.like->sprite : a.sprite;
+        renderer->preloadShown(sprite, restPixels(a), a.rests, a.smallest, a.largest);
     }
     if (textsMade_ < texts.size()) {
         const ShownText& t = texts[textsMade_++];

@@ -31,7 +31,8 @@ TEST_F(LevelArtAheadTest, TheFirstCascadeOfAFreshEngineMakesNoRasterAfterTheLeve
     engine::RasterWorker::shared().drain();  // the seconds a player looks before the first chain
     const auto before = engine::Sprite::rastersMadeByDrawing();
     for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
-    frames(1);  // the markers show
+    frames(1);  // the markers show, and the art a power brings is handed to the worker
+    engine::RasterWorker::shared().drain();  // the drag of the chain that sets a power off
     fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
     frames(90);
     EXPECT_EQ(engine::Sprite::rastersMadeByDrawing(), before);

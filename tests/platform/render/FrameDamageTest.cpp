@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameDamage.h"
+#include "platform/render/FrameMove.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/RenderSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
@@ -188,4 +191,152 @@ TEST_F(PaintingByObject, ClearingOnePieceOfABoardRepaintsItsPlaceAndMatchesAFull
     frames(1);
     EXPECT_EQ(renderer.stats().lastPaintedArea, 540 * 960);
     EXPECT_EQ(partly, screen());
+}
+
+namespace {
+
+// A scrolled view: a fixed backdrop, `tiles` opaque strips across the screen moved by `by` (each its own
+// owner), a translucent piece on them moved too, and a fixed title bar over it all.
+std::vector<DrawOp> scrolled(int by, bool opaqueTiles = true) {
+    std::vector<DrawOp> ops{clear(40)};
+    DrawOp backdrop = copy(1, 0, 0);
+    backdrop.src = {0, 0, 540, 960};
+    backdrop.rect = {0, 0, 540, 960};
+    backdrop.blendNone = 1;
+    ops.push_back(backdrop);
+    for (int i = 0; i < 5; ++i) {
+        DrawOp tile = copy(10 + static_cast<std::uintptr_t>(i), -20, -300 + 300 * i + by, kOtherArt);
+        tile.src = {0, 0, 600, 310};
+        tile.rect.w = 600;
+        tile.rect.h = 310;
+        tile.blendNone = opaqueTiles;
+        ops.push_back(tile);
+    }
+    ops.push_back(copy(50, 200, 500 + by));
+    DrawOp title = copy(60, 0, 0);
+    title.src = title.rect = {0, 0, 540, 80};
+    ops.push_back(title);
+    return ops;
+}
+
+}  // namespace
+
+TEST(FrameMove, AViewScrolledByWholePixelsDamagesTheUncoveredStripAndWhatStayedInPlace) {
+    Compared c;
+    const std::vector<DrawOp> now = scrolled(-6), was = scrolled(0);
+    const SDL_Point by = c.damage.commonMove({now, c.vertices, c.indices}, {was, c.vertices, c.indices});
+    EXPECT_EQ(by.x, 0);
+    EXPECT_EQ(by.y, -6);
+    c.damage.compare({now, c.vertices, c.indices}, {was, c.vertices, c.indices}, {}, kScreen, by);
+    ASSERT_FALSE(c.damage.full());
+    EXPECT_TRUE(covers(c.damage.rects(), {0, 954, 540, 6})) << "the strip the move uncovered";
+    EXPECT_TRUE(covers(c.damage.rects(), {0, 0, 540, 80})) << "the title bar where it is";
+    // ...and where its moved copy went (6 rows higher, off the top): nothing more than about the bar.
+    EXPECT_LT(c.damage.area(), 540 * (80 + 2 + 6 + 2) + 540 * 8);
+}
+
+TEST(FrameMove, ABackdropThatShowsThroughOrTooFewMovedPicturesMeanAFullRepaint) {
+    Compared c;
+    // Translucent tiles: the fixed backdrop shows through everywhere, so every pixel changes.
+    std::vector<DrawOp> now = scrolled(-6, false), was = scrolled(0, false);
+    c.damage.compare({now, c.vertices, c.indices}, {was, c.vertices, c.indices}, {}, kScreen, {0, -6});
+    EXPECT_TRUE(c.damage.full());
+    // Two pictures moving among many still ones is no scrolled view.
+    now = board(49), was = board(49);
+    for (int i = 1; i <= 2; ++i) now[static_cast<std::size_t>(i)].rect.y += 7;
+    const SDL_Point by = c.damage.commonMove({now, c.vertices, c.indices}, {was, c.vertices, c.indices});
+    EXPECT_EQ(by.x, 0);
+    EXPECT_EQ(by.y, 0);
+}
+
+TEST(FrameMove, ACopyCountsAsMovedOnlyWhereItsMovedPixelsAreExactlyWhatItDrawsNow) {
+    auto floating = [](float x, float y, int w, int h, int srcW, int srcH) {
+        DrawOp op = DrawOp::of(DrawOp::CopyF);
+        op.r = op.g = op.b = op.a = 255;
+        op.texture = kArt;
+        op.src = {0, 0, srcW, srcH};
+        op.frect = {x, y, static_cast<float>(w), static_cast<float>(h)};
+        return op;
+    };
+    DrawOp clippedNow = copy(1, 10, 110), clippedThen = copy(1, 10, 100);
+    clippedNow.clipped = clippedThen.clipped = 1;
+    clippedThen.clip = {0, 50, 540, 400};
+    DrawOp clipAlong = clippedNow;
+    clipAlong.clip = {0, 60, 540, 400};
+    DrawOp clipFixed = clippedNow;
+    clipFixed.clip = clippedThen.clip;
+    DrawOp tinted = copy(1, 10, 110);
+    tinted.a = 200;
+    struct Case {
+        const char* what;
+        DrawOp now, was;
+        bool moved;
+    } cases[] = {
+        {"a copy moved by as much", copy(1, 10, 110), copy(1, 10, 100), true},
+        {"a copy moved by another amount", copy(1, 10, 111), copy(1, 10, 100), false},
+        {"a copy moved and faded", tinted, copy(1, 10, 100), false},
+        {"a copy half off the screen, unscaled", copy(1, 10, -5), copy(1, 10, -15), true},
+        {"its clip moved along", clipAlong, clippedThen, true},
+        {"its clip stayed", clipFixed, clippedThen, false},
+        {"a float copy whose cut corner moved by as much", floating(10.5f, 110.25f, 20, 20, 20, 20),
+         floating(10.5f, 100.75f, 20, 20, 20, 20), true},
+        {"one cut toward zero across the edge", floating(10, 9.5f, 20, 20, 20, 20),
+         floating(10, -0.5f, 20, 20, 20, 20), false},
+        {"a scaled copy within the frame", floating(10, 110, 40, 40, 20, 20),
+         floating(10, 100, 40, 40, 20, 20), true},
+        {"a scaled copy cut by the frame's edge", floating(10, 5, 40, 40, 20, 20),
+         floating(10, -5, 40, 40, 20, 20), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(movedCopyOf(k.now, k.was, {0, 10}, kScreen), k.moved);
+    }
+}
+
+TEST_F(PaintingByObject, AScrolledViewMovesTheLastFramesPixelsAndMatchesAFullRepaint) {
+    scene().create("Main Camera").add<Camera>().backgroundColor = Color::hex(0x203040);
+    const Sprite art = Sprite::loadFile(fixture("halves.svg"));
+    const auto glass = testsupport::processTempDir() / "scroll_glass.svg";
+    std::ofstream(glass) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                            R"(<circle cx="20" cy="20" r="18" fill="#80ffe0" fill-opacity="0.6"/></svg>)";
+    const Sprite piece = Sprite::loadFile(glass.string());
+    GameObject& backdrop = scene().create("backdrop");  // stays, hidden under the view's opaque tiles
+    backdrop.transform().setLocalScale({20, 40, 1});
+    backdrop.add<SpriteRenderer>(art).sortingOrder = -1;
+    GameObject& view = scene().create("view");
+    for (int i = 0; i < 6; ++i) {
+        GameObject& tile = scene().create("tile", &view);
+        tile.transform().setLocalPosition({0, -8.0f + 3.0f * static_cast<float>(i), 0});  // overlapping
+        tile.transform().setLocalScale({10, 10, 1});
+        tile.add<SpriteRenderer>(art);
+    }
+    for (int i = 0; i < 8; ++i) {
+        GameObject& p = scene().create("piece", &view);
+        p.transform().setLocalPosition(
+            {-2.0f + 0.6f * static_cast<float>(i), -4.0f + 1.1f * static_cast<float>(i), 0});
+        p.add<SpriteRenderer>(piece).sortingOrder = 1;
+    }
+    GameObject& bar = scene().create("bar");  // stays over the view
+    bar.transform().setPosition({0, 4.6f, 0});
+    bar.transform().setLocalScale({9, 2, 1});
+    SpriteRenderer& barArt = bar.add<SpriteRenderer>(piece);
+    barArt.sortingOrder = 2;
+    frames(3);
+    Renderer& renderer = *Renderer::of(eng());
+    float y = 0;
+    // Whole pixels (96 to a unit here) up and down, and a step of a fraction of a pixel.
+    for (float step : {0.0625f, 0.0625f, -0.125f, 0.03f, 0.25f}) {
+        SCOPED_TRACE(step);
+        y += step;
+        view.transform().setPosition({0, y, 0});
+        const auto movedBefore = renderer.stats().framesMoved;
+        frames(1);
+        if (step == 0.0625f) {
+            EXPECT_EQ(renderer.stats().framesMoved, movedBefore + 1) << "the frame was painted in full";
+        }
+        const auto partly = screen();
+        renderer.invalidate();
+        frames(1);
+        EXPECT_TRUE(partly == screen());
+    }
 }

@@ -30,11 +30,8 @@ protected:
     void listSquare(float smallest, float largest) {
         scene().create("Main Camera").add<Camera>();
         square_ = Sprite::loadFile(fixture("square.svg"));
-        scene().create("ahead").add<ArtAhead>().art.push_back({.sprite = square_,
-                                                               .size = {1.3f, 1.3f},
-                                                               .smallest = smallest,
-                                                               .largest = largest,
-                                                               .canvas = {}});
+        scene().create("ahead").add<ArtAhead>().art.push_back(
+            shownArt(square_, {1.3f, 1.3f}, smallest, largest));
         frames(2);  // the first frame is shown before the art is handed to the worker
     }
     // The square shown at rest, then swollen from `from` to `to` in steps of `pace` and back to rest.
@@ -109,9 +106,8 @@ TEST_F(ArtAheadTest, ArtThatCannotBeMadeAheadDrawsNothingAndTheFramesGoOn) {
     const Sprite broken = Sprite::loadFile(fixture("broken.svg"));
     const Sprite missing = Sprite::loadFile("/nonexistent/art.svg");
     auto& ahead = scene().create("ahead").add<ArtAhead>();
-    for (const Sprite& s : {broken, missing})
-        ahead.art.push_back({.sprite = s, .size = {1, 1}, .smallest = 0.5f, .largest = 1.5f, .canvas = {}});
-    ahead.art.push_back({.sprite = broken, .size = {0, 0}, .canvas = {}});  // nothing to measure by
+    for (const Sprite& s : {broken, missing}) ahead.art.push_back(shownArt(s, {1, 1}, 0.5f, 1.5f));
+    ahead.art.push_back(shownArt(broken, {0, 0}));  // nothing to measure by
     frames(3);
     RasterWorker::shared().drain();
     GameObject& object = scene().create("popup");
@@ -136,4 +132,23 @@ TEST_F(ArtAheadTest, TheWordsListedAreSetOneAFrameAndHeldPastTheSweepsUntilShown
     style.pixelSize = 42;
     ASSERT_TRUE(renderer.textPicture("Great!", style));
     EXPECT_EQ(renderer.stats().texturesCreated, made);
+}
+
+TEST_F(ArtAheadTest, ArtWaitingForACueIsMadeOnlyOnceTheCueHolds) {
+    scene().create("Main Camera").add<Camera>();
+    square_ = Sprite::loadFile(fixture("square.svg"));
+    bool powerOnBoard = false;
+    ShownArt burst = shownArt(square_, {1.3f, 1.3f}, 0.5f, 1.5f);
+    burst.when = [&powerOnBoard] { return powerOnBoard; };
+    scene().create("ahead").add<ArtAhead>().art.push_back(burst);
+    frames(30);
+    RasterWorker::shared().drain();
+    EXPECT_EQ(Renderer::of(eng())->stats().cachedTextures, 0u) << "an idle scene holds none of it";
+    powerOnBoard = true;
+    frames(1);
+    RasterWorker::shared().drain();
+    EXPECT_GT(Renderer::of(eng())->stats().cachedTextures, 10u);
+    const auto before = Sprite::rastersMadeByDrawing();
+    popIn(0.5f, 1.5f, 0.06f);
+    EXPECT_EQ(Sprite::rastersMadeByDrawing(), before);
 }
