@@ -219,6 +219,25 @@ AVX2 int blendModulatedEight(const Uint32* src, Uint32* dst, int count, Uint32 r
     }
     return i;
 }
+
+AVX2 int blendFillEight(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+    const auto lane = [](Uint32 v) { return static_cast<short>(v); };
+    const Uint32 sr = div255(r * a), sg = div255(g * a), sb = div255(b * a);
+    const __m256i source =
+        _mm256_setr_epi16(lane(sb), lane(sg), lane(sr), lane(a), lane(sb), lane(sg), lane(sr), lane(a),
+                          lane(sb), lane(sg), lane(sr), lane(a), lane(sb), lane(sg), lane(sr), lane(a));
+    const __m256i keep = _mm256_set1_epi16(lane(255 - a)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = load8(dst + i);
+        const __m256i low =
+            _mm256_add_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep)), source);
+        const __m256i high =
+            _mm256_add_epi16(div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep)), source);
+        store8(dst + i, _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
 #endif
 
 }  // namespace
@@ -281,8 +300,11 @@ void blendModulated(const Uint32* src, Uint32* dst, int count, Uint32 r, Uint32 
 
 void blendFill(Uint32* dst, int count, Uint32 r, Uint32 g, Uint32 b, Uint32 a, bool targetAlpha) {
     int i = 0;
+#if defined(ENGINE_BLEND_AVX2)
+    if (hasAvx2()) i = blendFillEight(dst, count, r, g, b, a);
+#endif
 #if defined(__SSE2__)
-    i = blendFillFour(dst, count, r, g, b, a);
+    i += blendFillFour(dst + i, count - i, r, g, b, a);
 #endif
     const Uint32 keep = 255 - a;
     const Uint32 sr = div255(r * a), sg = div255(g * a), sb = div255(b * a);
