@@ -1,9 +1,10 @@
-// What a player sees move, drawn head-less with the software renderer: a power cascade frame by frame,
-// the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size, and the level map
-// scrolled end to end and back; what a scene marks as still is copied from its still layer. A spike is
-// what a player notices, so each reports its worst frame as the iteration time and the median frame
-// beside it; the map counts the textures made on the way back, which should be none once the way down
-// has been drawn, and the SVG rasters the frames made themselves (none once the map's preload is in).
+// What a player sees move, drawn head-less with the software renderer: a level opening, a power cascade
+// frame by frame, the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size,
+// and the level map scrolled end to end and back; what a scene marks as still is copied from its still
+// layer. A spike is what a player notices, so each reports its worst frame as the iteration time and the
+// median frame beside it; the map counts the textures made on the way back, which should be none once
+// the way down has been drawn, and the SVG rasters the frames made themselves (none once the map's
+// preload is in).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/ArtAhead.h"
 #include "platform/ui/ScrollRect.h"
 #include "scenes/SceneList.h"
 
@@ -108,6 +110,37 @@ void BM_DrawnCascade(benchmark::State& state) {
         static_cast<double>(layersMade) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rastered_in_frames"] = rasteredInFrames;  // SVG rasters the cascades made, all told
+}
+
+// A level opened on a fresh engine: its first frame (its own art made, side by side with the worker) as
+// the iteration time, and the worst of the thirty after it, the second of which hands the art of the
+// level's effects to the worker. range(0) 0 drops the level's lists of art ahead before they are
+// handed over, for a comparison side by side.
+void BM_LevelOpens(benchmark::State& state) {
+    const bool ahead = state.range(0) != 0;
+    std::vector<double> firsts, afters;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto eng = bench::levelEngine({.display = true, .skipTutorial = true});
+        eng->loadSceneNow("Play");
+        if (!ahead)
+            for (const auto& object : eng->activeScene().objects())
+                if (object)
+                    if (auto* list = object->get<engine::ArtAhead>()) list->art.clear(), list->texts.clear();
+        state.ResumeTiming();
+        const double first = timedFrame(*eng);
+        double worst = 0;
+        for (int i = 0; i < 30; ++i) worst = std::max(worst, timedFrame(*eng));
+        firsts.push_back(first);
+        afters.push_back(worst);
+        state.SetIterationTime(first);
+        state.PauseTiming();
+        engine::RasterWorker::shared().drain();
+        eng.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_frame_us"] = median(firsts) * 1e6;
+    state.counters["worst_of_next_30_us"] = median(afters) * 1e6;
 }
 
 // The settled level with its whole frame repainted each time (a window shown again, a resize, a
@@ -207,6 +240,14 @@ BENCHMARK(BM_DrawnCascade)
     ->UseManualTime()
     ->Iterations(10)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelOpens)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)

@@ -49,7 +49,14 @@ cmake_build "$(src freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DF
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
 
 echo "== SDL2"
-cmake_build "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+# The page's frame in the byte order the game's own blends and SDL's plain blits work in (ARGB8888, as
+# on the desktop) instead of the canvas's: the game hands the canvas its frames itself, in the canvas's
+# order (platform/render/WindowDisplay.web.cpp).
+d="$(src libsdl2)"
+framebuffer="$d/src/video/emscripten/SDL_emscriptenframebuffer.c"
+sed -i 's/surface_format = SDL_PIXELFORMAT_BGR888;/surface_format = SDL_PIXELFORMAT_ARGB8888;/' "$framebuffer"
+grep -q 'surface_format = SDL_PIXELFORMAT_ARGB8888;' "$framebuffer"
+cmake_build "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
   -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 
 echo "== SDL2_image"

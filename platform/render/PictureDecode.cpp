@@ -20,9 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifndef ENGINE_NO_JPEG
 // libjpeg keeps its coefficients for a progressive picture in memory; past this it would need a
 // temporary file, which it is not given, so it stops instead. A 2048 x 2048 colour picture needs ~25 MB.
 constexpr long kJpegMemoryBytes = 48L << 20;
+#endif
 // Libpng's allocation for any one chunk, and how many ancillary chunks it keeps.
 constexpr png_alloc_size_t kPngChunkBytes = 1u << 20;
 constexpr png_uint_32 kPngChunkCount = 64;

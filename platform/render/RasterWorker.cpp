@@ -69,7 +69,11 @@ bool RasterWorker::threaded() {
 }
 
 void RasterWorker::post(RasterJobPtr job) {
-    if (!start()) return;  // run by its owner's wait()
+    if (!start()) {
+        // Run by its owner's wait(), or in a frame's spare time; a job its owner lets go is not made.
+        spare_.push_back(job);
+        return;
+    }
     {
         std::lock_guard<std::mutex> hold(lock_);
         background_.push_back(std::move(job));
@@ -87,6 +91,16 @@ void RasterWorker::postUrgent(std::function<void()> work) {
         urgent_.push_back(std::move(work));
     }
     wake_.notify_one();
+}
+
+bool RasterWorker::useSpareTime(std::chrono::steady_clock::time_point until) {
+    bool ran = false;
+    while (!spare_.empty() && std::chrono::steady_clock::now() < until) {
+        const RasterJobPtr job = spare_.front().lock();
+        spare_.pop_front();
+        if (job && job->runHere()) ran = true;
+    }
+    return ran;
 }
 
 void RasterWorker::drain() {

@@ -9,10 +9,12 @@
 //    urgent ones first.
 //  * Without a thread to be had (the page has none) nothing runs behind the caller's back: an urgent job
 //    runs at once on the calling thread, and background work waits until its owner asks for it
-//    (RasterJob::wait), so the page rasterises exactly what it did before, when it did.
+//    (RasterJob::wait) or the frame loop lends it the rest of a frame (useSpareTime), so what a scene
+//    makes ahead is made while the screen is calm rather than in the frame that first shows it.
 //  * The worker shares only the queue and the jobs with the main thread.
 // When it may be called: post() and wait() from the main thread; the jobs themselves from either.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -63,6 +65,11 @@ public:
     /// Runs `work` on the worker ahead of the queued background jobs; without a thread, runs it now.
     void postUrgent(std::function<void()> work);
 
+    /// Without a thread: runs background jobs still wanted on the calling thread, oldest first, starting
+    /// each only before `until` (a job is not cut short). True if one ran. With a thread it does nothing:
+    /// the worker has the jobs.
+    bool useSpareTime(std::chrono::steady_clock::time_point until);
+
     /// Waits until the worker has nothing queued or running (at once without a thread). For head-less
     /// runs and tests that stand for the real time a player gives the worker (a menu looked at).
     void drain();
@@ -89,6 +96,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> urgent_;
     std::deque<RasterJobPtr> background_;
+    std::deque<std::weak_ptr<RasterJob>> spare_;  // without a thread: the jobs for the frames' spare time
     std::condition_variable idle_;
     bool busy_ = false;  // a job is running on the worker
     bool stop_ = false;

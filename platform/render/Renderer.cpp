@@ -74,11 +74,14 @@ Uint32* pixelRow(const SDL_Surface& s, int x, int y) {
            x;
 }
 
-// `area` of `from` onto the same place of `to`, two surfaces of one size and 32-bit format.
+// `area` of `from` onto the same place of `to`, two surfaces of one 32-bit format, within both.
 void copyRows(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) {
-    const auto bytes = static_cast<std::size_t>(area.w) * 4;
-    for (int y = area.y; y < area.y + area.h; ++y)
-        std::memcpy(pixelRow(to, area.x, y), pixelRow(from, area.x, y), bytes);
+    const SDL_Rect a{0, 0, from.w, from.h}, b{0, 0, to.w, to.h};
+    SDL_Rect both, part;
+    if (!SDL_IntersectRect(&a, &b, &both) || !SDL_IntersectRect(&both, &area, &part)) return;
+    const auto bytes = static_cast<std::size_t>(part.w) * 4;
+    for (int y = part.y; y < part.y + part.h; ++y)
+        std::memcpy(pixelRow(to, part.x, y), pixelRow(from, part.x, y), bytes);
 }
 
 // A blended fill of `rect` (within the surface) in the colour of `op`.
@@ -370,9 +373,12 @@ Renderer::LayerUse Renderer::prepareStillLayer() {
     if (c.ops.empty() || !c.layer.select(frame, c.still, {0, 0, display_.width(), display_.height()}))
         return LayerUse::None;
     SDL_Surface* own = ownTarget();
-    // A picture held as pixels serves only a frame of our own (the comparisons switch that off).
-    if (!c.layer.needsComposing() && (c.layer.texture() || (own && c.layer.pixels())))
-        return LayerUse::Copied;
+    // A picture held as pixels serves only a frame of our own (the comparisons switch that off) of its
+    // format and size.
+    const SDL_Surface* held = c.layer.pixels();
+    const bool heldFits =
+        own && held && held->format->format == own->format->format && held->w == own->w && held->h == own->h;
+    if (!c.layer.needsComposing() && (c.layer.texture() || heldFits)) return LayerUse::Copied;
     SDL_Renderer* r = display_.renderer();
     if (own) {
         // On our own frame, with our own blends, and kept as a copy of its pixels: the frame is painted in

@@ -26,7 +26,8 @@ std::size_t TextTexture::bytes() const {
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
     for (int v : {k.style.pixelSize, k.style.bold ? 1 : 0, k.style.outline, k.style.wrapWidth, k.style.align})
-        h = h * 1099511628211u ^ static_cast<std::size_t>(v);
+        h = h * static_cast<std::size_t>(1099511628211u) ^
+            static_cast<std::size_t>(v);  // 32 bits on the page
     return h;
 }
 

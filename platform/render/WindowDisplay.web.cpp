@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
+#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowEvents.h"
 
@@ -100,10 +102,12 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
 // clang-format on
 
 // SDL's own present of a software frame hands the canvas every pixel of the window, converted one by
-// one in script, however little changed. The frame's pixels are RGB bytes in memory already (SDL's
-// window surface on the page is XBGR8888), so the canvas is given them as they lie in the heap, through
-// an ImageData over that memory, and only the rectangles the frame repainted (`rects`, x y w h each).
-// The view is made again when the heap has grown (its buffer is then another) or the frame moved.
+// one in script, however little changed. The game draws its frame in ARGB8888 (the page's libraries
+// make the window's surface so: the byte order the renderer's own blends and SDL's plain blits work
+// in), and puts the rectangles it repainted in the canvas's byte order into a copy of its own
+// (CanvasDisplay::toCanvasOrder); the canvas is given that copy as it lies in the heap, through an
+// ImageData over that memory, and only those rectangles (`rects`, x y w h each). The view is made again
+// when the heap has grown (its buffer is then another) or the copy moved.
 // clang-format off
 EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int* rects, int count), {
     var up = Module.engineUpload || (Module.engineUpload = { pixels: 0 });
@@ -129,7 +133,7 @@ EM_JS(void, putFrameRects, (const void* pixels, int width, int height, const int
 });
 
 // For the page's checks: pixels of the canvas that differ from the frame last drawn (colour, or not
-// opaque); -1 without a frame handed over this way.
+// opaque); -1 without a frame handed over this way. The frame's bytes are blue, green, red, unused.
 EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), {
     var up = Module.engineUpload;
     if (!up || !up.context || !pixels) return -1;
@@ -137,7 +141,7 @@ EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), 
     var drawn = HEAPU8.subarray(pixels, pixels + width * height * 4);
     var differ = 0;
     for (var i = 0; i < shown.length; i += 4) {
-        if (shown[i] !== drawn[i] || shown[i + 1] !== drawn[i + 1] || shown[i + 2] !== drawn[i + 2] ||
+        if (shown[i] !== drawn[i + 2] || shown[i + 1] !== drawn[i + 1] || shown[i + 2] !== drawn[i] ||
             shown[i + 3] !== 255)
             ++differ;
     }
@@ -189,6 +193,7 @@ public:
     }
 
     void pollEvents(Engine& engine) override {
+        frameStart_ = std::chrono::steady_clock::now();
         pageEngine = &engine;
         if (std::exchange(backPressed, false)) engine.injectBack();
         SDL_Event e;
@@ -211,7 +216,10 @@ public:
         // handed to the browser.
         showed_ = false;
         const Renderer* r = Renderer::of(engine);
-        if (r && !r->drewLastFrame()) return;
+        if (r && !r->drewLastFrame()) {
+            lendSpareTime();
+            return;
+        }
         showed_ = true;
         if (!shownOnce_) EM_ASM({ performance.mark("engine:first frame drawn"); });
         if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
@@ -228,9 +236,19 @@ public:
                 if (Module.engineStorage) Module.engineStorage.gameShown();
             });
         }
+        lendSpareTime();
     }
     bool needsRedraw() override { return std::exchange(redraw_, false); }
     bool showedChange() const override { return showed_; }
+    // The software renderer's frame, for the renderer's own blends; not while it is of another size than
+    // the drawing (a resize on its way).
+    SDL_Surface* frameSurface() override {
+        if (!keepsFrame_) return nullptr;
+        SDL_Surface* frame = SDL_GetWindowSurface(window_);
+        const bool drawable = frame && frame->w == width_ && frame->h == height_ &&
+                              frame->format->format == SDL_PIXELFORMAT_ARGB8888;
+        return drawable ? frame : nullptr;
+    }
 
     double frameSeconds() override {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -242,12 +260,11 @@ public:
 
 private:
     // Hands the canvas what the software renderer changed in the frame (see putFrameRects); false when
-    // the frame is not in the layout that needs (then SDL presents it).
+    // the frame is not in the byte order that needs (then SDL presents it).
     bool uploadChanges(const Renderer* r) {
         SDL_RenderFlush(renderer_);
         SDL_Surface* frame = SDL_GetWindowSurface(window_);
-        if (!frame || frame->format->format != SDL_PIXELFORMAT_XBGR8888 || frame->pitch != frame->w * 4)
-            return false;
+        if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
         const SDL_Rect whole{0, 0, frame->w, frame->h};
         // A frame painted in full, or one of another size or place, is handed over whole.
         const bool full = !r || r->stats().lastPaintedArea >= static_cast<long long>(whole.w) * whole.h ||
@@ -262,21 +279,29 @@ private:
                 if (SDL_IntersectRect(&damaged, &whole, &part)) rects_.push_back(part);
             }
         }
-        for (const SDL_Rect& part : rects_) makeOpaque(*frame, part);
+        const std::size_t area = static_cast<std::size_t>(whole.w) * static_cast<std::size_t>(whole.h);
+        if (canvasCopy_.size() != area) canvasCopy_.assign(area, 0);  // a new size comes in full
+        for (const SDL_Rect& part : rects_) toCanvasOrder(*frame, part, canvasCopy_.data());
         if (!rects_.empty())
-            putFrameRects(frame->pixels, frame->w, frame->h, &rects_.front().x,
+            putFrameRects(canvasCopy_.data(), frame->w, frame->h, &rects_.front().x,
                           static_cast<int>(rects_.size()));
         uploadedPixels_ = frame->pixels;
         uploadedW_ = frame->w;
         uploadedH_ = frame->h;
         return true;
     }
-    // The surface's fourth byte is unused by SDL and left as it falls; the canvas takes it as alpha.
-    static void makeOpaque(SDL_Surface& frame, const SDL_Rect& part) {
+    // `part` of the frame into `copy` (the frame's width, no padding) as the canvas takes its pixels:
+    // red, green, blue and alpha bytes, opaque. The frame's alpha is whatever its blends left there.
+    static void toCanvasOrder(const SDL_Surface& frame, const SDL_Rect& part, Uint32* copy) {
         for (int y = part.y; y < part.y + part.h; ++y) {
-            Uint32* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame.pixels) + y * frame.pitch) + part.x;
-            for (int x = 0; x < part.w; ++x) row[x] |= 0xff000000u;
+            const Uint32* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame.pixels) + y * frame.pitch) +
+                part.x;
+            Uint32* to = copy + static_cast<std::ptrdiff_t>(y) * frame.w + part.x;
+            for (int x = 0; x < part.w; ++x) {
+                const Uint32 p = from[x];
+                to[x] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
         }
     }
 
@@ -291,8 +316,14 @@ private:
     bool redraw_ = true;
     bool shownOnce_ = false;
     int presented_ = 0;
+    std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
+
+    // The page has no thread for rasterising: what a scene makes ahead is made in what is left of a calm
+    // frame (a frame whose own work took half of a 60 Hz frame or more lends nothing).
+    void lendSpareTime() { RasterWorker::shared().useSpareTime(frameStart_ + std::chrono::milliseconds(8)); }
     bool showed_ = true;
-    std::vector<SDL_Rect> rects_;  // handed to the canvas this frame
+    std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
+    std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order
     const void* uploadedPixels_ = nullptr;
     int uploadedW_ = 0, uploadedH_ = 0;
 };

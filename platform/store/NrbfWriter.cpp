@@ -130,11 +130,13 @@ private:
             case PrimitiveType::Single:
                 raw(v.bits, 4);
                 break;
-            case PrimitiveType::Char:
-                out_.insert(out_.end(), graph_.texts.at(v.bits).begin(), graph_.texts.at(v.bits).end());
+            case PrimitiveType::Char: {
+                const std::string& text = graph_.texts.at(static_cast<std::size_t>(v.bits));
+                out_.insert(out_.end(), text.begin(), text.end());
                 break;
+            }
             case PrimitiveType::Decimal:
-                string(graph_.texts.at(v.bits));
+                string(graph_.texts.at(static_cast<std::size_t>(v.bits)));
                 break;
             default:
                 raw(v.bits, 8);

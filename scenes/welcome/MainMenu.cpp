@@ -1,9 +1,13 @@
 // The main menu: the title, the play button, the row of small buttons, the gift, the banners.
+#include <algorithm>
+
 #include "ads/GDPR_Settings.h"
 #include "board/Twinkles.h"
 #include "levels/grid/ButtonActionController.h"
 #include "menus/mainmenu/WelcomeUI.h"
+#include "platform/ui/ArtAhead.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "rewards/ThemeSelectionScript.h"
 #include "scenes/AdPrefabs.h"
@@ -33,6 +37,13 @@ void buildMainMenu(GameObject& canvas, WelcomeUI& menu) {
     twinkles.area = {-470, 1080, 940, 700};  // from the bottom centre, around the emblem and title
     twinkles.size = 1;
     twinkles.seed = 1107;
+    // The sparkle at each step of a twinkle, made before the first one glints.
+    engine::ShownArt sparkleArt = engine::shownArt(engine::Sprite::load("ui/star-small.svg"), {64, 64}, 1, 1,
+                                                   canvas.get<engine::Canvas>());
+    sparkleArt.rests = twinkles.scalesShown();
+    const auto [least, most] = std::minmax_element(sparkleArt.rests.begin(), sparkleArt.rests.end());
+    if (least != sparkleArt.rests.end()) sparkleArt.smallest = *least, sparkleArt.largest = *most;
+    screen.add<engine::ArtAhead>().art.push_back(sparkleArt);
     wideButton(
         screen, "playGameButton", "green", "Play", {0, -170},
         [ref] {

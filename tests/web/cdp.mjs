@@ -5,15 +5,14 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import WebSocket from "ws";
 
-// `extra`: more of Chromium's switches, for a measurement that wants them.
-export async function launchChromium(extra = []) {
+export async function launchChromium() {
   const profile = mkdtempSync(join(tmpdir(), "gd-chromium-"));
   const args = [
     "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-quic", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
     // WebGL without a GPU: the software one, as on a machine like this.
     "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
-    ...extra, "about:blank",
+    "about:blank",
   ];
   // Chromium's sandbox refuses to start as root; elsewhere it stays on.
   if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");

@@ -63,6 +63,19 @@ TEST(ScreenFit, TheHeightFitterSetsTheMapCameraTravelScaleAndHeight) {
     }
 }
 
+TEST(ScreenFit, AMapShownLaterIsFittedAsItIsShownNotAFrameAfterItIsFirstDrawn) {
+    auto eng = engineOf(540, 960);
+    eng->activeScene().create("Camera").add<CameraMovement>();
+    engine::GameObject& map = eng->activeScene().create("Map");
+    map.add<MultiResolution>();
+    map.setActive(false);
+    eng->frame(1.0 / 60);
+    map.transform().setLocalScale({1, 1, 1});
+    map.setActive(true);  // as the level view opens, from a routine after the frame's updates
+    EXPECT_FLOAT_EQ(map.transform().localScale().x, 0.94f);
+    EXPECT_FLOAT_EQ(map.transform().position().y, 0.15f);
+}
+
 TEST(ScreenFit, TheBackgroundFitterCoversTheCameraViewAndBackgroundsPickOneOfFour) {
     auto eng = engineOf(540, 960);
     engine::GameObject& cam = eng->activeScene().create("Cam");

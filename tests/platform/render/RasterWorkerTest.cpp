@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -107,6 +108,53 @@ TEST(RasterWorker, WithoutAThreadBackgroundWorkWaitsForItsOwnerAndUrgentWorkRuns
     EXPECT_TRUE(urgent);
     EXPECT_FALSE(worker.threaded());
     EXPECT_EQ(worker.threadsStarted(), 0);
+}
+
+TEST(RasterWorker, WithoutAThreadAFramesSpareTimeMakesTheJobsStillWantedOldestFirst) {
+    RasterWorker worker(false);
+    std::vector<int> order;
+    auto job = [&](int n) { return std::make_shared<RasterJob>([&order, n] { order.push_back(n); }); };
+    auto first = job(1), dropped = job(2), waited = job(3), last = job(4);
+    for (const RasterJobPtr& j : {first, dropped, waited, last}) worker.post(j);
+    dropped.reset();  // its owner let it go: not made
+    waited->wait();   // made by its owner already: not made again
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(worker.useSpareTime(now)) << "no time left: nothing starts";
+    EXPECT_EQ(order, std::vector<int>{3});
+    EXPECT_TRUE(worker.useSpareTime(now + std::chrono::seconds(5)));
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4}));
+    EXPECT_TRUE(first->done() && last->done());
+    EXPECT_FALSE(worker.useSpareTime(now + std::chrono::seconds(5))) << "nothing left to make";
+}
+
+TEST(RasterWorker, ASpareTimeEndsBeforeTheNextJobOnceItIsSpent) {
+    RasterWorker worker(false);
+    int made = 0;
+    const auto slow = [&] {
+        ++made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    auto a = std::make_shared<RasterJob>(slow), b = std::make_shared<RasterJob>(slow);
+    worker.post(a);
+    worker.post(b);
+    worker.useSpareTime(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_EQ(made, 1) << "a job is not cut short, and none starts after the time is spent";
+    EXPECT_FALSE(b->done());
+}
+
+TEST(RasterWorker, WithAThreadSpareTimeLeavesTheJobsToTheWorker) {
+    RasterWorker worker;
+    std::atomic<bool> release{false};
+    std::thread::id where;
+    auto held = std::make_shared<RasterJob>([&] {
+        where = std::this_thread::get_id();
+        while (!release.load()) std::this_thread::yield();
+    });
+    worker.post(held);
+    EXPECT_FALSE(worker.useSpareTime(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    release = true;
+    worker.drain();
+    EXPECT_NE(where, std::this_thread::get_id());
 }
 
 TEST(RasterWorker, AJobWantedBeforeTheWorkerReachesItIsMadeByItsOwnerOnce) {
