@@ -32,12 +32,18 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
 }
 
 TextCache::TextCache() {
-    ready_ = TTF_Init() == 0;
+    // While a window's first strings are being set, the font library is the setting thread's: the count
+    // the start took for it becomes ours, and the fonts are touched only from the first get on.
+    ready_ = adoptFontLibrary();
+    if (!ready_) {
+        finishTextsAhead();  // another cache took the count: the setting thread must be done first
+        ready_ = TTF_Init() == 0;
+    }
     if (!ready_) logError(std::string("text cannot be drawn: ") + TTF_GetError());
-    finishTextsAhead();  // the fonts are ours from now on
 }
 
 TextCache::~TextCache() {
+    finishTextsAhead();
     entries_.clear();
     fonts_.close();
     if (ready_) TTF_Quit();
@@ -58,6 +64,8 @@ SDL_Texture* TextCache::texture(SDL_Renderer* renderer, SDL_Surface* pixels, int
 std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_view text,
                                             const TextStyle& requested, std::uint64_t frame) {
     if (!ready_ || text.empty()) return nullptr;
+    if (!joinedAhead_) finishTextsAhead();
+    joinedAhead_ = true;
     const TextStyle style = clampedTextStyle(requested);
     probe_.text.assign(text);  // reused, so a lookup that hits allocates nothing
     probe_.style = style;

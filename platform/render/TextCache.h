@@ -73,6 +73,7 @@ private:
     Key probe_;  // lookup key, reused
     std::uint64_t created_ = 0;
     bool ready_ = false;
+    bool joinedAhead_ = false;  // the strings set ahead are done with the fonts (TextsAhead.h)
 };
 
 }  // namespace engine

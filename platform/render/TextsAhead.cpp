@@ -126,6 +126,10 @@ void finishTextsAhead() {
     if (s.worker.joinable()) s.worker.join();
 }
 
+bool adoptFontLibrary() {
+    return std::exchange(state().initialised, false);
+}
+
 std::optional<TextPixels> takeTextAhead(std::string_view text, const TextStyle& style) {
     State& s = state();
     if (s.set.empty()) return std::nullopt;

@@ -80,6 +80,32 @@ TEST_F(TextsAheadTest, TheNextStartSetsTheFirstFramesStringsAheadPixelForPixel) 
     EXPECT_FALSE(takeTextAhead("after the first frame", titleStyle()).has_value()) << "never listed";
 }
 
+// As a window has it: the cache is made while the strings are being set, takes the start's count on the
+// font library, and its first frame's picture is the one set ahead, made into a texture.
+TEST_F(TextsAheadTest, ACacheMadeWhileTheStringsAreSetDrawsThemFromTheSetting) {
+    const std::string text = "Link the Stars";
+    setTextsAhead(folder_.str());
+    {
+        TextCache first;
+        ASSERT_NE(first.get(target_.renderer, text, titleStyle(), 1), nullptr);
+        textsFirstFrameShown(folder_.str());
+    }
+    TextCache plain;
+    const auto want = plain.get(target_.renderer, text, titleStyle(), 1);
+    ASSERT_NE(want, nullptr);
+
+    setTextsAhead(folder_.str());
+    TextCache window;
+    const std::uint64_t before = window.created();
+    const auto got = window.get(target_.renderer, text, titleStyle(), 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(window.created(), before + 2) << "the fill's texture and the outline's";
+    EXPECT_TRUE(samePixels(got->fillPixels, want->fillPixels));
+    EXPECT_TRUE(samePixels(got->outlinePixels, want->outlinePixels));
+    EXPECT_FALSE(takeTextAhead(text, titleStyle()).has_value()) << "the cache took it";
+    EXPECT_NE(window.get(target_.renderer, "set now", titleStyle(), 2), nullptr) << "the fonts work on";
+}
+
 // A damaged list sets what it can read and nothing else.
 TEST_F(TextsAheadTest, LinesThatDoNotReadAsAStringAreLeftOut) {
     {
