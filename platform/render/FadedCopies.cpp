@@ -42,12 +42,16 @@ const FadedCopies::Source* FadedCopies::find(SDL_Texture* texture) const {
 }
 
 bool FadedCopies::fetch(SDL_Renderer* renderer, SDL_Texture* texture) {
-    if (find(texture)) return true;
+    if (const Source* held = find(texture)) {
+        const_cast<Source*>(held)->used = frame_;
+        return true;
+    }
     Uint32 format = 0;
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
         return false;
     const std::size_t bytes = bytesOf(w, h);
+    if (heldBytes_ + bytes > kMaxHeldBytes) makeRoom(bytes);
     if (heldBytes_ + bytes > kMaxHeldBytes) return false;
     SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -83,7 +87,7 @@ bool FadedCopies::fetch(SDL_Renderer* renderer, SDL_Texture* texture) {
     const auto at =
         std::lower_bound(sources_.begin(), sources_.end(), texture,
                          [](const Source& s, SDL_Texture* t) { return lessTexture(s.texture, t); });
-    sources_.insert(at, {texture, pixels});
+    sources_.insert(at, {texture, pixels, frame_});
     heldBytes_ += bytes;
     return true;
 }
@@ -118,6 +122,28 @@ void FadedCopies::draw(const DrawOp& op, SDL_Surface* target, const SDL_Rect& cl
         else
             blendPixelAlpha(s, d, to.w);
     }
+}
+
+void FadedCopies::makeRoom(std::size_t bytes) {
+    std::vector<const Source*> idle;
+    for (const Source& s : sources_)
+        if (s.used + 1 < frame_) idle.push_back(&s);
+    std::sort(idle.begin(), idle.end(), [](const Source* a, const Source* b) { return a->used < b->used; });
+    std::vector<SDL_Texture*> gone;
+    std::size_t freed = 0;
+    for (const Source* s : idle) {
+        if (heldBytes_ - freed + bytes <= kMaxHeldBytes) break;
+        freed += bytesOf(s->pixels->w, s->pixels->h);
+        gone.push_back(s->texture);
+    }
+    if (gone.empty()) return;
+    std::sort(gone.begin(), gone.end(), lessTexture);
+    std::erase_if(sources_, [&](Source& s) {
+        if (!std::binary_search(gone.begin(), gone.end(), s.texture, lessTexture)) return false;
+        heldBytes_ -= bytesOf(s.pixels->w, s.pixels->h);
+        SDL_FreeSurface(s.pixels);
+        return true;
+    });
 }
 
 void FadedCopies::forgetDropped() {

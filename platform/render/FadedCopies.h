@@ -10,8 +10,10 @@
 //
 // Textures keep no pixels of their own, so a source is read back once, when first drawn, by copying it
 // unblended into a target texture; the copies of dropped textures are forgotten. What is held is kept
-// within kMaxHeldBytes (the pieces, effects and labels of a screen take a few megabytes); a picture past
-// that, a screen-sized one on a 4K tablet, is left to SDL rather than held twice.
+// within kMaxHeldBytes (the pieces, effects and labels of a screen take a few megabytes): to make room,
+// the copies no frame has drawn from since the one before go first (another screen's), oldest first; a
+// picture that still does not fit, a screen-sized one on a 4K tablet, is left to SDL rather than held
+// twice.
 #include <SDL.h>
 
 #include <cstdint>
@@ -41,6 +43,8 @@ public:
     /// Draws `op` (suits() and fetched) onto `target` (ARGB8888 or RGB888) within `clip` (target pixels). The
     /// renderer's queue must have been flushed, so that what it drew before is there to blend onto.
     void draw(const DrawOp& op, SDL_Surface* target, const SDL_Rect& clip) const;
+    /// A new frame begins: what is fetched from now on counts as drawn in it.
+    void nextFrame() { ++frame_; }
     /// Forgets the pixels of the textures dropped since the last call (dropTexture()).
     void forgetDropped();
     /// The pixels of `texture` are at hand.
@@ -53,14 +57,18 @@ private:
     struct Source {
         SDL_Texture* texture;
         SDL_Surface* pixels;
+        std::uint64_t used;  // the frame that last fetched it
     };
     const Source* find(SDL_Texture* texture) const;
+    /// Lets go of copies neither this frame nor the last has fetched, oldest first, until `bytes` more fit.
+    void makeRoom(std::size_t bytes);
     void clear();
 
     std::vector<Source> sources_;  // sorted by texture
     std::vector<SDL_Texture*> dropped_;
     std::uint64_t droppedAt_ = 0;
     std::size_t heldBytes_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

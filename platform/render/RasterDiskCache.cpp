@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/ReplaceAside.h"
+
 namespace engine {
 namespace {
 
@@ -51,28 +53,6 @@ std::string fileFor(std::uint64_t hash, int width, int height, int mode) {
                   static_cast<unsigned long long>(hash), width, height, mode, image->major, image->minor,
                   image->patch);
     return folder() + name;
-}
-
-// Writes `path` aside, under a name of this process and `tag`, and renames it over `path` once whole: a
-// reader, or another copy of the game keeping the same file, never sees half a file. A failed write
-// leaves the old file as it was.
-template <class Write>
-void replaceThroughAside(const std::string& path, const std::string& tag, Write write) {
-    const std::string aside =
-        path + "." + std::to_string(static_cast<long long>(getpid())) + "-" + tag + ".new";
-    std::error_code error;
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        write(out);
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(aside, error);
-            return;
-        }
-    }
-    std::filesystem::rename(aside, path, error);
-    if (error) std::filesystem::remove(aside, error);
 }
 
 // One raster file as read: its header and its pixels (an ARGB8888 surface), or no pixels when it is not

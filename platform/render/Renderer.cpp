@@ -402,8 +402,13 @@ void Renderer::fetchFadedSources() {
     Caches& c = *caches_;
     c.faded.forgetDropped();
     if (!display_.frameSurface() || !fadedCopiesOurselves_) return;
-    for (const DrawOp& op : c.ops)
-        if (FadedCopies::suits(op)) c.faded.fetch(display_.renderer(), op.texture);
+    c.faded.nextFrame();
+    // What moves is drawn every frame, what holds still only when the layer is composed: the held bytes
+    // go to the first before the second (a 3x screen's backdrop alone would take half of them).
+    for (const bool still : {false, true})
+        for (std::size_t i = 0; i < c.ops.size(); ++i)
+            if (FadedCopies::suits(c.ops[i]) && (i < c.still.size() && c.still[i]) == still)
+                c.faded.fetch(display_.renderer(), c.ops[i].texture);
 }
 
 void Renderer::executeOverLayer(const SDL_Rect& part, bool layerThere) {

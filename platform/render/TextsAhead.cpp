@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/ReplaceAside.h"
 namespace engine {
 namespace {
 
@@ -162,19 +163,9 @@ void textsFirstFrameShown(const std::string& folder) {
     std::filesystem::create_directories(folder, error);
     if (error) return;
     // Written aside and renamed, so another copy of the game never reads half a list.
-    const std::string path = folder + kListFile;
-    const std::string aside = path + "." + std::to_string(static_cast<long long>(getpid())) + ".new";
-    {
-        std::ofstream out(aside, std::ios::trunc);
+    replaceThroughAside(folder + kListFile, "texts", [&](std::ofstream& out) {
         for (const Listed& l : s.used) out << lineFor(l) << '\n';
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(aside, error);
-            return;
-        }
-    }
-    std::filesystem::rename(aside, path, error);
-    if (error) std::filesystem::remove(aside, error);
+    });
 }
 
 }  // namespace engine

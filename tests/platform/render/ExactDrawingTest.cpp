@@ -21,12 +21,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "support/RenderSupport.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::DrawingTest;
 using testsupport::fixture;
 using testsupport::Pixel;
+using testsupport::SoftTarget;
 
 namespace {
 
@@ -39,16 +41,6 @@ std::string writeArt(const char* name, const char* document) {
     std::ofstream(path) << document;
     return path.string();
 }
-
-// A software renderer of its own, for the texture cache alone.
-struct SoftTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~SoftTarget() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
 
 }  // namespace
 

@@ -164,3 +164,36 @@ TEST(FadedCopies, PicturesPastTheHeldCeilingAreLeftToSDLAndTheirBytesComeBackWhe
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frame);
 }
+
+TEST(FadedCopies, CopiesNoFrameDrewFromSinceTheLastMakeRoomForANewScreensPastTheCeiling) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    ASSERT_NE(renderer, nullptr);
+    const int side = 1536;  // two fit under the ceiling, three do not
+    std::vector<SDL_Texture*> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side));
+    FadedCopies copies;
+    copies.forgetDropped();
+    copies.nextFrame();  // the last screen draws 0 and 1
+    EXPECT_TRUE(copies.fetch(renderer, pictures[0]));
+    EXPECT_TRUE(copies.fetch(renderer, pictures[1]));
+    copies.nextFrame();  // the next draws 1 and 2: 0 was drawn the frame before, so it stays for now
+    EXPECT_TRUE(copies.fetch(renderer, pictures[1]));
+    EXPECT_FALSE(copies.fetch(renderer, pictures[2]));
+    copies.nextFrame();  // and again: 0 has gone a whole frame undrawn and makes room
+    EXPECT_TRUE(copies.fetch(renderer, pictures[1]));
+    EXPECT_TRUE(copies.fetch(renderer, pictures[2]));
+    EXPECT_FALSE(copies.holds(pictures[0]));
+    EXPECT_TRUE(copies.holds(pictures[1]));
+    EXPECT_EQ(copies.heldBytes(), 2 * static_cast<std::size_t>(side) * side * 4);
+    copies.nextFrame();  // what this frame and the last drew is never let go for a newcomer
+    EXPECT_TRUE(copies.fetch(renderer, pictures[1]));
+    EXPECT_TRUE(copies.fetch(renderer, pictures[2]));
+    EXPECT_FALSE(copies.fetch(renderer, pictures[3]));
+    EXPECT_TRUE(copies.holds(pictures[1]) && copies.holds(pictures[2]));
+    for (SDL_Texture* t : pictures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+}

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "platform/render/RasterDiskCache.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
+
+using testsupport::samePixels;
 
 namespace {
 
@@ -98,16 +101,6 @@ TEST_F(RasterDiskCacheTest, PruningRemovesTheOldestFirst) {
     SDL_Surface* newer = cachedRaster(kSvg, 4, 2, 0);
     EXPECT_NE(newer, nullptr);
     SDL_FreeSurface(newer);
-}
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h) return false;
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                        static_cast<const char*>(b->pixels) + y * b->pitch,
-                        static_cast<std::size_t>(a->w) * 4) != 0)
-            return false;
-    return true;
 }
 
 // What one start's first frame read or made, the next start reads ahead: its first frame has it even

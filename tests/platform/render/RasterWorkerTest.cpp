@@ -14,23 +14,11 @@
 #include "platform/render/RasterWorker.h"
 #include "platform/render/Sprite.h"
 #include "support/RenderSupport.h"
+#include "support/SurfacePixels.h"
 
 using namespace engine;
 using testsupport::fixture;
-
-namespace {
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h) return false;
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
-                        static_cast<std::size_t>(a->w) * 4))
-            return false;
-    return true;
-}
-
-}  // namespace
+using testsupport::samePixels;
 
 TEST(RasterWorker, EveryBatchRunsOnTheOneThreadItStartedOnce) {
     RasterWorker worker;

@@ -9,30 +9,15 @@
 
 #include "platform/render/TextCache.h"
 #include "platform/render/TextsAhead.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 
+using testsupport::samePixels;
+using testsupport::SoftTarget;
+
 namespace {
-
-struct SoftTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~SoftTarget() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
-
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
-    for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                        static_cast<const char*>(b->pixels) + y * b->pitch,
-                        static_cast<std::size_t>(a->w) * 4) != 0)
-            return false;
-    return true;
-}
 
 TextStyle titleStyle() {
     TextStyle style;
