@@ -5,6 +5,7 @@
 #include "levels/map/LevelMapRules.h"
 #include "menus/sceneflow/ClickThenLoad.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace glimmer {
 
@@ -24,7 +25,9 @@ void CameraMovement::OnEnable() {
 void CameraMovement::CameraPosUpdate() {
     if (engine::UIRect* content = container.get()) {
         engine::Vec3 p = transform().localPosition();
-        p.y = cameraYForScroll(content->anchoredPosition.y, containerStartYPos, distance, containerHeight);
+        mapY_ = cameraYForScroll(content->anchoredPosition.y, containerStartYPos, distance, containerHeight);
+        p.y = mapY_;
+        if (const auto* camera = gameObject().get<engine::Camera>()) p = camera->snappedToPixels(p);
         transform().setLocalPosition(p);
     }
     if (setstate) movement = true;

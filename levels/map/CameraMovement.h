@@ -37,13 +37,20 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    /// Follows the scroll content; bound to the scroll view's position changes.
+    /// Follows the scroll content; bound to the scroll view's position changes. The camera stands on the
+    /// whole screen pixel nearest its place on the map, so a scrolled frame moves every picture by the
+    /// same whole pixels (the renderer then moves the last frame instead of repainting it).
     void CameraPosUpdate();
+    /// Where the scroll puts the camera on the map, before it is snapped to a pixel.
+    float mapY() const { return mapY_; }
     void PopUpShow(int lStars, int lLevel, int hScore);
     /// The popup's play button: hands the level and the map's level list to the play state, loads "Play".
     void loadLevel();
     /// The popup's close button.
     void UnfreezeMap();
+
+private:
+    float mapY_ = 0;
 };
 
 }  // namespace glimmer

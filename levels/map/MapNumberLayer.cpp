@@ -1,5 +1,7 @@
 #include "levels/map/MapNumberLayer.h"
 
+#include <algorithm>
+
 #include "levels/map/DataLoader.h"
 #include "levels/map/MapLabel.h"
 #include "levels/map/NumberedButton.h"
@@ -11,22 +13,26 @@
 
 namespace glimmer {
 
-MapNumberLayer::Slot& MapNumberLayer::slot(std::size_t index) {
-    while (slots_.size() <= index) {
-        engine::GameObject& object = gameObject().scene().create("MapNumber", &gameObject());
-        auto& rect = object.add<engine::UIRect>();
-        rect.setAnchors({0, 0}, {0, 0});
-        auto& text = object.add<engine::Text>();
-        text.bold = true;
-        text.wrap = false;
-        text.outlineColor = engine::Color::hex(0x1c2468);
-        slots_.push_back({rect, text});
-    }
-    return slots_[index];
+MapNumberLayer::Slot& MapNumberLayer::slotFor(const engine::GameObject* button,
+                                              const std::vector<const engine::GameObject*>& shown) {
+    for (Slot& s : slots_)
+        if (s.button == button) return s;
+    for (Slot& s : slots_)
+        if (!s.used && std::find(shown.begin(), shown.end(), s.button) == shown.end()) return s;
+    engine::GameObject& object = gameObject().scene().create("MapNumber", &gameObject());
+    auto& rect = object.add<engine::UIRect>();
+    rect.setAnchors({0, 0}, {0, 0});
+    auto& text = object.add<engine::Text>();
+    text.bold = true;
+    text.wrap = false;
+    text.outlineColor = engine::Color::hex(0x1c2468);
+    slots_.push_back({rect, text});
+    return slots_.back();
 }
 
 void MapNumberLayer::Update() {
-    std::size_t used = 0;
+    for (Slot& s : slots_) s.used = false;
+    shown_.clear();
     const DataLoader* loader = DataLoader::Data.get();
     const std::vector<engine::Ref<engine::GameObject>>* list = !buttons.empty() ? &buttons
                                                                : loader         ? &loader->listmap
@@ -44,15 +50,20 @@ void MapNumberLayer::Update() {
             if (!button || !button->activeInHierarchy() || button->children().size() < 2) continue;
             const engine::Vec3 at = button->transform().position();
             if (at.y < camY - halfView || at.y > camY + halfView) continue;
+            if (button->children()[1]->get<MapLabel>() && button->get<NumberedButton>())
+                shown_.push_back(button);
+        }
+        for (const engine::GameObject* button : shown_) {
+            const engine::Vec3 at = button->transform().position();
             const auto* label = button->children()[1]->get<MapLabel>();
-            if (!label) continue;
             const auto* numbered = button->get<NumberedButton>();
-            if (!numbered) continue;
             const bool locked = numbered->numberLocked();
             const float mapScale = button->transform().lossyScale().y;
             const engine::Vec2 px =
                 camera->worldToScreen({at.x, at.y + (locked ? lockedOffset : openOffset) * mapScale, 0});
-            Slot& s = slot(used++);
+            Slot& s = slotFor(button, shown_);
+            s.button = button;
+            s.used = true;
             const float size = nodeSize * mapScale * ppu.y / scale;  // reference units
             s.rect->anchoredPosition = {px.x / scale, (screenH - px.y) / scale};
             s.rect->sizeDelta = {size * 1.2f, size * 0.6f};
@@ -64,10 +75,12 @@ void MapNumberLayer::Update() {
             if (!s.rect->gameObject().activeSelf()) s.rect->gameObject().setActive(true);
         }
     }
-    for (std::size_t i = used; i < slots_.size(); ++i)
-        if (engine::GameObject* o = slots_[i].rect ? &slots_[i].rect->gameObject() : nullptr;
-            o && o->activeSelf())
+    for (Slot& s : slots_) {
+        if (s.used) continue;
+        s.button = nullptr;
+        if (engine::GameObject* o = s.rect ? &s.rect->gameObject() : nullptr; o && o->activeSelf())
             o->setActive(false);
+    }
 }
 
 }  // namespace glimmer

@@ -29,9 +29,14 @@ private:
     struct Slot {
         engine::Ref<engine::UIRect> rect;
         engine::Ref<engine::Text> text;
+        const engine::GameObject* button = nullptr;  // numbered by this slot since it came into view
+        bool used = false;                           // this frame
     };
-    Slot& slot(std::size_t index);
+    // A button keeps its slot while it stays in view, so a scroll never sets a label's text (and makes
+    // its texture) again; only the buttons that come into view take the slots of those that left.
+    Slot& slotFor(const engine::GameObject* button, const std::vector<const engine::GameObject*>& shown);
     std::vector<Slot> slots_;
+    std::vector<const engine::GameObject*> shown_;
 };
 
 }  // namespace glimmer

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
@@ -29,6 +30,12 @@ Vec2 Camera::pixelsPerUnit() const {
     const float h = static_cast<float>(Screen::height());
     return {static_cast<float>(Screen::width()) / (2 * orthographicSize * aspect()),
             h / (2 * orthographicSize)};
+}
+
+Vec3 Camera::snappedToPixels(Vec3 world) const {
+    const Vec2 ppu = pixelsPerUnit();
+    if (ppu.x <= 0 || ppu.y <= 0) return world;
+    return {std::round(world.x * ppu.x) / ppu.x, std::round(world.y * ppu.y) / ppu.y, world.z};
 }
 
 Vec3 Camera::screenToWorld(Vec2 pixels) const {

@@ -28,6 +28,10 @@ public:
     /// Screen pixels per world unit across and up; they differ only when the aspect was set apart from
     /// the screen's. Zero when the size is not positive.
     Vec2 pixelsPerUnit() const;
+    /// `world` moved to the nearest point the camera can stand on to show every picture at the same
+    /// sub-pixel offset as at any other such point: across and up a whole number of screen pixels. A
+    /// camera that scrolls stands there, so a scrolled frame is the last one moved by whole pixels.
+    Vec3 snappedToPixels(Vec3 world) const;
 
     /// The active camera flagged main, else the first active one made; nullptr when there is none.
     static Camera* main();

@@ -2,15 +2,21 @@
 // tap test, the popup and the start of a level; the level spinner.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <string>
+
 #include "board/GlobalValues.h"
 #include "levels/grid/Data.h"
 #include "levels/grid/MapInf.h"
 #include "levels/map/CameraMovement.h"
+#include "levels/map/LevelMapRules.h"
 #include "levels/map/MapUI.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "support/menus/MenuSceneFixture.h"
 
 using namespace glimmer;
@@ -242,4 +248,61 @@ TEST_F(LevelMapSceneTest, TheGridShowsTheLevelFileAndStartsOnlyOpenLevels) {
     EXPECT_EQ(GlobalValues::Maps, Data::maps);
     frames(60);
     EXPECT_EQ(eng().activeScene().name(), "Play");
+}
+
+TEST_F(LevelMapSceneTest, ScrolledByFractionsOfAPixelTheCameraStandsOnWholePixelsAndTheMapMovesAsOne) {
+    openMenu();
+    openLevelMap();
+    auto* scroll = eng().find("MapScroll")->get<engine::ScrollRect>();
+    const engine::Camera& cam = *engine::Camera::main();
+    const float ppu = cam.pixelsPerUnit().y;
+    ASSERT_GT(ppu, 0);
+    engine::Vec2 lastNear, lastFar;
+    for (int step = 0; step <= 40; ++step) {
+        // Steps of a few hundredths of a pixel and then of several pixels and a fraction.
+        const float t = step <= 20 ? 0.00002f * static_cast<float>(step) : 0.0013f * static_cast<float>(step);
+        scroll->setNormalizedPosition({0, 1 - t});
+        frames(1);
+        const float drawnY = camera().transform().position().y;
+        const float onMap =
+            cameraYForScroll(camera().container->anchoredPosition.y, camera().containerStartYPos,
+                             camera().distance, camera().containerHeight);
+        SCOPED_TRACE(step);
+        EXPECT_EQ(camera().mapY(), onMap);  // the scroll's own place is kept as it was
+        EXPECT_NEAR(drawnY * ppu, std::round(drawnY * ppu), 1e-3f * std::max(1.0f, std::abs(drawnY * ppu)));
+        EXPECT_LE(std::abs(drawnY - onMap) * ppu, 0.5f + 1e-3f);
+        const engine::Vec2 nearNow = screenOf(1), farNow = screenOf(12);
+        if (step > 0) {
+            const float moved = nearNow.y - lastNear.y;
+            EXPECT_NEAR(moved, std::round(moved), 0.02f);
+            EXPECT_NEAR(farNow.y - lastFar.y, moved, 0.02f);  // every picture by the same pixels
+        }
+        lastNear = nearNow, lastFar = farNow;
+    }
+}
+
+TEST_F(LevelMapSceneTest, ALevelNumberThatStaysInViewKeepsItsLabelAsTheMapScrolls) {
+    openMenu();
+    openLevelMap();
+    auto labels = [&] {
+        std::map<std::string, const engine::GameObject*> byText;
+        for (const auto& object : eng().activeScene().objects())
+            if (object->name() == "MapNumber" && object->activeInHierarchy())
+                byText[object->get<engine::Text>()->text] = object.get();
+        return byText;
+    };
+    const auto before = labels();
+    ASSERT_TRUE(before.contains("1"));
+    auto* scroll = eng().find("MapScroll")->get<engine::ScrollRect>();
+    int kept = 0;
+    for (int step = 1; step <= 30; ++step) {
+        scroll->setNormalizedPosition({0, 1 - 0.001f * static_cast<float>(step)});
+        frames(1);
+    }
+    for (const auto& [text, object] : labels())
+        if (auto it = before.find(text); it != before.end()) {
+            EXPECT_EQ(it->second, object) << text;
+            ++kept;
+        }
+    EXPECT_GT(kept, 0);
 }
