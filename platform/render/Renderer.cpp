@@ -401,7 +401,7 @@ Renderer::LayerUse Renderer::prepareStillLayer() {
 void Renderer::fetchFadedSources() {
     Caches& c = *caches_;
     c.faded.forgetDropped();
-    if (!display_.frameSurface() || !fadedCopiesOurselves_) return;
+    if (!ownTarget()) return;  // nothing would be drawn from them
     c.faded.nextFrame();
     // What moves is drawn every frame, what holds still only when the layer is composed: the held bytes
     // go to the first before the second (a 3x screen's backdrop alone would take half of them).
