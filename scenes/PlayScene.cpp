@@ -160,7 +160,6 @@ void buildPlayScene(engine::Scene& scene) {
     engine::Text& targetText = hudLabel(hud, "TargetText", {0, -280}, 300);
     engine::Text& scoreText = hudLabel(hud, "ScoreText", {300, -280}, 300);
     levelText.still = targetText.still = true;  // set once as the level starts
-    scoreText.counting = true;                  // a new number at every clear
     auto& numbers = hud.add<NumberShow>();
     numbers.levelText = levelText;
     numbers.targetText = targetText;

@@ -571,10 +571,6 @@ std::shared_ptr<TextTexture> Renderer::textPicture(std::string_view text, const 
     return caches_->texts.get(display_.renderer(), text, style, frame_);
 }
 
-void Renderer::setTextAhead(std::string_view text, const TextStyle& style) {
-    caches_->texts.setAhead(text, style);
-}
-
 void Renderer::draw(Engine& engine) {
     ++frame_;
     // A load builds the new scene while the old one still stands, so the two never share an address.

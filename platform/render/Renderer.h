@@ -71,8 +71,6 @@ public:
     SDL_Texture* tinted(SDL_Texture* white, SDL_Surface* pixels, TintedCopies& tints, Color& color);
     /// The picture of `text` in `style`, from the cache; nullptr for empty text or without a font.
     std::shared_ptr<TextTexture> textPicture(std::string_view text, const TextStyle& style);
-    /// Loads the glyphs of `text` in `style` ahead of the strings that will show them (TextCache::setAhead).
-    void setTextAhead(std::string_view text, const TextStyle& style);
     /// Frames drawn so far; a cached picture used in a frame is stamped with it.
     std::uint64_t frame() const { return frame_; }
     /// Limits the following draws to `clip` (screen pixels); the whole screen lifts the limit.

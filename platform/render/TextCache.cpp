@@ -94,15 +94,6 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
     return entry;
 }
 
-void TextCache::setAhead(std::string_view text, const TextStyle& style) {
-    if (!ready_ || text.empty()) return;
-    if (!joinedAhead_) finishTextsAhead();
-    joinedAhead_ = true;
-    TextPixels pixels = setText(fonts_, text, clampedTextStyle(style));
-    if (pixels.fill) SDL_FreeSurface(pixels.fill);
-    if (pixels.outline) SDL_FreeSurface(pixels.outline);
-}
-
 void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
     trimToBudget(
         entries_, unusedBytes,

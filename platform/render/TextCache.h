@@ -44,9 +44,6 @@ public:
     /// cannot be opened (logged once).
     std::shared_ptr<TextTexture> get(SDL_Renderer* renderer, std::string_view text, const TextStyle& style,
                                      std::uint64_t frame);
-    /// Sets `text` in `style` and keeps no picture: the fonts it needs are opened and its characters'
-    /// glyphs loaded, so that a later string of those characters in that style costs only its setting.
-    void setAhead(std::string_view text, const TextStyle& style);
     /// Drops the pictures that nobody holds and that were not used since `olderThan`.
     void sweep(std::uint64_t olderThan);
     /// Drops, oldest first, the pictures that nobody holds and that were not used in `frame` until

@@ -130,19 +130,6 @@ void CanvasRenderer::drawImage(const UIItem& item, const ImageDraw& placed) {
     renderer_.drawQuad(texture, part, lo, hi, color, false, false, opaque);
 }
 
-void CanvasRenderer::setDigitsAhead(Text& label, const TextStyle& style) {
-    if (label.digitsSize_ == style.pixelSize && label.digitsOutline_ == style.outline &&
-        label.digitsBold_ == style.bold)
-        return;
-    label.digitsSize_ = style.pixelSize;
-    label.digitsOutline_ = style.outline;
-    label.digitsBold_ = style.bold;
-    // After the label's own words, so the digits are set in the face its strings are set in.
-    std::string sample = label.text;
-    sample.append("0123456789-");
-    renderer_.setTextAhead(sample, style);
-}
-
 void CanvasRenderer::drawText(const UIItem& item) {
     auto& label = static_cast<Text&>(*item.graphic);
     if (label.text.empty()) return;
@@ -156,7 +143,6 @@ void CanvasRenderer::drawText(const UIItem& item) {
     style.wrapWidth = label.wrap ? std::max(1, static_cast<int>(item.box.width() * s)) : 0;
     const int anchor = static_cast<int>(clampAnchor(label.alignment));
     style.align = anchor % 3;
-    if (label.counting) setDigitsAhead(label, style);
     // Reuse last frame's picture while the string and style hold; look the cache up only on a change.
     if (!label.rendered_ || !label.rendered_->matches(label.text, style))
         label.rendered_ = renderer_.textPicture(label.text, style);

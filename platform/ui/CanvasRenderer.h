@@ -11,9 +11,7 @@
 namespace engine {
 
 class Renderer;
-class Text;
 struct Raster;
-struct TextStyle;
 struct UIItem;
 
 /// The part of a picture of `art` proportions that covers a box of `box` proportions, centred: the
@@ -39,8 +37,6 @@ private:
     ImageDraw placeImage(const UIItem& item);
     void drawImage(const UIItem& item, const ImageDraw& placed);
     void drawText(const UIItem& item);
-    /// A counting label's digits set in `style` once, and again when its style changes (Text::counting).
-    void setDigitsAhead(Text& label, const TextStyle& style);
 
     Renderer& renderer_;
     std::vector<Vec2> shape_;        // fill outline, reused

@@ -33,9 +33,6 @@ public:
     bool wrap = true;        // break lines that are wider than the rect
     float outlineWidth = 0;  // reference pixels; 0 for none
     Color outlineColor = Color::black();
-    /// A number that keeps changing (a score counting up): the digits are set in the label's style as it
-    /// is first drawn, so a new number costs the setting of its string, not the loading of its glyphs.
-    bool counting = false;
     bool shadow = false;
     Vec2 shadowOffset{3, -3};  // reference pixels, y up
     Color shadowColor{0, 0, 0, 0.5f};
@@ -49,9 +46,7 @@ public:
 
 private:
     friend class CanvasRenderer;
-    std::shared_ptr<TextTexture> rendered_;   // what was drawn last, reused while nothing changes
-    int digitsSize_ = 0, digitsOutline_ = 0;  // the style the digits were set ahead in (`counting`)
-    bool digitsBold_ = false;
+    std::shared_ptr<TextTexture> rendered_;  // what was drawn last, reused while nothing changes
     Rect drawnRect_;
 };
 

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Display.h"
 #include "platform/render/GUI.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -177,42 +172,6 @@ TEST_F(UIDraw, AnOutlineDrawsAroundTheGlyphs) {
     label.outlineWidth = 6;
     frames(1);
     EXPECT_GT(darkPixels(), 200);
-}
-
-TEST_F(UIDraw, ACountingLabelShowsItsNumbersAsAPlainOneDoesAndKeepsNoPictureOfTheDigitsSetAhead) {
-    // The numbers a score passes through, on a fresh engine each way: its fonts and glyphs are new.
-    auto shown = [&](bool counting, std::size_t& texts) {
-        open();
-        GameObject& object = scene().create("score", &canvas());
-        object.add<UIRect>().place({0.5f, 0.5f}, {}, {400, 200});
-        Text& label = object.add<Text>("SCORE\n0");
-        label.fontSize = 50;
-        label.wrap = false;
-        label.outlineWidth = 3;
-        label.color = Color::hex(0xfff6d8);
-        label.outlineColor = Color::hex(0x3a1670);
-        label.counting = counting;
-        std::vector<Uint32> pixels;
-        for (const char* score : {"0", "40", "1290", "98765", "-7"}) {
-            label.text = std::string("SCORE\n") + score;
-            frames(2);  // the second draws the tinted copies
-            std::vector<Uint32> area(200 * 100);
-            const SDL_Rect r{170, 430, 200, 100};
-            SDL_RenderReadPixels(Display::of(eng())->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, area.data(),
-                                 200 * 4);
-            pixels.insert(pixels.end(), area.begin(), area.end());
-        }
-        texts = stats().cachedTexts;
-        return pixels;
-    };
-    std::size_t plainTexts = 0, countingTexts = 0;
-    const std::vector<Uint32> plain = shown(false, plainTexts);
-    const std::vector<Uint32> counting = shown(true, countingTexts);
-    EXPECT_TRUE(plain == counting);
-    EXPECT_GT(std::count(plain.begin(), plain.end(), 0xff000000u), 0);  // the words do not fill it all
-    EXPECT_LT(std::count(plain.begin(), plain.end(), 0xff000000u), static_cast<long>(plain.size()));
-    EXPECT_EQ(countingTexts, plainTexts);
-    EXPECT_EQ(countingTexts, 5u);
 }
 
 TEST_F(UIDraw, OverlayIsDrawnOverTheUIWithLowerDepthInFront) {
