@@ -42,6 +42,7 @@ using Clock = bench::ThreadClock;  // the frame's own processor time
 using bench::kFrame;
 
 constexpr int kCascadeFrames = 90;
+constexpr int kDragFrames = 20;     // the markers shown to the chain let go
 constexpr int kScrollFrames = 180;  // each way: three seconds end to end
 
 double timedFrame(engine::Engine& eng) {
@@ -83,10 +84,13 @@ void BM_DrawnCascade(benchmark::State& state) {
             engine::RasterWorker::shared().drain();
         }
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
-        eng->frame(kFrame);  // the markers show
-        // A power shows for at least the drag of the chain that sets it off: the worker's time for the
-        // art a power brings (the level holds it only from the first power on).
-        engine::RasterWorker::shared().drain();
+        // A power shows for at least the drag of the chain that sets it off, a third of a second at the
+        // quickest: the worker's time for the art a power brings (the level holds it only from the first
+        // power on), and the frames in which the level turns what the worker made into textures.
+        for (int i = 0; i < kDragFrames; ++i) {
+            eng->frame(kFrame);
+            engine::RasterWorker::shared().drain();
+        }
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
