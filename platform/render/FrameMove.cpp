@@ -96,16 +96,32 @@ void moveFramePixels(SDL_Surface& frame, SDL_Point by, const std::vector<SDL_Rec
     const int bytes = frame.format->BytesPerPixel;
     auto* pixels = static_cast<Uint8*>(frame.pixels);
     const int fromX = std::max(0, -by.x), toX = std::max(0, by.x);
+    auto at = [&](int y, int x) { return pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch + x * bytes; };
+    // `n` rows from `to` on, in the order rows are taken: without a sideways move they lie one after the
+    // other (their pitch's padding with them), and one copy of the block is quicker than one a row.
+    auto moveRows = [&](int to, int n) {
+        if (by.x == 0) {
+            const int top = by.y > 0 ? to - n + 1 : to;
+            std::memmove(at(top, 0), at(top - by.y, 0), static_cast<std::size_t>(n) * frame.pitch);
+            return;
+        }
+        const int step = by.y > 0 ? -1 : 1;
+        for (int k = 0; k < n; ++k, to += step)
+            std::memmove(at(to, toX), at(to - by.y, fromX), static_cast<std::size_t>(w) * bytes);
+    };
     // Rows are taken in the order that reads each before it is written over; a row left out is only not
     // written, so it is still there to be read.
+    int runFrom = 0, runRows = 0;
     for (int i = 0; i < h; ++i) {
         const int to = by.y > 0 ? frame.h - 1 - i : i;
-        const int from = to - by.y;
-        if (spannedRow(repainted, to, frame.w)) continue;
-        std::memmove(pixels + static_cast<std::ptrdiff_t>(to) * frame.pitch + toX * bytes,
-                     pixels + static_cast<std::ptrdiff_t>(from) * frame.pitch + fromX * bytes,
-                     static_cast<std::size_t>(w) * bytes);
+        if (spannedRow(repainted, to, frame.w)) {
+            if (runRows > 0) moveRows(runFrom, runRows);
+            runRows = 0;
+            continue;
+        }
+        if (runRows++ == 0) runFrom = to;
     }
+    if (runRows > 0) moveRows(runFrom, runRows);
 }
 
 }  // namespace engine

@@ -64,6 +64,8 @@ TEST(FrameMove, RowsSpannedByARepaintedRectangleAreNeitherMovedNorWrittenOver) {
          {{-5, 8, kWidth + 10, 2}, {0, 0, kWidth, 1}},
          {0, 8, 9}},
         {"a rectangle short of the frame's width moves its rows", {0, -2}, {{1, 0, kWidth - 1, 3}}, {}},
+        {"moved sideways and up", {2, -1}, {{0, 0, kWidth, 2}}, {0, 1}},
+        {"moved sideways and down", {-1, 2}, {{0, 7, kWidth, 3}}, {7, 8, 9}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -73,9 +75,12 @@ TEST(FrameMove, RowsSpannedByARepaintedRectangleAreNeitherMovedNorWrittenOver) {
             const bool kept = std::find(k.keptRows.begin(), k.keptRows.end(), y) != k.keptRows.end();
             const int from = y - k.by.y;
             if (!kept && (from < 0 || from >= kHeight)) continue;  // uncovered: stale, repainted
-            for (int x = 0; x < kWidth; ++x)
-                ASSERT_EQ(at(*frame, x, y), static_cast<Uint32>(100 * (kept ? y : from) + x))
+            for (int x = 0; x < kWidth; ++x) {
+                const int fromX = kept ? x : x - k.by.x;
+                if (fromX < 0 || fromX >= kWidth) continue;
+                ASSERT_EQ(at(*frame, x, y), static_cast<Uint32>(100 * (kept ? y : from) + fromX))
                     << "row " << y << " column " << x;
+            }
         }
         SDL_FreeSurface(frame);
     }
