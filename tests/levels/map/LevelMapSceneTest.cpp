@@ -318,9 +318,16 @@ TEST_F(LevelMapSceneTest, ButtonsFarFromTheCameraAreLeftOutOfTheDrawingAndBackAS
     };
     // From the top to the bottom in jumps, and back up: wherever the camera stands, each button within the
     // view and a screen's height beyond it draws, and those two screens and more away do not.
-    for (float place : {1.0f, 0.7f, 0.3f, 0.0f, 0.55f, 1.0f}) {
+    engine::GameObject& world = *eng().find("MapWorld");
+    // The last place leaves the camera where it was and moves the map itself two screens down.
+    for (float place : {1.0f, 0.7f, 0.3f, 0.0f, 0.55f, 1.0f, -1.0f}) {
         SCOPED_TRACE(place);
-        scroll->setNormalizedPosition({0, place});
+        if (place >= 0) {
+            scroll->setNormalizedPosition({0, place});
+        } else {
+            const engine::Vec3 at = world.transform().position();
+            world.transform().setPosition({at.x, at.y - 4 * half, at.z});
+        }
         frames(1);
         const float cameraY = camera().transform().position().y;
         int on = 0;
@@ -336,5 +343,4 @@ TEST_F(LevelMapSceneTest, ButtonsFarFromTheCameraAreLeftOutOfTheDrawingAndBackAS
         }
         EXPECT_LT(on, 150);
     }
-    EXPECT_TRUE(faceOn(1));
 }
