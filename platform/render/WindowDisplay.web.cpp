@@ -19,8 +19,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SpareTime.h"
 #include "platform/render/Display.h"
-#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowEvents.h"
 
@@ -64,19 +64,26 @@ EM_JS(void, watchBackAndLeaving, (), {
 });
 // clang-format on
 
-// The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
-// without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
-// repaints only what changed, where WebGL redraws the whole canvas every frame. The page says what it
-// found on an earlier visit, or that a first visit draws in software (Module.engineWebGL,
-// web/page/page.js); without its word the question is put here. The page may also ask for one
-// (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the log.
+// WebGL wherever the page has it, SwiftShader (WebGL drawn in software) included: unlike the desktop's
+// llvmpipe, which draws in the game's own process, the browser draws WebGL in its GPU process, beside
+// the page's thread, and that thread is what a phone is short of. Measured in headless Chromium on this
+// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn: WebGL
+// 2.5-3.4 ms, software 6.5-8.1 ms; at 4x CPU throttling 13-16 ms against 22-24 ms (30-36 fps against
+// 27-29). Unthrottled, SwiftShader's own drawing of the whole canvas holds WebGL to 50-56 fps where
+// software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
+// So software draws only where WebGL is missing or refused, and on a first visit until the page has
+// asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then
+// the Renderer moves to WebGL at the next scene change (replaceRenderer()).
+// The page says what it found (Module.engineWebGL); without its word the question is put here. The
+// page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; what was
+// found, for the log.
 // clang-format off
-EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
+EM_JS(int, pageWantsSoftware, (char* name, int size), {
     var found = "";
     var software = 0;
     if (Module.engineWebGL) {
         found = Module.engineWebGL.found + " (asked by the page)";
-        software = Module.engineWebGL.software ? 1 : 0;
+        software = Module.engineWebGL.webgl ? 0 : 1;
     } else {
         try {
             var probe = document.createElement("canvas").getContext("webgl");
@@ -86,12 +93,12 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
             } else {
                 var info = probe.getExtension("WEBGL_debug_renderer_info");
                 found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
-                software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;
                 var lose = probe.getExtension("WEBGL_lose_context");
                 if (lose) lose.loseContext();
             }
         } catch (e) {
             found = "WebGL refused: " + e;
+            software = 1;
         }
     }
     if (Module.engineRenderer === "webgl") software = 0;
@@ -149,6 +156,28 @@ EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), 
 });
 // clang-format on
 
+// A first visit draws in software until the page has asked for WebGL (web/page/page.js); then WebGL
+// waits to take over (1), unless it is missing or refused, or the page asked for software (0).
+// clang-format off
+EM_JS(int, pageOffersWebGL, (), {
+    var found = Module.engineWebGL;
+    return found && found.asked && found.webgl && Module.engineRenderer !== "software" ? 1 : 0;
+});
+
+// A canvas that has had a 2D context cannot give a WebGL one: a fresh one takes its place in the page,
+// as it stands (its id, by which SDL finds it, its style and attributes; no context yet), while no SDL
+// window is on it. SDL's window made next binds its events to it, and WebGL's context is made on it.
+EM_JS(void, putFreshCanvas, (), {
+    var old = Module.canvas;
+    var fresh = old.cloneNode(false);
+    var focused = document.activeElement === old;
+    old.parentNode.replaceChild(fresh, old);
+    Module.canvas = fresh;
+    Module.engineUpload = null;
+    if (focused) fresh.focus();
+});
+// clang-format on
+
 // The window whose frames are handed to the canvas that way; null while WebGL draws.
 SDL_Window* uploadedWindow = nullptr;
 
@@ -159,24 +188,14 @@ public:
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
-        // The size asked for only holds until the page's style sizes the canvas (at once).
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
-                                   config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
         // A canvas that has drawn with one context cannot take another, so the renderers are not timed
-        // on it one after the other as in the desktop's trial: the choice is made on what WebGL draws with.
+        // on it one after the other as in the desktop's trial: the choice is made on what was measured.
         char gl[160] = {};
-        const bool software = webglDrawsInSoftware(gl, sizeof gl) != 0;
-        if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        const bool software = pageWantsSoftware(gl, sizeof gl) != 0;
+        // The size asked for only holds until the page's style sizes the canvas (at once).
+        open(config.width, config.height, !software);
         EM_ASM({ performance.mark("engine:renderer made"); });
-        if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
-        keepsFrame_ = rendererName() == "software";
-        if (keepsFrame_) uploadedWindow = window_;
-        log("renderer: " + rendererName() + " (WebGL: " + gl +
-            (software ? ", which draws in software)" : ")"));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        log("renderer: " + rendererName() + " (WebGL: " + gl + ")");
         last_ = SDL_GetPerformanceCounter();
         scriptStep_ = config.headlessFrameSeconds;
         pageEngine = nullptr;
@@ -190,6 +209,27 @@ public:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool rendererWaiting() const override {
+        return keepsFrame_ && !replaceTried_ && !pointerDown() && pageOffersWebGL() != 0;
+    }
+    // The page moves to WebGL: the software window and its canvas go, a fresh canvas and a WebGL window
+    // take their place (software again if WebGL fails after all), drawn in full from the next frame.
+    bool replaceRenderer() override {
+        replaceTried_ = true;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        uploadedWindow = nullptr;
+        SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
+        SDL_DestroyWindow(std::exchange(window_, nullptr));
+        putFreshCanvas();
+        open(w, h, pageOffersWebGL() != 0);
+        log("renderer replaced: " + rendererName());
+        uploadedPixels_ = nullptr;
+        canvasCopy_.clear();
+        redraw_ = true;
+        return true;
     }
 
     void pollEvents(Engine& engine) override {
@@ -259,6 +299,29 @@ public:
     }
 
 private:
+    // The window on the page's canvas, `width` x `height` CSS pixels, and its renderer: WebGL when
+    // `webgl` and it can be had, else software.
+    void open(int width, int height, bool webgl) {
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
+        if (webgl) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
+        keepsFrame_ = rendererName() == "software";
+        if (keepsFrame_) uploadedWindow = window_;
+        EM_ASM({ Module.engineRendererName = UTF8ToString($0); }, rendererName().c_str());
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+    // A finger or a button is down: a canvas taken from under it would lose the rest of its gesture.
+    static bool pointerDown() {
+        if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+            if (SDL_GetNumTouchFingers(SDL_GetTouchDevice(i)) > 0) return true;
+        return false;
+    }
+
     // Hands the canvas what the software renderer changed in the frame (see putFrameRects); false when
     // the frame is not in the byte order that needs (then SDL presents it).
     bool uploadChanges(const Renderer* r) {
@@ -315,12 +378,13 @@ private:
     double scriptStep_ = 1.0 / 60;
     bool redraw_ = true;
     bool shownOnce_ = false;
+    bool replaceTried_ = false;  // once: a WebGL that failed is not asked again at every scene change
     int presented_ = 0;
     std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 
-    // The page has no thread for rasterising: what a scene makes ahead is made in what is left of a calm
-    // frame (a frame whose own work took half of a 60 Hz frame or more lends nothing).
-    void lendSpareTime() { RasterWorker::shared().useSpareTime(frameStart_ + std::chrono::milliseconds(8)); }
+    // The page has no threads: what is made ahead (rasters, sounds) is made in what is left of a frame,
+    // each piece only if its foreseen cost fits (SpareTime).
+    void lendSpareTime() { SpareTime::lendAll(frameStart_); }
     bool showed_ = true;
     std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
     std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order
