@@ -7,7 +7,7 @@
 namespace glimmer {
 
 float mapButtonReach(float orthographicSize) {
-    return 3 * orthographicSize + 1;
+    return 2 * orthographicSize + 1;
 }
 
 void MapCulling::showNear(const std::vector<engine::Ref<engine::GameObject>>& buttons, float cameraY,

@@ -1,8 +1,8 @@
 #pragma once
 // The level map has three hundred buttons of four sprites each, and a screen shows about thirty of them;
 // the renderer would still sort and place every one each frame of a scroll. So the sprites of the buttons
-// far above or below the camera are switched off, and on again while they are still a screen's height
-// away: what scrolls in next is drawn as it always was, and is there a frame ahead for the art made ahead.
+// far above or below the camera are switched off, and on again while they are still half a screen's height
+// away: what scrolls in next is drawn as it always was, and is there frames ahead for the art made ahead.
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +12,7 @@
 namespace glimmer {
 
 /// How far from the camera, in world units, a button's sprites stay on: the view's half height
-/// (`orthographicSize`), a whole view more, and a button to spare.
+/// (`orthographicSize`), half a view more, and a button to spare.
 float mapButtonReach(float orthographicSize);
 
 class MapCulling {

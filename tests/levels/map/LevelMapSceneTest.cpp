@@ -317,7 +317,7 @@ TEST_F(LevelMapSceneTest, ButtonsFarFromTheCameraAreLeftOutOfTheDrawingAndBackAS
         return button(level).children()[0]->get<engine::SpriteRenderer>()->isActiveAndEnabled();
     };
     // From the top to the bottom in jumps, and back up: wherever the camera stands, each button within the
-    // view and a screen's height beyond it draws, and those two screens and more away do not.
+    // view and half a screen's height beyond it draws, and those a screen and a half away and more do not.
     engine::GameObject& world = *eng().find("MapWorld");
     // The last place leaves the camera where it was and moves the map itself two screens down.
     for (float place : {1.0f, 0.7f, 0.3f, 0.0f, 0.55f, 1.0f, -1.0f}) {
@@ -333,10 +333,10 @@ TEST_F(LevelMapSceneTest, ButtonsFarFromTheCameraAreLeftOutOfTheDrawingAndBackAS
         int on = 0;
         for (int level = 1; level <= 300; ++level) {
             const float away = std::abs(button(level).transform().position().y - cameraY);
-            if (away <= 3 * half) {
+            if (away <= 2 * half) {
                 EXPECT_TRUE(faceOn(level)) << "level " << level;
             }
-            if (away > 4 * half + 1) {
+            if (away > 3 * half) {
                 EXPECT_FALSE(faceOn(level)) << "level " << level;
             }
             on += faceOn(level);
