@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/audio/DeviceMixer.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -19,7 +20,7 @@ Audio& Audio::of(const Engine& engine) {
     return *audio;
 }
 
-Audio::Audio(bool device, Clock clock) : clock_(std::move(clock)) {
+Audio::Audio(bool device, Clock clock, bool renderThread) : clock_(std::move(clock)), renders_(renderThread) {
     if (device) openDevice();
 }
 
@@ -120,6 +121,29 @@ void Audio::startReadyVoices() {
         channel.waiting = false;
         if (busy(channel, t))
             startOnMixer(i);  // a short sound whose time ran out while it was made stays silent
+    }
+}
+
+void Audio::queueAskedForAhead() {
+    const std::vector<std::weak_ptr<const AudioClip>> asked = SoundBank::takeAskedFor();
+    if (!mixer_ || !renders_.threadless()) return;  // a thread makes a first play's samples beside the frames
+    for (const std::weak_ptr<const AudioClip>& weak : asked) {
+        const auto clip = weak.lock();
+        if (!clip || clip->sampleCount() == 0 || clip->length() > kAheadSeconds || convertedChunk(*clip))
+            continue;
+        // Each step finds out again whether it is still wanted: a play may have made it first.
+        makeAhead_.post(static_cast<double>(clip->sampleCount()), [this, weak] {
+            const auto held = weak.lock();
+            if (!held || convertedChunk(*held)) return false;
+            const bool made = !held->ready();
+            held->samples();
+            convertAhead_.post(static_cast<double>(held->sampleCount()), [this, weak] {
+                const auto later = weak.lock();
+                if (!later || !mixer_ || convertedChunk(*later)) return false;
+                return chunkFor(later) != nullptr;
+            });
+            return made;
+        });
     }
 }
 

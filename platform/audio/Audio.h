@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipRenderQueue.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/SpareTime.h"
 
 namespace engine {
 
@@ -46,6 +47,10 @@ class Engine;
 
 /// An engine module: the assembling layer installs it so that sources find it. At each frame's start
 /// it starts the voices whose synthesised clips have just been made (see ClipRenderQueue).
+/// Without a thread to make them beside the frames (the page), a clip's first play would make its
+/// samples in the frame that plays it: there the short clips a scene asked the sound bank for as it
+/// was built (its effects; not the music, longer, which its scene starts at once anyway) are made and
+/// converted for the device ahead, in the frames' spare time (SpareTime), one step at a time.
 class Audio final : public EngineModule {
 public:
     /// The mixer installed in `engine`; asserts that there is one.
@@ -58,17 +63,31 @@ public:
     static constexpr std::size_t kRecordSize = 64;
 
     /// Opens the device (44100 Hz, 16-bit, stereo or mono) when `device` is true and one can be had;
-    /// otherwise, or when that fails (logged once), runs silent.
-    Audio(bool device, Clock clock);
+    /// otherwise, or when that fails (logged once), runs silent. `renderThread` false makes clips on the
+    /// calling thread, as a build without threads does.
+    Audio(bool device, Clock clock, bool renderThread = true);
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    void pollEvents(Engine&) override { startReadyVoices(); }
+    void pollEvents(Engine&) override {
+        startReadyVoices();
+        queueAskedForAhead();
+    }
     /// Starts on the device the voices waiting for clips that are ready now.
     void startReadyVoices();
     /// Nothing is being synthesised for a voice.
     bool rendersIdle() const { return renders_.idle(); }
+    /// Clips at most this long are made ahead where there is no thread to make them (see above).
+    static constexpr float kAheadSeconds = 3;
+    /// Where clips are made on the frame loop's thread (no thread to be had), queues the short clips the
+    /// sound bank handed out since the last call to be made and converted in spare time; otherwise lets
+    /// the list go. Once a frame, from pollEvents.
+    void queueAskedForAhead();
+    /// The device holds `clip` converted already: a play starts it with no work in the frame.
+    bool converted(const AudioClip& clip) const { return convertedChunk(clip) != nullptr; }
+    /// The steps of making clips ahead still queued: samples to make, and samples to convert.
+    std::size_t aheadQueued() const { return makeAhead_.queued() + convertAhead_.queued(); }
 
     bool hasDevice() const { return mixer_ != nullptr; }
     /// The device's channels (tests read what plays there); null without a device.
@@ -134,6 +153,9 @@ private:
     std::array<PlayedSound, kRecordSize> record_{};
     std::uint64_t nextSequence_ = 0;
     ClipRenderQueue renders_;
+    // Last, so they go first: their steps name this mixer.
+    SpareTime makeAhead_{"sound"};                // samples by the sample
+    SpareTime convertAhead_{"sound conversion"};  // conversion for the device, by the sample
 };
 
 }  // namespace engine

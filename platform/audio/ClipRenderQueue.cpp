@@ -22,16 +22,19 @@ void ClipRenderQueue::request(const std::shared_ptr<const AudioClip>& clip) {
         return !p.owner_before(clip) && !clip.owner_before(p);
     };
     if (std::any_of(pending_.begin(), pending_.end(), same)) return;
-    if (!worker_.joinable()) {
+    if (!worker_.joinable() && !threadless_) {
         try {
             worker_ = std::thread([this] { work(); });
         } catch (const std::system_error&) {
-            // No thread to be had: made here and now, handed over at the next delivery as usual.
-            std::vector<float> samples = clip->renderFunction()();
-            std::lock_guard lock(mutex_);
-            done_.push_back({clip, std::move(samples)});
-            return;
+            threadless_ = true;  // not asked again: each refusal is a thrown exception
         }
+    }
+    if (threadless_) {
+        // Made here and now, handed over at the next delivery as usual.
+        std::vector<float> samples = clip->renderFunction()();
+        std::lock_guard lock(mutex_);
+        done_.push_back({clip, std::move(samples)});
+        return;
     }
     pending_.push_back(clip);
     {

@@ -17,7 +17,8 @@ namespace engine {
 
 class ClipRenderQueue {
 public:
-    ClipRenderQueue() = default;
+    /// `threaded` false behaves as a build without threads does (a test's stand-in for the page).
+    explicit ClipRenderQueue(bool threaded = true) : threadless_(!threaded) {}
     /// Waits for the clip being rendered, if any; the ones still queued are dropped.
     ~ClipRenderQueue();
     ClipRenderQueue(const ClipRenderQueue&) = delete;
@@ -30,6 +31,9 @@ public:
     int deliver();
     /// Nothing queued, being rendered or waiting to be delivered.
     bool idle() const;
+    /// A request found no thread to be had (a build without threads): clips are made on the calling
+    /// thread, at once, from then on.
+    bool threadless() const { return threadless_; }
 
 private:
     struct Job {
@@ -50,7 +54,8 @@ private:
     std::vector<std::weak_ptr<const AudioClip>> pending_;  // requested, not ready yet; main thread only
     bool rendering_ = false;
     bool stopping_ = false;
-    std::thread worker_;  // started with the first request
+    bool threadless_ = false;  // main thread only
+    std::thread worker_;       // started with the first request
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynth.h"
@@ -39,11 +40,27 @@ void SoundBank::add(std::shared_ptr<const AudioClip> clip) {
     clips_[std::move(name)] = std::move(clip);
 }
 
+namespace {
+std::vector<std::weak_ptr<const AudioClip>>& askedFor() {
+    static std::vector<std::weak_ptr<const AudioClip>> clips;
+    return clips;
+}
+}  // namespace
+
 std::shared_ptr<const AudioClip> SoundBank::clip(std::string_view name) {
-    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    if (auto found = clips_.find(name); found != clips_.end()) {
+        std::vector<std::weak_ptr<const AudioClip>>& asked = askedFor();
+        if (asked.size() >= kAskedForKept) asked.erase(asked.begin());
+        asked.push_back(found->second);
+        return found->second;
+    }
     if (reportedMissing_.emplace(name).second)
         logWarning("Sound '" + std::string(name) + "' couldn't be found");
     return nullptr;
+}
+
+std::vector<std::weak_ptr<const AudioClip>> SoundBank::takeAskedFor() {
+    return std::exchange(askedFor(), {});
 }
 
 std::vector<std::string> SoundBank::names() const {

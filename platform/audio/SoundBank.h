@@ -22,8 +22,13 @@ public:
     /// Adds or replaces a clip.
     void add(std::shared_ptr<const AudioClip> clip);
 
-    /// The clip of that name, or nullptr (logged once per name).
+    /// The clip of that name, or nullptr (logged once per name). A scene asks for the clips it may play
+    /// as it is built: each one handed out is noted for takeAskedFor().
     std::shared_ptr<const AudioClip> clip(std::string_view name);
+    /// The clips any bank handed out since the last call, oldest first (the latest kAskedForKept), for
+    /// the mixer to make ahead of their first play (Audio).
+    static std::vector<std::weak_ptr<const AudioClip>> takeAskedFor();
+    static constexpr std::size_t kAskedForKept = 256;
     bool has(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }

@@ -71,7 +71,11 @@ bool RasterWorker::threaded() {
 void RasterWorker::post(RasterJobPtr job) {
     if (!start()) {
         // Run by its owner's wait(), or in a frame's spare time; a job its owner lets go is not made.
-        spare_.push_back(job);
+        const double pixels = job->pixels_;
+        spare_.post(pixels, [weak = std::weak_ptr<RasterJob>(job)] {
+            const RasterJobPtr held = weak.lock();
+            return held && held->runHere();
+        });
         return;
     }
     {
@@ -91,16 +95,6 @@ void RasterWorker::postUrgent(std::function<void()> work) {
         urgent_.push_back(std::move(work));
     }
     wake_.notify_one();
-}
-
-bool RasterWorker::useSpareTime(std::chrono::steady_clock::time_point until) {
-    bool ran = false;
-    while (!spare_.empty() && std::chrono::steady_clock::now() < until) {
-        const RasterJobPtr job = spare_.front().lock();
-        spare_.pop_front();
-        if (job && job->runHere()) ran = true;
-    }
-    return ran;
 }
 
 void RasterWorker::drain() {

@@ -9,8 +9,9 @@
 //    urgent ones first.
 //  * Without a thread to be had (the page has none) nothing runs behind the caller's back: an urgent job
 //    runs at once on the calling thread, and background work waits until its owner asks for it
-//    (RasterJob::wait) or the frame loop lends it the rest of a frame (useSpareTime), so what a scene
-//    makes ahead is made while the screen is calm rather than in the frame that first shows it.
+//    (RasterJob::wait) or the frame loop lends it what is left of a frame (core/SpareTime: a job starts
+//    only if its foreseen cost, learnt from its size in pixels, fits), so what a scene makes ahead is
+//    made beside the frames rather than in the frame that first shows it, and never makes one long.
 //  * The worker shares only the queue and the jobs with the main thread.
 // When it may be called: post() and wait() from the main thread; the jobs themselves from either.
 #include <atomic>
@@ -22,13 +23,17 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/SpareTime.h"
+
 namespace engine {
 
 /// One piece of background work, run once: on the worker, or by wait() on the caller's thread when
 /// the worker has not taken it yet.
 class RasterJob {
 public:
-    explicit RasterJob(std::function<void()> work) : work_(std::move(work)) {}
+    /// `pixels`: the size of the raster it makes, by which a build without threads foresees its cost.
+    explicit RasterJob(std::function<void()> work, double pixels = 1)
+        : work_(std::move(work)), pixels_(pixels) {}
     /// The work has run.
     bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
     /// Runs the work here if nobody has started it, else waits until it is done.
@@ -40,6 +45,7 @@ private:
     /// Runs the work unless another thread has started it; false then.
     bool runHere();
     std::function<void()> work_;
+    double pixels_;
     std::atomic<int> state_{kQueued};
     std::mutex lock_;
     std::condition_variable finished_;
@@ -65,10 +71,10 @@ public:
     /// Runs `work` on the worker ahead of the queued background jobs; without a thread, runs it now.
     void postUrgent(std::function<void()> work);
 
-    /// Without a thread: runs background jobs still wanted on the calling thread, oldest first, starting
-    /// each only before `until` (a job is not cut short). True if one ran. With a thread it does nothing:
-    /// the worker has the jobs.
-    bool useSpareTime(std::chrono::steady_clock::time_point until);
+    /// Without a thread: runs background jobs still wanted on the calling thread, oldest first among
+    /// those foreseen to end before `until` (a job is not cut short). True if one ran. With a thread it
+    /// does nothing: the worker has the jobs. (A frame lends this through SpareTime::lendAll.)
+    bool useSpareTime(std::chrono::steady_clock::time_point until) { return spare_.lend(until); }
 
     /// Waits until the worker has nothing queued or running (at once without a thread). For head-less
     /// runs and tests that stand for the real time a player gives the worker (a menu looked at).
@@ -96,7 +102,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> urgent_;
     std::deque<RasterJobPtr> background_;
-    std::deque<std::weak_ptr<RasterJob>> spare_;  // without a thread: the jobs for the frames' spare time
+    SpareTime spare_{"raster"};  // without a thread: the jobs for the frames' spare time
     std::condition_variable idle_;
     bool busy_ = false;  // a job is running on the worker
     bool stop_ = false;

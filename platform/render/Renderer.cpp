@@ -376,7 +376,8 @@ bool Renderer::moveLastFrame(const SDL_Rect& screen) {
     c.damage.compare(now, was, c.dropped, screen, by);
     if (c.damage.full()) return false;
     SDL_RenderFlush(display_.renderer());  // the last frame's drawing is all there before it moves
-    moveFramePixels(*frame, by);
+    // What the damage covers from side to side is painted anew: it is not moved.
+    moveFramePixels(*frame, by, c.damage.rects());
     ++framesMoved_;
     return true;
 }

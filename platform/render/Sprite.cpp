@@ -477,12 +477,16 @@ std::unique_ptr<PendingRaster> Sprite::rasteriseLater(const RasterRequest& reque
     state->sprite = request.sprite;
     state->work = request.sprite.planRaster(request.width, request.height);
     std::weak_ptr<PendingRaster::State> weak = state;
-    state->job = std::make_shared<RasterJob>([weak] {
-        if (auto s = weak.lock()) {
-            decodeRaster(s->work);
-            s->opaque = s->work.surface && everyPixelCovers(*s->work.surface);
-        }
-    });
+    const double pixels =
+        static_cast<double>(request.width) * (request.height > 0 ? request.height : request.width);
+    state->job = std::make_shared<RasterJob>(
+        [weak] {
+            if (auto s = weak.lock()) {
+                decodeRaster(s->work);
+                s->opaque = s->work.surface && everyPixelCovers(*s->work.surface);
+            }
+        },
+        pixels);
     if (state->work.decode) RasterWorker::shared().post(state->job);
     return std::make_unique<PendingRaster>(std::move(state));
 }

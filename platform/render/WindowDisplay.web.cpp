@@ -19,8 +19,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SpareTime.h"
 #include "platform/render/Display.h"
-#include "platform/render/RasterWorker.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowEvents.h"
 
@@ -413,9 +413,9 @@ private:
     int presented_ = 0;
     std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 
-    // The page has no thread for rasterising: what a scene makes ahead is made in what is left of a calm
-    // frame (a frame whose own work took half of a 60 Hz frame or more lends nothing).
-    void lendSpareTime() { RasterWorker::shared().useSpareTime(frameStart_ + std::chrono::milliseconds(8)); }
+    // The page has no threads: what is made ahead (rasters, sounds) is made in what is left of a frame,
+    // each piece only if its foreseen cost fits (SpareTime).
+    void lendSpareTime() { SpareTime::lendAll(frameStart_); }
     bool showed_ = true;
     std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
     std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order

@@ -13,9 +13,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/DeviceMixer.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SpareTime.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
 
@@ -477,4 +479,91 @@ TEST(AudioDevice, ADeviceThatWillNotOpenIsLoggedOnceAndTheMixerKeepsTime) {
     EXPECT_TRUE(audio.isPlaying(voice));
     now = 1.5;
     EXPECT_FALSE(audio.isPlaying(voice));
+}
+
+// --- without a thread to make clips (the page): the effects a scene asked for are made ahead ---
+
+namespace {
+
+// Lends the mixer's steps made ahead frame after frame until none is left (at most `frames`).
+int lendUntilMade(const Audio& audio, int frames = 200) {
+    int lent = 0;
+    while (audio.aheadQueued() > 0 && lent < frames) {
+        SpareTime::lendAll(SpareTime::Clock::now());
+        ++lent;
+    }
+    return lent;
+}
+
+}  // namespace
+
+TEST_F(DeviceAudio, WithoutARenderThreadTheEffectsAskedForAreMadeAndConvertedBeforeTheirFirstPlay) {
+    double now = 0;
+    Audio audio(
+        true, [&] { return now; }, false);
+    ASSERT_TRUE(audio.hasDevice());
+    SoundBank::takeAskedFor();  // what earlier tests asked for
+    auto renders = std::make_shared<int>(0);
+    auto synthesised = [&](const char* name, double seconds) {
+        const auto count = static_cast<std::size_t>(seconds * AudioClip::kSampleRate);
+        return std::make_shared<const AudioClip>(name, count, [renders, count] {
+            ++*renders;
+            return std::vector<float>(count, 0.25f);
+        });
+    };
+    SoundBank bank;
+    bank.add(synthesised("pop", 0.3));
+    bank.add(synthesised("loop", 16));  // music: its scene plays it as it starts
+    const auto pop = bank.clip("pop"), loop = bank.clip("loop");
+    // A frame ends before the first step: nothing is made in the frame that asked.
+    audio.queueAskedForAhead();
+    EXPECT_EQ(*renders, 0);
+    EXPECT_GT(lendUntilMade(audio), 0);
+    EXPECT_EQ(*renders, 1) << "the effect alone is made ahead";
+    EXPECT_TRUE(audio.converted(*pop));
+    EXPECT_FALSE(loop->ready());
+    EXPECT_FALSE(pop->ready()) << "its samples are the device's copy only, as after a play";
+
+    VoiceId voice = audio.play(pop);
+    EXPECT_TRUE(audio.mixer()->playing(voice.channel)) << "sounds at once, with nothing made in the frame";
+    EXPECT_EQ(*renders, 1);
+}
+
+TEST_F(DeviceAudio, AClipPlayedBeforeItsTurnAheadIsNotMadeAgain) {
+    double now = 0;
+    Audio audio(
+        true, [&] { return now; }, false);
+    ASSERT_TRUE(audio.hasDevice());
+    SoundBank::takeAskedFor();
+    auto renders = std::make_shared<int>(0);
+    SoundBank bank;
+    bank.add(std::make_shared<const AudioClip>("pop", 4410, [renders] {
+        ++*renders;
+        return std::vector<float>(4410, 0.25f);
+    }));
+    const auto pop = bank.clip("pop");
+    audio.queueAskedForAhead();
+    audio.play(pop);  // made here, at once: there is no thread
+    audio.startReadyVoices();
+    EXPECT_EQ(*renders, 1);
+    lendUntilMade(audio);
+    EXPECT_EQ(*renders, 1);
+    EXPECT_EQ(audio.aheadQueued(), 0u);
+}
+
+TEST_F(DeviceAudio, WithARenderThreadOrWithoutADeviceNothingIsMadeAhead) {
+    double now = 0;
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a render thread" : "no device");
+        Audio audio(
+            device, [&] { return now; }, device);
+        SoundBank::takeAskedFor();
+        SoundBank bank;
+        bank.add(
+            std::make_shared<const AudioClip>("pop", 4410, [] { return std::vector<float>(4410, 0.25f); }));
+        audio.play(bank.clip("pop"));  // with a thread: learns it has one
+        audio.queueAskedForAhead();
+        EXPECT_EQ(audio.aheadQueued(), 0u);
+        EXPECT_TRUE(SoundBank::takeAskedFor().empty()) << "the list was let go";
+    }
 }

@@ -115,19 +115,31 @@ TEST(RasterWorker, WithoutAThreadAFramesSpareTimeMakesTheJobsStillWantedOldestFi
     EXPECT_FALSE(worker.useSpareTime(now + std::chrono::seconds(5))) << "nothing left to make";
 }
 
-TEST(RasterWorker, ASpareTimeEndsBeforeTheNextJobOnceItIsSpent) {
+TEST(RasterWorker, WithoutAThreadAJobForeseenNotToFitWaitsAndASmallerOneBehindItRuns) {
     RasterWorker worker(false);
-    int made = 0;
-    const auto slow = [&] {
-        ++made;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<int> made;
+    const auto job = [&](int n, int ms, double pixels) {
+        return std::make_shared<RasterJob>(
+            [&made, n, ms] {
+                made.push_back(n);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            },
+            pixels);
     };
-    auto a = std::make_shared<RasterJob>(slow), b = std::make_shared<RasterJob>(slow);
-    worker.post(a);
-    worker.post(b);
-    worker.useSpareTime(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
-    EXPECT_EQ(made, 1) << "a job is not cut short, and none starts after the time is spent";
-    EXPECT_FALSE(b->done());
+    auto first = job(1, 20, 10000);
+    worker.post(first);
+    const auto now = std::chrono::steady_clock::now;
+    EXPECT_FALSE(worker.useSpareTime(now() + std::chrono::milliseconds(5)))
+        << "a first job of unknown cost starts only with half a frame left";
+    EXPECT_TRUE(worker.useSpareTime(now() + std::chrono::seconds(5)));
+    auto big = job(2, 20, 10000), small = job(3, 0, 10);  // foreseen from the first: 20 ms and 0.02 ms
+    worker.post(big);
+    worker.post(small);
+    worker.useSpareTime(now() + std::chrono::milliseconds(10));
+    EXPECT_EQ(made, (std::vector<int>{1, 3})) << "a job is never started to end past the time lent";
+    EXPECT_FALSE(big->done());
+    EXPECT_TRUE(worker.useSpareTime(now() + std::chrono::seconds(5)));
+    EXPECT_EQ(made, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(RasterWorker, WithAThreadSpareTimeLeavesTheJobsToTheWorker) {
