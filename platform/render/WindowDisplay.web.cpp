@@ -68,10 +68,10 @@ EM_JS(void, watchBackAndLeaving, (), {
 // WebGL wherever the page has it, SwiftShader (WebGL drawn in software) included: unlike the desktop's
 // llvmpipe, which draws in the game's own process, the browser draws WebGL in its GPU process, beside
 // the page's thread, and that thread is what a phone is short of. Measured in headless Chromium on this
-// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn: WebGL
-// 2.5-3.4 ms, software 6.5-8.1 ms; at 4x CPU throttling 13-16 ms against 22-24 ms (30-36 fps against
-// 27-29). Unthrottled, SwiftShader's own drawing of the whole canvas holds WebGL to 50-56 fps where
-// software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
+// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn
+// (three runs each): WebGL 2.2-3.0 ms, software 6.7-7.1 ms; at 4x CPU throttling 10.4-13.6 ms against
+// 21.9-25.4 ms (37-43 fps against 24-32). Unthrottled, SwiftShader's own drawing holds WebGL to 52-57
+// fps where software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
 // So software draws only where WebGL is missing or refused, and on a first visit until the page has
 // asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then
 // the Renderer moves to WebGL at the next scene change (replaceRenderer()).

@@ -219,7 +219,7 @@ async function frameRates(page, when) {
     const sent1 = await pixelsSent(page);
     const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
     const gained = (await dump(page)).global.Score - before;
-    const share = sent1.pixels === undefined ? "WebGL presents its frames whole" :
+    const share = sent1.pixels === undefined ? "WebGL repaints what changed in the drawing buffer it keeps" :
       `${Math.round((100 * (sent1.pixels - sent0.pixels)) / ((sent1.frames - sent0.frames) * sent1.area))}% of its frames' pixels handed to the canvas`;
     const frames = Math.max(1, sent1.frames - sent0.frames);
     figure(`${when}, ${renderer}, at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps ` +
