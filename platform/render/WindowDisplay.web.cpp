@@ -31,6 +31,7 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 Engine* pageEngine = nullptr;  // the engine the page's callbacks speak to
 bool backPressed = false;
+bool redrawAsked = false;  // by the page's checks: the next frame is painted whole
 // Driver lines the page runs (its driver, web/page/page.js) step the game as a head-less run does, a
 // fixed beat a frame: they run between two of the page's frames, so the clock would give them next
 // to no time, and a level loaded and played in one command would be played before its pieces fell in.
@@ -67,10 +68,10 @@ EM_JS(void, watchBackAndLeaving, (), {
 // WebGL wherever the page has it, SwiftShader (WebGL drawn in software) included: unlike the desktop's
 // llvmpipe, which draws in the game's own process, the browser draws WebGL in its GPU process, beside
 // the page's thread, and that thread is what a phone is short of. Measured in headless Chromium on this
-// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn: WebGL
-// 2.5-3.4 ms, software 6.5-8.1 ms; at 4x CPU throttling 13-16 ms against 22-24 ms (30-36 fps against
-// 27-29). Unthrottled, SwiftShader's own drawing of the whole canvas holds WebGL to 50-56 fps where
-// software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
+// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn
+// (three runs each): WebGL 2.2-3.0 ms, software 6.7-7.1 ms; at 4x CPU throttling 10.4-13.6 ms against
+// 21.9-25.4 ms (37-43 fps against 24-32). Unthrottled, SwiftShader's own drawing holds WebGL to 52-57
+// fps where software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
 // So software draws only where WebGL is missing or refused, and on a first visit until the page has
 // asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then
 // the Renderer moves to WebGL at the next scene change (replaceRenderer()).
@@ -178,6 +179,27 @@ EM_JS(void, putFreshCanvas, (), {
 });
 // clang-format on
 
+// WebGL's drawing buffer is cleared once the page has shown it, unless its context keeps it
+// (preserveDrawingBuffer): then a frame need repaint only what changed, as in software, and where WebGL
+// draws in software (SwiftShader) the GPU process fills a fraction of the canvas's pixels a frame
+// instead of all of them. SDL asks for no such context, so the canvas is told to make its WebGL ones so.
+// clang-format off
+EM_JS(void, keepWebGLDrawingBuffer, (), {
+    var canvas = Module.canvas;
+    if (canvas.engineKeepsDrawing) return;
+    canvas.engineKeepsDrawing = true;
+    var make = canvas.getContext;
+    canvas.getContext = function (type, attributes) {
+        if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+        return make.call(this, type, attributes);
+    };
+});
+EM_JS(int, webglKeepsDrawingBuffer, (), {
+    var attributes = typeof GLctx !== "undefined" && GLctx && GLctx.getContextAttributes();
+    return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+});
+// clang-format on
+
 // The window whose frames are handed to the canvas that way; null while WebGL draws.
 SDL_Window* uploadedWindow = nullptr;
 
@@ -195,7 +217,8 @@ public:
         // The size asked for only holds until the page's style sizes the canvas (at once).
         open(config.width, config.height, !software);
         EM_ASM({ performance.mark("engine:renderer made"); });
-        log("renderer: " + rendererName() + " (WebGL: " + gl + ")");
+        log("renderer: " + rendererName() + (keepsFrame_ ? ", repainting what changed" : "") +
+            " (WebGL: " + gl + ")");
         last_ = SDL_GetPerformanceCounter();
         scriptStep_ = config.headlessFrameSeconds;
         pageEngine = nullptr;
@@ -212,7 +235,7 @@ public:
     }
 
     bool rendererWaiting() const override {
-        return keepsFrame_ && !replaceTried_ && !pointerDown() && pageOffersWebGL() != 0;
+        return software_ && !replaceTried_ && !pointerDown() && pageOffersWebGL() != 0;
     }
     // The page moves to WebGL: the software window and its canvas go, a fresh canvas and a WebGL window
     // take their place (software again if WebGL fails after all), drawn in full from the next frame.
@@ -262,7 +285,7 @@ public:
         }
         showed_ = true;
         if (!shownOnce_) EM_ASM({ performance.mark("engine:first frame drawn"); });
-        if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
+        if (!software_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
         ++presented_;
         EM_ASM({ Module.engineFramesShown = $0; }, presented_);
         if (!shownOnce_) {
@@ -278,12 +301,15 @@ public:
         }
         lendSpareTime();
     }
-    bool needsRedraw() override { return std::exchange(redraw_, false); }
+    bool needsRedraw() override {
+        const bool asked = std::exchange(redrawAsked, false);
+        return std::exchange(redraw_, false) || asked;
+    }
     bool showedChange() const override { return showed_; }
     // The software renderer's frame, for the renderer's own blends; not while it is of another size than
     // the drawing (a resize on its way).
     SDL_Surface* frameSurface() override {
-        if (!keepsFrame_) return nullptr;
+        if (!software_) return nullptr;
         SDL_Surface* frame = SDL_GetWindowSurface(window_);
         const bool drawable = frame && frame->w == width_ && frame->h == height_ &&
                               frame->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -305,11 +331,15 @@ private:
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
-        if (webgl) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (webgl) {
+            keepWebGLDrawingBuffer();
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
-        keepsFrame_ = rendererName() == "software";
-        if (keepsFrame_) uploadedWindow = window_;
+        software_ = rendererName() == "software";
+        keepsFrame_ = software_ || webglKeepsDrawingBuffer() != 0;
+        if (software_) uploadedWindow = window_;
         EM_ASM({ Module.engineRendererName = UTF8ToString($0); }, rendererName().c_str());
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -378,13 +408,17 @@ private:
     double scriptStep_ = 1.0 / 60;
     bool redraw_ = true;
     bool shownOnce_ = false;
+    bool software_ = false;      // SDL's software renderer draws, into the window's surface
     bool replaceTried_ = false;  // once: a WebGL that failed is not asked again at every scene change
     int presented_ = 0;
     std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 
     // The page has no threads: what is made ahead (rasters, sounds) is made in what is left of a frame,
-    // each piece only if its foreseen cost fits (SpareTime).
-    void lendSpareTime() { SpareTime::lendAll(frameStart_); }
+    // each piece only if its foreseen cost fits (SpareTime); not before the first frame is shown, which
+    // it would hold up.
+    void lendSpareTime() {
+        if (shownOnce_) SpareTime::lendAll(frameStart_);
+    }
     bool showed_ = true;
     std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
     std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order
@@ -414,6 +448,9 @@ EMSCRIPTEN_KEEPALIVE void engine_page_hidden() {
 EMSCRIPTEN_KEEPALIVE int engine_canvas_differs() {
     SDL_Surface* frame = engine::uploadedWindow ? SDL_GetWindowSurface(engine::uploadedWindow) : nullptr;
     return frame ? engine::canvasDiffersFromFrame(frame->pixels, frame->w, frame->h) : -1;
+}
+EMSCRIPTEN_KEEPALIVE void engine_redraw() {
+    engine::redrawAsked = true;
 }
 EMSCRIPTEN_KEEPALIVE void engine_scripted_frames(int on) {
     engine::scriptedFrames = on != 0;

@@ -114,6 +114,25 @@ const pixelsSent = (page) => page.evaluate(`(() => { const g = window.glimmerdro
 // The renderer the game draws with on `page` ("software", or SDL's WebGL one, "opengles2").
 const rendererOf = (page) => page.evaluate("window.glimmerdrop.game.engineRendererName");
 
+// The page's picture of the menu against the desktop build's, drawn at the canvas's size (`size`) with
+// `flags`; throws past the stated tolerance.
+async function matchesDesktop(page, size, name, flags, renderer) {
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const browserShot = join(process.env.GLIMMER_WEB_SHOTS || work, `browser-${name}.png`);
+  writeFileSync(browserShot, Buffer.from(shot.data, "base64"));
+  const desktopShot = join(process.env.GLIMMER_WEB_SHOTS || work, `desktop-${name}.png`);
+  const run = spawnSync(desktop, ["--headless", "--script", "-", "--data-dir", join(work, `desktop-${name}`), "--size", `${size.w}x${size.h}`, ...flags],
+    { input: `frames 640\nscreenshot ${desktopShot}\n`, encoding: "utf8" });
+  expect(run.status === 0, `the desktop build could not draw the menu: ${run.stderr.slice(-400)}`);
+  const diff = spawnSync(pngDiff, [browserShot, desktopShot, "48"], { encoding: "utf8" });
+  figure(`${name}, ${renderer}, against the desktop build: ${diff.stdout.trim()}`);
+  // Stated tolerance: the two may draw with different renderers (WebGL and SDL's software one), so
+  // edges differ by a pixel's blend; the pictures must agree on all but 5% of the pixels.
+  const over = Number((/(\d+) \([\d.]+%\) by more than/.exec(diff.stdout) || [])[1] ?? NaN);
+  expect(diff.status === 0, diff.stdout + diff.stderr);
+  expect(over <= 0.05 * size.w * size.h, `${over} of ${size.w * size.h} pixels differ by more than 48`);
+}
+
 let page, firstRenderer;
 await check("the page boots to the menu, storage cleared first", async () => {
   page = await openPhonePage();
@@ -135,20 +154,7 @@ await check("at 390 x 844 at 3x the game fills the viewport, as the desktop buil
   expect(size.cssW === size.vw && size.cssH === size.vh && size.left === 0 && size.top === 0, "the canvas does not cover the viewport");
   expect(size.w === size.vw * size.dpr && size.h === size.vh * size.dpr, "the canvas is not drawn at the device's pixel ratio");
   await sleep(1500);  // the menu's entrance is over
-  const shot = await page.send("Page.captureScreenshot", { format: "png" });
-  const browserShot = join(process.env.GLIMMER_WEB_SHOTS || work, "browser-menu.png");
-  writeFileSync(browserShot, Buffer.from(shot.data, "base64"));
-  const desktopShot = join(process.env.GLIMMER_WEB_SHOTS || work, "desktop-menu.png");
-  const run = spawnSync(desktop, ["--headless", "--script", "-", "--data-dir", join(work, "desktop-data"), "--size", `${size.w}x${size.h}`],
-    { input: `frames 640\nscreenshot ${desktopShot}\n`, encoding: "utf8" });
-  expect(run.status === 0, `the desktop build could not draw the menu: ${run.stderr.slice(-400)}`);
-  const diff = spawnSync(pngDiff, [browserShot, desktopShot, "48"], { encoding: "utf8" });
-  figure(`against the desktop build: ${diff.stdout.trim()}`);
-  // Stated tolerance: the two draw with different renderers (WebGL and SDL's software one), so
-  // edges differ by a pixel's blend; the pictures must agree on all but 5% of the pixels.
-  const over = Number((/(\d+) \([\d.]+%\) by more than/.exec(diff.stdout) || [])[1] ?? NaN);
-  expect(diff.status === 0, diff.stdout + diff.stderr);
-  expect(over <= 0.05 * size.w * size.h, `${over} of ${size.w * size.h} pixels differ by more than 48`);
+  await matchesDesktop(page, size, "menu", [], await rendererOf(page));
 });
 
 await check("a first visit moves to WebGL at its next scene change, its picture and the game kept", async () => {
@@ -213,7 +219,7 @@ async function frameRates(page, when) {
     const sent1 = await pixelsSent(page);
     const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
     const gained = (await dump(page)).global.Score - before;
-    const share = sent1.pixels === undefined ? "WebGL presents its frames whole" :
+    const share = sent1.pixels === undefined ? "WebGL repaints what changed in the drawing buffer it keeps" :
       `${Math.round((100 * (sent1.pixels - sent0.pixels)) / ((sent1.frames - sent0.frames) * sent1.area))}% of its frames' pixels handed to the canvas`;
     const frames = Math.max(1, sent1.frames - sent0.frames);
     figure(`${when}, ${renderer}, at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps ` +
@@ -253,6 +259,12 @@ await check("a still screen draws nothing", async () => {
   const after = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
   figure(`still menu, ${renderer}: ${after - before} frames drawn in 2 s`);
   expect(after === before, `${after - before} frames were drawn while nothing moved`);
+});
+
+await check("the still menu that WebGL painted change by change is the desktop build's picture", async () => {
+  // Its drawing buffer is kept from frame to frame, and the menu's entrance was painted where it moved.
+  const size = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return { w: c.width, h: c.height }; })()`);
+  await matchesDesktop(page, size, "still-menu", ["--reduced-motion"], await rendererOf(page));
 });
 
 await check("frame rates in level 1 and in a power cascade, after a reload", async () => {
