@@ -21,7 +21,8 @@ void MapCulling::showNear(const std::vector<engine::Ref<engine::GameObject>>& bu
         const bool known = last.button == button && last.stamp == stamp && stamp != 0;
         const float y = known ? last.y : button->transform().position().y;
         const bool near = std::fabs(y - cameraY) <= reach;
-        const bool same = last.button == button && last.near == near;
+        // A button made anew may take a gone one's address: a new stamp sets its sprites all the same.
+        const bool same = last.button == button && last.stamp == stamp && last.near == near;
         last = {button, stamp, y, near};
         if (same) continue;
         for (engine::GameObject* child : button->children())
