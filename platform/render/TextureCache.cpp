@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AppIdentity.h"
@@ -30,6 +31,31 @@ int pixelSide(float v) {
     const float a = std::fabs(v);
     if (!(a >= 1)) return 1;  // also catches NaN
     return std::min(kMaxRasterSide, static_cast<int>(std::lround(a)));
+}
+
+// The pixels of `texture`, read back through `renderer` into a new ARGB8888 surface; nullptr when the
+// renderer cannot draw into a texture.
+SDL_Surface* pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    bool read = false;
+    if (pixels && SDL_SetRenderTarget(renderer, copy) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        read = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                    pixels->pitch) == 0;
+        SDL_SetRenderTarget(renderer, before);
+    }
+    SDL_DestroyTexture(copy);
+    if (read) return pixels;
+    if (pixels) SDL_FreeSurface(pixels);
+    return nullptr;
 }
 
 }  // namespace
@@ -364,6 +390,7 @@ void TextureCache::release(std::uint64_t sprite, const Entry& entry) {
         if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
     }
     if (entry.raster.texture) dropTexture(entry.raster.texture);
+    if (entry.kept) SDL_FreeSurface(entry.kept);
 }
 
 void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
@@ -389,11 +416,31 @@ std::size_t TextureCache::bytesUsedSince(std::uint64_t frame) const {
 }
 
 void TextureCache::dropTextures() {
+    for (auto& [key, entry] : entries_) {
+        if (!entry.raster.texture) continue;
+        entry.kept = pixelsOf(renderer_, entry.raster.texture);
+        dropTexture(std::exchange(entry.raster.texture, nullptr));
+    }
+    // What could not be read back is made again when next asked for.
     std::erase_if(entries_, [this](auto& item) {
-        if (item.second.pending && !item.second.raster.texture) return false;
+        if (!item.second.made || item.second.kept) return false;
         release(item.first.sprite, item.second);
         return true;
     });
+}
+
+void TextureCache::useRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    for (auto& [key, entry] : entries_) {
+        SDL_Surface* kept = std::exchange(entry.kept, nullptr);
+        if (!kept) continue;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, kept);
+        SDL_FreeSurface(kept);
+        if (!texture) continue;  // drawn as a picture without pixels until swept
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        entry.raster.texture = texture;
+    }
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

@@ -77,11 +77,12 @@ public:
 
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
-    /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced):
-    /// each raster is made again when next asked for; those being made ahead are kept for the new one.
+    /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced),
+    /// their pixels read back first: useRenderer() makes them again from those on the new one, so a scene
+    /// is not rasterised anew for it. Those being made ahead are kept as they are.
     void dropTextures();
-    /// The renderer textures are made on from now on.
-    void useRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    /// The renderer textures are made on from now on; the pixels dropTextures() kept become its textures.
+    void useRenderer(SDL_Renderer* renderer);
     /// Drops, least recently used first, the rasters not drawn in `frame` until those left take no
     /// more than `unusedBytes`: a panel zooming in leaves a raster behind at each size bucket it passes.
     void trim(std::uint64_t frame, std::size_t unusedBytes);
@@ -115,6 +116,7 @@ private:
         std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
         bool preloaded = false;                  // made ahead, not drawn yet
         std::size_t charged = 0;                 // its bytes in heldBytes_
+        SDL_Surface* kept = nullptr;             // its texture's pixels while the renderer is replaced
     };
     void charge(Entry& entry, int width, int height);
     /// Drops idle rasters until `bytes` more fit under kPreloadCeiling, or none is left to drop.
