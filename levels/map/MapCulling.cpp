@@ -7,7 +7,7 @@
 namespace glimmer {
 
 float mapButtonReach(float orthographicSize) {
-    return 3 * orthographicSize + 1;
+    return 2 * orthographicSize + 1;
 }
 
 void MapCulling::showNear(const std::vector<engine::Ref<engine::GameObject>>& buttons, float cameraY,
@@ -16,9 +16,14 @@ void MapCulling::showNear(const std::vector<engine::Ref<engine::GameObject>>& bu
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const engine::GameObject* button = buttons[i].get();
         if (!button) continue;
-        const bool near = std::fabs(button->transform().position().y - cameraY) <= reach;
-        if (shown_[i].button == button && shown_[i].near == near) continue;
-        shown_[i] = {button, near};
+        Shown& last = shown_[i];
+        const std::uint64_t stamp = button->transform().chainStamp();
+        const bool known = last.button == button && last.stamp == stamp && stamp != 0;
+        const float y = known ? last.y : button->transform().position().y;
+        const bool near = std::fabs(y - cameraY) <= reach;
+        const bool same = last.button == button && last.near == near;
+        last = {button, stamp, y, near};
+        if (same) continue;
         for (engine::GameObject* child : button->children())
             if (auto* sprite = child->get<engine::SpriteRenderer>()) sprite->setEnabled(near);
     }

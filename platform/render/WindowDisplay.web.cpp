@@ -418,8 +418,11 @@ private:
     std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 
     // The page has no threads: what is made ahead (rasters, sounds) is made in what is left of a frame,
-    // each piece only if its foreseen cost fits (SpareTime).
-    void lendSpareTime() { SpareTime::lendAll(frameStart_); }
+    // each piece only if its foreseen cost fits (SpareTime); not before the first frame is shown, which
+    // it would hold up.
+    void lendSpareTime() {
+        if (shownOnce_) SpareTime::lendAll(frameStart_);
+    }
     bool showed_ = true;
     std::vector<SDL_Rect> rects_;     // handed to the canvas this frame
     std::vector<Uint32> canvasCopy_;  // the frame as the canvas last took it, in its byte order

@@ -18,8 +18,10 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/store/DataFolder.h"
 #include "platform/store/Preferences.h"
 #include "scenes/SceneList.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ struct Shot {
 
 // The run `r` describes, its renderer replaced after `before` frames or never; the last frame's pixels.
 Shot run(const Replacement& r, bool replace) {
+    // Each run starts from an empty data folder of its own: a level table another test process is
+    // writing meanwhile would be read by one run and made anew, with other draws of the seed, by the other.
+    const testsupport::TempDir data;
+    const std::string previousFolder = engine::dataFolder();
+    engine::setDataFolder(data.str());
+    struct Restore {
+        std::string folder;
+        ~Restore() { engine::setDataFolder(folder); }
+    } restore{previousFolder};
     glimmer::PlayerInfo::resetToInitial();
     engine::installPreferences(nullptr);
     engine::EngineConfig config;

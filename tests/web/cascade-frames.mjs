@@ -1,7 +1,7 @@
 // A power cascade of level 1 frame by frame, on a phone-sized screen, at CPU throttling rates:
 //   node tests/web/cascade-frames.mjs BUILD_DIR [RENDERER] [RATES] [ROUNDS]
 // RENDERER is what the page is asked for (webgl, software; empty: the page's own choice), RATES a comma
-// list (1,4), ROUNDS the cascades played at each rate. For each cascade it prints the frame rate, the
+// list (1,4), ROUNDS the cascades played at each rate, each the first of a fresh page. For each cascade it prints the frame rate, the
 // page's thread's busy share, the spread of the intervals between the page's animation frames and of
 // the game's own work in each (the main loop's callback), and the longest frames with their times from
 // the first touch. A measurement, not a check: frame times belong to the machine as much as to the game.
@@ -50,14 +50,13 @@ export async function openLevel(chromium, origin, renderer = "") {
   return page;
 }
 
-// The powers set on the board, a player's moment to look at them, then the CPU throttled to `rate`.
+// At a CPU throttled to `rate`: the powers set on the board and a player's moment to look at them (the
+// level makes their bursts' art in that moment, as in play).
 export async function setPowers(page, rate) {
-  await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  await page.send("Emulation.setCPUThrottlingRate", { rate });
   await command(page, "seconds 2\n");  // the pieces cleared before are back
   await command(page, powerBoard);
   await sleep(1500);
-  await page.send("Emulation.setCPUThrottlingRate", { rate });
-  await sleep(500);
 }
 
 // The chain along the bottom row's three crosses, dragged with touch events at the screen's pace.
@@ -133,18 +132,18 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const chromium = await launchChromium();
   const summary = new Map();
-  // Each round a fresh page, its rates one after the other, as a player's first cascades and the page's
-  // own figures (tests/web/browser.mjs) have them.
+  // Each cascade is a fresh page's first, so none ends the level (a second one wins level 1, and the
+  // end screen's entrance is not the cascade's).
   for (let round = 0; round < Number(rounds); ++round) {
-    const page = await openLevel(chromium, origin, renderer);
-    if (round === 0) console.log(`drawn with ${await page.evaluate("window.glimmerdrop.game.ctx ? 'WebGL' : 'the software renderer'")}`);
     for (const rate of rates.split(",").map(Number)) {
+      const page = await openLevel(chromium, origin, renderer);
+      if (!summary.size) console.log(`drawn with ${await page.evaluate("window.glimmerdrop.game.ctx ? 'WebGL' : 'the software renderer'")}`);
       const { text, figures } = await traceCascade(page, rate);
       console.log(text);
       if (!summary.has(rate)) summary.set(rate, []);
       summary.get(rate).push(figures);
+      await page.close();
     }
-    await page.close();
   }
   for (const [rate, runs] of summary) {
     const med = (key) => quantile(runs.map((r) => r[key]).sort((a, b) => a - b), 0.5);
