@@ -62,8 +62,10 @@ SDL_Surface* pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
 
 TextureCache::~TextureCache() {
     if (scene_) keepOnDisk(*scene_);
-    for (auto& [key, entry] : entries_)
+    for (auto& [key, entry] : entries_) {
         if (entry.raster.texture) dropTexture(entry.raster.texture);
+        if (entry.kept) SDL_FreeSurface(entry.kept);
+    }
 }
 
 std::size_t TextureCache::size() const {
@@ -212,7 +214,8 @@ void TextureCache::makeRoom(std::size_t bytes, std::uint64_t frame) {
     // Rasters nothing showed this frame or the last (sizes a view passed through as it opened, panels
     // closed, earlier scenes) go first, oldest first; what is in view or near it is stamped every frame.
     auto idle = [frame](const auto& item) {
-        return item.second.raster.texture && item.second.lastUsed + 1 < frame && item.first.width != 0;
+        return (item.second.raster.texture || item.second.kept) && item.second.lastUsed + 1 < frame &&
+               item.first.width != 0;
     };
     std::size_t idleBytes = 0;
     for (const auto& item : entries_)
@@ -341,6 +344,7 @@ void TextureCache::adoptPreloads() {
 
 const Raster* TextureCache::found(const Sprite& sprite, const Key& key, Entry& entry) {
     if (entry.pending) adopt(entry);
+    if (entry.kept) restore(entry);
     if (entry.preloaded) {
         // Shown by the scene: made ahead when it loads again, as what it rasterised itself is.
         entry.preloaded = false;
@@ -398,7 +402,8 @@ void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
         entries_, unusedBytes,
         // Decoded pictures (width 0) are the sprite's only copy on the renderer: they stay.
         [frame](const auto& item) {
-            return item.second.raster.texture && item.second.lastUsed < frame && item.first.width != 0;
+            return (item.second.raster.texture || item.second.kept) && item.second.lastUsed < frame &&
+                   item.first.width != 0;
         },
         [](const auto& item) { return item.second.lastUsed; },
         [](const auto& item) {
@@ -429,18 +434,14 @@ void TextureCache::dropTextures() {
     });
 }
 
-void TextureCache::useRenderer(SDL_Renderer* renderer) {
-    renderer_ = renderer;
-    for (auto& [key, entry] : entries_) {
-        SDL_Surface* kept = std::exchange(entry.kept, nullptr);
-        if (!kept) continue;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, kept);
-        SDL_FreeSurface(kept);
-        if (!texture) continue;  // drawn as a picture without pixels until swept
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        entry.raster.texture = texture;
-    }
+void TextureCache::restore(Entry& entry) {
+    SDL_Surface* kept = std::exchange(entry.kept, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, kept);
+    SDL_FreeSurface(kept);
+    if (!texture) return;  // a picture without pixels from now on, until swept
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.raster.texture = texture;
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

@@ -78,11 +78,12 @@ public:
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
     /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced),
-    /// their pixels read back first: useRenderer() makes them again from those on the new one, so a scene
-    /// is not rasterised anew for it. Those being made ahead are kept as they are.
+    /// their pixels read back first: each is made again from those on the renderer useRenderer() gives
+    /// when it is next drawn, so a scene is not rasterised anew for the new renderer, and what is not
+    /// on show is not handed to it all at once. Those being made ahead are kept as they are.
     void dropTextures();
-    /// The renderer textures are made on from now on; the pixels dropTextures() kept become its textures.
-    void useRenderer(SDL_Renderer* renderer);
+    /// The renderer textures are made on from now on.
+    void useRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Drops, least recently used first, the rasters not drawn in `frame` until those left take no
     /// more than `unusedBytes`: a panel zooming in leaves a raster behind at each size bucket it passes.
     void trim(std::uint64_t frame, std::size_t unusedBytes);
@@ -155,6 +156,8 @@ private:
     void adoptPreloads();
     static constexpr std::size_t kAdoptedBytesPerFrame = 1u << 20;
     void adopt(Entry& entry);
+    /// Makes the texture of an entry again from the pixels dropTextures() kept.
+    void restore(Entry& entry);
     /// The raster of an entry made already (a preload is taken now, counted as the sprite's and
     /// remembered as the scene's).
     const Raster* found(const Sprite& sprite, const Key& key, Entry& entry);
