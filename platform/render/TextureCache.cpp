@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AppIdentity.h"
@@ -32,12 +33,39 @@ int pixelSide(float v) {
     return std::min(kMaxRasterSide, static_cast<int>(std::lround(a)));
 }
 
+// The pixels of `texture`, read back through `renderer` into a new ARGB8888 surface; nullptr when the
+// renderer cannot draw into a texture.
+SDL_Surface* pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    bool read = false;
+    if (pixels && SDL_SetRenderTarget(renderer, copy) == 0) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        read = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                    pixels->pitch) == 0;
+        SDL_SetRenderTarget(renderer, before);
+    }
+    SDL_DestroyTexture(copy);
+    if (read) return pixels;
+    if (pixels) SDL_FreeSurface(pixels);
+    return nullptr;
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
     if (scene_) keepOnDisk(*scene_);
-    for (auto& [key, entry] : entries_)
+    for (auto& [key, entry] : entries_) {
         if (entry.raster.texture) dropTexture(entry.raster.texture);
+        if (entry.kept) SDL_FreeSurface(entry.kept);
+    }
 }
 
 std::size_t TextureCache::size() const {
@@ -186,7 +214,8 @@ void TextureCache::makeRoom(std::size_t bytes, std::uint64_t frame) {
     // Rasters nothing showed this frame or the last (sizes a view passed through as it opened, panels
     // closed, earlier scenes) go first, oldest first; what is in view or near it is stamped every frame.
     auto idle = [frame](const auto& item) {
-        return item.second.raster.texture && item.second.lastUsed + 1 < frame && item.first.width != 0;
+        return (item.second.raster.texture || item.second.kept) && item.second.lastUsed + 1 < frame &&
+               item.first.width != 0;
     };
     std::size_t idleBytes = 0;
     for (const auto& item : entries_)
@@ -315,6 +344,7 @@ void TextureCache::adoptPreloads() {
 
 const Raster* TextureCache::found(const Sprite& sprite, const Key& key, Entry& entry) {
     if (entry.pending) adopt(entry);
+    if (entry.kept) restore(entry);
     if (entry.preloaded) {
         // Shown by the scene: made ahead when it loads again, as what it rasterised itself is.
         entry.preloaded = false;
@@ -364,6 +394,7 @@ void TextureCache::release(std::uint64_t sprite, const Entry& entry) {
         if (held != madePerSprite_.end() && --held->second <= 0) madePerSprite_.erase(held);
     }
     if (entry.raster.texture) dropTexture(entry.raster.texture);
+    if (entry.kept) SDL_FreeSurface(entry.kept);
 }
 
 void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
@@ -371,7 +402,8 @@ void TextureCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
         entries_, unusedBytes,
         // Decoded pictures (width 0) are the sprite's only copy on the renderer: they stay.
         [frame](const auto& item) {
-            return item.second.raster.texture && item.second.lastUsed < frame && item.first.width != 0;
+            return (item.second.raster.texture || item.second.kept) && item.second.lastUsed < frame &&
+                   item.first.width != 0;
         },
         [](const auto& item) { return item.second.lastUsed; },
         [](const auto& item) {
@@ -389,11 +421,27 @@ std::size_t TextureCache::bytesUsedSince(std::uint64_t frame) const {
 }
 
 void TextureCache::dropTextures() {
+    for (auto& [key, entry] : entries_) {
+        if (!entry.raster.texture) continue;
+        entry.kept = pixelsOf(renderer_, entry.raster.texture);
+        dropTexture(std::exchange(entry.raster.texture, nullptr));
+    }
+    // What could not be read back is made again when next asked for.
     std::erase_if(entries_, [this](auto& item) {
-        if (item.second.pending && !item.second.raster.texture) return false;
+        if (!item.second.made || item.second.kept) return false;
         release(item.first.sprite, item.second);
         return true;
     });
+}
+
+void TextureCache::restore(Entry& entry) {
+    SDL_Surface* kept = std::exchange(entry.kept, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, kept);
+    SDL_FreeSurface(kept);
+    if (!texture) return;  // a picture without pixels from now on, until swept
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.raster.texture = texture;
 }
 
 void TextureCache::sweep(std::uint64_t olderThan) {

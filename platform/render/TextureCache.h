@@ -77,8 +77,10 @@ public:
 
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
-    /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced):
-    /// each raster is made again when next asked for; those being made ahead are kept for the new one.
+    /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced),
+    /// their pixels read back first: each is made again from those on the renderer useRenderer() gives
+    /// when it is next drawn, so a scene is not rasterised anew for the new renderer, and what is not
+    /// on show is not handed to it all at once. Those being made ahead are kept as they are.
     void dropTextures();
     /// The renderer textures are made on from now on.
     void useRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
@@ -115,6 +117,7 @@ private:
         std::unique_ptr<PendingRaster> pending;  // preloaded, not taken yet
         bool preloaded = false;                  // made ahead, not drawn yet
         std::size_t charged = 0;                 // its bytes in heldBytes_
+        SDL_Surface* kept = nullptr;             // its texture's pixels while the renderer is replaced
     };
     void charge(Entry& entry, int width, int height);
     /// Drops idle rasters until `bytes` more fit under kPreloadCeiling, or none is left to drop.
@@ -153,6 +156,8 @@ private:
     void adoptPreloads();
     static constexpr std::size_t kAdoptedBytesPerFrame = 1u << 20;
     void adopt(Entry& entry);
+    /// Makes the texture of an entry again from the pixels dropTextures() kept.
+    void restore(Entry& entry);
     /// The raster of an entry made already (a preload is taken now, counted as the sprite's and
     /// remembered as the scene's).
     const Raster* found(const Sprite& sprite, const Key& key, Entry& entry);

@@ -241,6 +241,7 @@ public:
     // take their place (software again if WebGL fails after all), drawn in full from the next frame.
     bool replaceRenderer() override {
         replaceTried_ = true;
+        const auto started = std::chrono::steady_clock::now();
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         uploadedWindow = nullptr;
@@ -248,7 +249,10 @@ public:
         SDL_DestroyWindow(std::exchange(window_, nullptr));
         putFreshCanvas();
         open(w, h, pageOffersWebGL() != 0);
-        log("renderer replaced: " + rendererName());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+        log("renderer replaced: " + rendererName() + " in " + std::to_string(static_cast<int>(took.count())) +
+            " ms");
+        EM_ASM({ performance.mark("engine:renderer replaced"); });
         uploadedPixels_ = nullptr;
         canvasCopy_.clear();
         redraw_ = true;
