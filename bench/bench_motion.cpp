@@ -2,7 +2,8 @@
 // frame by frame, the whole level frame repainted at a phone's, a tall phone's and a 4K tablet's size,
 // and the level map scrolled end to end and back; what a scene marks as still is copied from its still
 // layer. A spike is what a player notices, so each reports its worst frame as the iteration time and the
-// median frame beside it; the map counts the textures made on the way back, which should be none once
+// median frame beside it (the cascade's "max" row and its last line: the one worst frame of every
+// repetition, and what it did); the map counts the textures made on the way back, which should be none once
 // the way down has been drawn, and the SVG rasters the frames made themselves (none once the map's
 // preload is in).
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ using Clock = bench::ThreadClock;  // the frame's own processor time
 using bench::kFrame;
 
 constexpr int kCascadeFrames = 90;
+constexpr int kDragFrames = 20;     // the markers shown to the chain let go
 constexpr int kScrollFrames = 180;  // each way: three seconds end to end
 
 double timedFrame(engine::Engine& eng) {
@@ -55,6 +57,16 @@ double median(std::vector<double> values) {
                      values.end());
     return values[values.size() / 2];
 }
+
+// The single worst cascade frame of the whole run, over every repetition, and what that frame did: a
+// repetition's worst is a median's input, but a player sees every frame.
+struct WorstFrame {
+    double seconds = 0;
+    int index = -1;  // in its cascade
+    std::uint64_t texturesMade = 0, layersComposed = 0;
+    double paintedShare = 0;
+};
+WorstFrame worstCascadeFrame;
 
 // Every piece a cross, one fired, the board drawn at 540 x 960 as it clears, refills and settles.
 void BM_DrawnCascade(benchmark::State& state) {
@@ -72,25 +84,33 @@ void BM_DrawnCascade(benchmark::State& state) {
             engine::RasterWorker::shared().drain();
         }
         for (const auto& entry : GlobalValues::FruitMap) fruitOf(entry)->FruitPower = kCrossPower;
-        eng->frame(kFrame);  // the markers show
-        // A power shows for at least the drag of the chain that sets it off: the worker's time for the
-        // art a power brings (the level holds it only from the first power on).
-        engine::RasterWorker::shared().drain();
+        // A power shows for at least the drag of the chain that sets it off, a third of a second at the
+        // quickest: the worker's time for the art a power brings (the level holds it only from the first
+        // power on), and the frames in which the level turns what the worker made into textures.
+        for (int i = 0; i < kDragFrames; ++i) {
+            eng->frame(kFrame);
+            engine::RasterWorker::shared().drain();
+        }
         fruitOf(GlobalValues::FruitMap[24])->isDestroy = true;
         const auto rasteredBefore = engine::Sprite::rastersMadeByDrawing();
         double worst = 0;
         const auto composedBefore = renderer.stats().stillLayersComposed;
         for (int i = 0; i < kCascadeFrames; ++i) {
-            const auto paintedBefore = renderer.stats().framesPainted;
-            const auto madeBefore = renderer.stats().texturesCreated;
+            const auto before = renderer.stats();
             const double spent = timedFrame(*eng);
+            const auto after = renderer.stats();
             frames.push_back(spent);
             worst = std::max(worst, spent);
+            const bool paintedNow = after.framesPainted != before.framesPainted;
+            const double share =
+                paintedNow ? static_cast<double>(after.lastPaintedArea) / (540.0 * 960.0) : 0.0;
+            if (spent > worstCascadeFrame.seconds)
+                worstCascadeFrame = {spent, i, after.texturesCreated - before.texturesCreated,
+                                     after.stillLayersComposed - before.stillLayersComposed, share};
             // Frames that made a picture (an SVG rasterised, a text laid out) are the caches' cost, not
             // the drawing's: the worst of the others shows what drawing alone costs.
-            if (renderer.stats().texturesCreated == madeBefore) worstDrawn = std::max(worstDrawn, spent);
-            if (renderer.stats().framesPainted == paintedBefore) continue;
-            const double share = static_cast<double>(renderer.stats().lastPaintedArea) / (540.0 * 960.0);
+            if (after.texturesCreated == before.texturesCreated) worstDrawn = std::max(worstDrawn, spent);
+            if (!paintedNow) continue;
             painted += share;
             full += share >= 1;
         }
@@ -101,7 +121,7 @@ void BM_DrawnCascade(benchmark::State& state) {
     }
     const double cascadeFrames = static_cast<double>(frames.size());
     state.counters["median_frame_us"] = median(frames) * 1e6;
-    state.counters["worst_us"] = worstOfAll * 1e6;
+    state.counters["worst_us"] = worstOfAll * 1e6;  // its "max" row: the worst frame of every repetition
     state.counters["worst_making_nothing_us"] = worstDrawn * 1e6;
     state.counters["painted_share"] = painted / cascadeFrames;  // of the frame, on average
     state.counters["full_repaints"] = full / cascadeFrames;     // of the cascade's frames
@@ -110,6 +130,10 @@ void BM_DrawnCascade(benchmark::State& state) {
         static_cast<double>(layersMade) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["rastered_in_frames"] = rasteredInFrames;  // SVG rasters the cascades made, all told
+}
+
+double maxOf(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 // A level opened on a fresh engine: its first frame (its own art made, side by side with the worker) as
@@ -238,6 +262,7 @@ void BM_DrawnMapScroll(benchmark::State& state) {
 
 BENCHMARK(BM_DrawnCascade)
     ->UseManualTime()
+    ->ComputeStatistics("max", maxOf)
     ->Iterations(10)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -272,6 +297,13 @@ const bool summary = bench::addSummary([](const bench::Medians& m) {
         "8000)\n",
         at("BM_DrawnCascade"), at("BM_FullRepaint/540/960"), at("BM_FullRepaint/1080/2340"),
         at("BM_FullRepaint/2160/3840"), at("BM_DrawnMapScroll"));
+    if (worstCascadeFrame.index < 0) return;
+    const WorstFrame& w = worstCascadeFrame;
+    std::printf(
+        "drawn cascade single worst frame %.0f us (goal 2000): frame %d of the cascade, %llu textures made, "
+        "%llu still layers composed, %.0f %% of the frame painted\n",
+        w.seconds * 1e6, w.index, static_cast<unsigned long long>(w.texturesMade),
+        static_cast<unsigned long long>(w.layersComposed), w.paintedShare * 100);
 });
 
 }  // namespace

@@ -22,6 +22,18 @@ void CameraMovement::OnEnable() {
     CameraPosUpdate();
 }
 
+void CameraMovement::Update() {
+    showNearButtons();
+}
+
+void CameraMovement::showNearButtons() {
+    const DataLoader* loader = DataLoader::Data.get();
+    const auto* camera = gameObject().get<engine::Camera>();
+    if (loader && camera)
+        culling_.showNear(loader->listmap, transform().position().y,
+                          mapButtonReach(camera->orthographicSize));
+}
+
 void CameraMovement::CameraPosUpdate() {
     if (engine::UIRect* content = container.get()) {
         engine::Vec3 p = transform().localPosition();
@@ -29,6 +41,7 @@ void CameraMovement::CameraPosUpdate() {
         p.y = mapY_;
         if (const auto* camera = gameObject().get<engine::Camera>()) p = camera->snappedToPixels(p);
         transform().setLocalPosition(p);
+        showNearButtons();  // in the frame the camera moved, before the renderer sorts its sprites
     }
     if (setstate) movement = true;
 }

@@ -4,6 +4,7 @@
 // a tap on an open level button, whose play button starts the level.
 #include <array>
 
+#include "levels/map/MapCulling.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -35,6 +36,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    /// Keeps the sprites of the map's buttons far from the camera switched off (MapCulling.h), should
+    /// anything but the scroll have moved the camera or the map.
+    void Update() override;
     void OnDestroy() override;
 
     /// Follows the scroll content; bound to the scroll view's position changes. The camera stands on the
@@ -50,7 +54,9 @@ public:
     void UnfreezeMap();
 
 private:
+    void showNearButtons();
     float mapY_ = 0;
+    MapCulling culling_;
 };
 
 }  // namespace glimmer

@@ -30,9 +30,19 @@ MapNumberLayer::Slot& MapNumberLayer::slotFor(const engine::GameObject* button,
     return slots_.back();
 }
 
+engine::Vec3 MapNumberLayer::placeOf(std::size_t index, const engine::GameObject& button) {
+    if (places_.size() <= index) places_.resize(index + 1);
+    Place& place = places_[index];
+    const std::uint64_t stamp = button.transform().chainStamp();
+    if (place.button != &button || place.stamp != stamp || stamp == 0)
+        place = {&button, stamp, button.transform().position()};
+    return place.at;
+}
+
 void MapNumberLayer::Update() {
     for (Slot& s : slots_) s.used = false;
     shown_.clear();
+    shownAt_.clear();
     const DataLoader* loader = DataLoader::Data.get();
     const std::vector<engine::Ref<engine::GameObject>>* list = !buttons.empty() ? &buttons
                                                                : loader         ? &loader->listmap
@@ -45,16 +55,19 @@ void MapNumberLayer::Update() {
         const engine::Vec2 ppu = camera->pixelsPerUnit();
         const float camY = camera->transform().position().y;
         const float halfView = camera->orthographicSize + 1;
-        for (const auto& ref : *list) {
-            const engine::GameObject* button = ref.get();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const engine::GameObject* button = (*list)[i].get();
             if (!button || !button->activeInHierarchy() || button->children().size() < 2) continue;
-            const engine::Vec3 at = button->transform().position();
+            const engine::Vec3 at = placeOf(i, *button);
             if (at.y < camY - halfView || at.y > camY + halfView) continue;
-            if (button->children()[1]->get<MapLabel>() && button->get<NumberedButton>())
+            if (button->children()[1]->get<MapLabel>() && button->get<NumberedButton>()) {
                 shown_.push_back(button);
+                shownAt_.push_back(at);
+            }
         }
-        for (const engine::GameObject* button : shown_) {
-            const engine::Vec3 at = button->transform().position();
+        for (std::size_t n = 0; n < shown_.size(); ++n) {
+            const engine::GameObject* button = shown_[n];
+            const engine::Vec3 at = shownAt_[n];
             const auto* label = button->children()[1]->get<MapLabel>();
             const auto* numbered = button->get<NumberedButton>();
             const bool locked = numbered->numberLocked();

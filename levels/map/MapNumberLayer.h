@@ -5,6 +5,7 @@
 // that its Update runs after the camera has followed the scroll and the numbers never trail the map.
 // A layer drawn under the popup and the menu panels, unlike the immediate-mode overlay, which would
 // show through them.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -35,8 +36,18 @@ private:
     // A button keeps its slot while it stays in view, so a scroll never sets a label's text (and makes
     // its texture) again; only the buttons that come into view take the slots of those that left.
     Slot& slotFor(const engine::GameObject* button, const std::vector<const engine::GameObject*>& shown);
+    /// The world place of the `index`-th button, worked out again only once its transform changed (a
+    /// scroll moves the camera, not the three hundred buttons).
+    engine::Vec3 placeOf(std::size_t index, const engine::GameObject& button);
+    struct Place {
+        const engine::GameObject* button = nullptr;
+        std::uint64_t stamp = 0;  // its transform's chain stamp when `at` was read
+        engine::Vec3 at;
+    };
     std::vector<Slot> slots_;
     std::vector<const engine::GameObject*> shown_;
+    std::vector<engine::Vec3> shownAt_;  // by shown_
+    std::vector<Place> places_;          // by place in the list
 };
 
 }  // namespace glimmer

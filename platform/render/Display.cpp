@@ -31,6 +31,14 @@ public:
     }
     void pollEvents(Engine&) override {}
     void present(Engine&) override {}
+    bool replaceRenderer() override {
+        SDL_Renderer* fresh = SDL_CreateSoftwareRenderer(surface_);
+        if (!fresh) return false;
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = fresh;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
     double frameSeconds() override { return frame_; }
 
 private:

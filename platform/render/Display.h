@@ -62,6 +62,13 @@ public:
     /// software renderer. nullptr when the frame is drawn elsewhere (an accelerated renderer). Asked
     /// anew each frame: a window's surface is made anew when it is resized.
     virtual SDL_Surface* frameSurface() { return surface_; }
+    /// A renderer is waiting to take this one's place (the page has WebGL now, and drew in software until
+    /// it knew): the Renderer lets it at a moment the player does not see, the next scene change.
+    virtual bool rendererWaiting() const { return false; }
+    /// Replaces the SDL renderer with a new one, the one waiting or (head-less) one like it; the next
+    /// frame must be drawn in full. False when it kept the old one. Only through
+    /// Renderer::replaceRenderer(), which lets go of every texture made on the old one first.
+    virtual bool replaceRenderer() { return false; }
     /// The renderer SDL gave this display ("software", "opengl", ...).
     std::string rendererName() const;
     /// Writes the last drawn frame as a PNG; a failure says why (the caller logs it).

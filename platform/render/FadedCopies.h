@@ -47,6 +47,8 @@ public:
     void nextFrame() { ++frame_; }
     /// Forgets the pixels of the textures dropped since the last call (dropTexture()).
     void forgetDropped();
+    /// Forgets the pixels of every texture.
+    void clear();
     /// The pixels of `texture` are at hand.
     bool holds(SDL_Texture* texture) const { return find(texture) != nullptr; }
     /// Textures whose pixels are held, and their bytes.
@@ -62,7 +64,6 @@ private:
     const Source* find(SDL_Texture* texture) const;
     /// Lets go of copies neither this frame nor the last has fetched, oldest first, until `bytes` more fit.
     void makeRoom(std::size_t bytes);
-    void clear();
 
     std::vector<Source> sources_;  // sorted by texture
     std::vector<SDL_Texture*> dropped_;

@@ -296,6 +296,20 @@ void Renderer::invalidate() {
     caches_->shown = false;
 }
 
+bool Renderer::replaceRenderer() {
+    Caches& c = *caches_;
+    c.layer.release();
+    c.faded.clear();
+    c.textures.dropTextures();
+    c.texts.dropTextures();
+    c.shownOps.clear();  // a frame between two others: nothing is recorded yet
+    const bool replaced = display_.replaceRenderer();
+    c.textures.useRenderer(display_.renderer());
+    c.texts.makeTextures(display_.renderer());
+    invalidate();
+    return replaced;
+}
+
 bool Renderer::finishFrame(bool force, bool visible) {
     Caches& c = *caches_;
     const std::uint64_t dropped = droppedTextures();
@@ -362,7 +376,8 @@ bool Renderer::moveLastFrame(const SDL_Rect& screen) {
     c.damage.compare(now, was, c.dropped, screen, by);
     if (c.damage.full()) return false;
     SDL_RenderFlush(display_.renderer());  // the last frame's drawing is all there before it moves
-    moveFramePixels(*frame, by);
+    // What the damage covers from side to side is painted anew: it is not moved.
+    moveFramePixels(*frame, by, c.damage.rects());
     ++framesMoved_;
     return true;
 }
@@ -575,6 +590,7 @@ void Renderer::draw(Engine& engine) {
     ++frame_;
     // A load builds the new scene while the old one still stands, so the two never share an address.
     if (&engine.activeScene() != scene_) {
+        if (display_.rendererWaiting()) replaceRenderer();  // the new scene's first frame is its first
         scene_ = &engine.activeScene();
         sceneFrom_ = frame_;
         caches_->layer.release();

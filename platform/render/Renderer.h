@@ -96,6 +96,11 @@ public:
     void drawFadedCopiesOurselves(bool on) { fadedCopiesOurselves_ = on; }
     /// The next frame is drawn in full, changed or not.
     void invalidate();
+    /// The display's SDL renderer is replaced (Display::replaceRenderer()): every texture made on the old
+    /// one is let go first, while it lives; the caches make theirs again on the new one, and the next
+    /// frame is drawn in full. False when the display kept its renderer (nothing was let go then but
+    /// what the caches make again as they are asked).
+    bool replaceRenderer();
     /// The last frame put pixels on the target (else there is nothing new to present).
     bool drewLastFrame() const { return drewLastFrame_; }
     /// The rectangles the last painted frame was limited to; stale when it was painted in full (then

@@ -49,13 +49,24 @@ bool StillLayer::select(const RecordedFrame& frame, const std::vector<std::uint8
         members_.clear();
         return false;
     }
-    if (!hasPicture_ || !layer_.sameAs(frame, members_, screen) || pictureDropped()) {
+    const bool rearranged = hasPicture_ && !layer_.sameAs(frame, members_, screen);
+    if (!hasPicture_ || rearranged || pictureDropped()) {
         if (!candidate_.sameAs(frame, members_, screen)) {
             candidate_.assign(frame, members_, screen);
+            candidateHeld_ = 1;
+            members_.clear();
+            return false;
+        }
+        ++candidateHeld_;
+        // A layer already made gives way only to an arrangement that lasts: the last frames of a shake
+        // hold one for a frame or two and then the old one is back.
+        if (rearranged && candidateHeld_ < kReplaceAfterFrames) {
             members_.clear();
             return false;
         }
         needsComposing_ = true;
+    } else {
+        candidateHeld_ = 0;  // a frame of the layer's own: the next arrangement counts from its first frame
     }
     findDisplaced(frame);
     return true;

@@ -8,7 +8,9 @@
 // - it holds the frame's marked draws in their order, and is keyed by them: when they differ (a resize
 //   moves them, a theme change swaps their pictures, a texture of theirs was dropped) it is made again,
 //   once the new ones have held for a frame, so a fade or a window dragged to a new size is drawn as
-//   before until it settles;
+//   before until it settles; a layer already made is replaced only by ops that held for
+//   kReplaceAfterFrames (a shake's last frames hold its pixels for a frame or two, then the old ones are
+//   back: composing them would cost two compositions for nothing);
 // - it starts with the frame's clear or an opaque copy over the whole frame, so every pixel is defined;
 // - a marked draw that an unmarked one drawn before it overlaps (a burst passing under a HUD plate) is
 //   "displaced": the layer has it under that draw, not over it, so its rectangle is drawn as before,
@@ -29,6 +31,9 @@ namespace engine {
 
 class StillLayer {
 public:
+    /// Frames in a row new marked ops must be drawn before they replace a layer already made.
+    static constexpr int kReplaceAfterFrames = 4;
+
     StillLayer() = default;
     ~StillLayer();
     StillLayer(const StillLayer&) = delete;
@@ -87,6 +92,7 @@ private:
     SDL_Rect screen_{};            // the selected frame's
     std::uint64_t droppedAt_ = 0;  // droppedTextures() when composed
     std::uint64_t compositions_ = 0;
+    int candidateHeld_ = 0;  // frames in a row the candidate was drawn
     bool hasPicture_ = false;
     bool needsComposing_ = false;
 };

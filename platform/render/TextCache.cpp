@@ -94,6 +94,25 @@ std::shared_ptr<TextTexture> TextCache::get(SDL_Renderer* renderer, std::string_
     return entry;
 }
 
+void TextCache::dropTextures() {
+    for (auto& [key, picture] : entries_) {
+        picture->fillTints.dropTextures();
+        picture->outlineTints.dropTextures();
+        if (picture->fill) dropTexture(std::exchange(picture->fill, nullptr));
+        if (picture->outline) dropTexture(std::exchange(picture->outline, nullptr));
+    }
+}
+
+void TextCache::makeTextures(SDL_Renderer* renderer) {
+    for (auto& [key, picture] : entries_) {
+        int w = 0, h = 0;
+        if (picture->fillPixels && !picture->fill)
+            picture->fill = texture(renderer, picture->fillPixels, w, h);
+        if (picture->outlinePixels && !picture->outline)
+            picture->outline = texture(renderer, picture->outlinePixels, w, h);
+    }
+}
+
 void TextCache::trim(std::uint64_t frame, std::size_t unusedBytes) {
     trimToBudget(
         entries_, unusedBytes,

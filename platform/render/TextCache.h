@@ -51,6 +51,12 @@ public:
     /// leaves a picture behind at each change.
     void trim(std::uint64_t frame, std::size_t unusedBytes);
 
+    /// Lets go of every picture's textures now, while the renderer they were made on lives (it is being
+    /// replaced); the pictures keep their pixels, and makeTextures() makes them again on the new one, so
+    /// a label holding a picture draws on with it.
+    void dropTextures();
+    void makeTextures(SDL_Renderer* renderer);
+
     std::size_t size() const { return entries_.size(); }
     std::uint64_t created() const { return created_; }
     /// Bytes of the pictures used in `frame` or later.

@@ -7,8 +7,10 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,14 @@ inline constexpr int kMaxTextPixelSize = 512;
 TextStyle clampedTextStyle(TextStyle style);
 
 /// The fonts opened so far, by size, face and outline; closed with the table. Needs TTF_Init.
+///
+/// A string of several lines is set line by line from the pictures of its lines, the lines it showed
+/// lately held per font: the font library keeps a font's glyphs in 256 slots by glyph index, and letters
+/// and digits share slots (in the display face 'S' and '3' do), so "SCORE\n320" set whole loads both
+/// glyphs again at every setting, a millisecond for a number that changed. The lines are put together as
+/// the library puts them (each line's own picture, its alpha or'd in, at the library's offsets); the
+/// first such string of each font is set both ways and compared, and a font whose library lays lines out
+/// otherwise is set whole from then on.
 class FontTable {
 public:
     FontTable() = default;
@@ -35,6 +45,12 @@ public:
     FontTable& operator=(const FontTable&) = delete;
     /// Closes every font opened so far (before the font library is let go).
     void close();
+    /// `text` (no wrapping) set in white in `font`, lines aligned by `align` (TextStyle::align).
+    SDL_Surface* setLines(TTF_Font* font, std::string_view text, int align);
+    /// Whether `font`'s strings of several lines are now put together from their lines (see the top).
+    bool setsByLines(TTF_Font* font) const;
+    /// Line pictures held per font, at most.
+    static constexpr std::size_t kLinesHeld = 24;
     /// The font of `face` (0 DejaVu, 1 DejaVu Bold, 2 the display face) at that size; nullptr when it
     /// cannot be opened (logged once a run, a missing display face not at all).
     TTF_Font* font(int pixelSize, int face, int outline);
@@ -43,7 +59,23 @@ public:
     int faceFor(std::string_view text, const TextStyle& style);
 
 private:
+    struct Line {
+        std::string text;
+        SDL_Surface* picture;  // nullptr: the library set nothing for it
+        std::uint64_t used;
+    };
+    struct Lines {
+        std::vector<Line> held;
+        int newlineHeight = -1;  // the line break's own glyph counts in the height of the whole
+        enum { Unchecked, Same, Different } layout = Unchecked;
+    };
+    /// The picture of one line, from those held or set now (and held).
+    const Line& line(TTF_Font* font, Lines& lines, std::string_view text);
+    SDL_Surface* composeLines(TTF_Font* font, Lines& lines, std::string_view text, int align);
+
     std::unordered_map<std::uint64_t, TTF_Font*> fonts_;
+    std::unordered_map<TTF_Font*, Lines> lines_;
+    std::uint64_t uses_ = 0;
 };
 
 /// A string's white glyphs and, for an outlined style, the glyphs grown by the outline; the owner frees

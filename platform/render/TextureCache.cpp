@@ -388,6 +388,14 @@ std::size_t TextureCache::bytesUsedSince(std::uint64_t frame) const {
     return sum;
 }
 
+void TextureCache::dropTextures() {
+    std::erase_if(entries_, [this](auto& item) {
+        if (item.second.pending && !item.second.raster.texture) return false;
+        release(item.first.sprite, item.second);
+        return true;
+    });
+}
+
 void TextureCache::sweep(std::uint64_t olderThan) {
     std::erase_if(entries_, [this, olderThan](auto& item) {
         if (item.second.lastUsed >= olderThan) return false;

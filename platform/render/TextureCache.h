@@ -77,6 +77,11 @@ public:
 
     /// Drops entries unused since `olderThan`.
     void sweep(std::uint64_t olderThan);
+    /// Lets go of every texture now, while the renderer they were made on lives (it is being replaced):
+    /// each raster is made again when next asked for; those being made ahead are kept for the new one.
+    void dropTextures();
+    /// The renderer textures are made on from now on.
+    void useRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Drops, least recently used first, the rasters not drawn in `frame` until those left take no
     /// more than `unusedBytes`: a panel zooming in leaves a raster behind at each size bucket it passes.
     void trim(std::uint64_t frame, std::size_t unusedBytes);

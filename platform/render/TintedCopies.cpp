@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -37,6 +38,11 @@ void TintedCopies::clear() {
     for (Copy& c : copies_)
         if (c.texture) dropTexture(c.texture);
     copies_.clear();
+}
+
+void TintedCopies::dropTextures() {
+    for (Copy& c : copies_)
+        if (c.texture) dropTexture(std::exchange(c.texture, nullptr));
 }
 
 SDL_Surface* TintedCopies::tint(const SDL_Surface* source, Color color) {

@@ -34,6 +34,9 @@ public:
     template <class PixelSource>
     SDL_Texture* get(SDL_Renderer* renderer, Color color, std::uint64_t frame, PixelSource&& pixels);
     void clear();
+    /// Lets go of the copies' textures, keeping the tints they were for: each is made again, on the
+    /// renderer get() is given, the next time its tint is drawn (the renderer is being replaced).
+    void dropTextures();
     std::size_t size() const { return copies_.size(); }
 
     /// A new surface: `source` with each channel multiplied as SDL's colour and alpha modulation does.

@@ -31,6 +31,7 @@ const std::chrono::steady_clock::time_point programStart = std::chrono::steady_c
 
 Engine* pageEngine = nullptr;  // the engine the page's callbacks speak to
 bool backPressed = false;
+bool redrawAsked = false;  // by the page's checks: the next frame is painted whole
 // Driver lines the page runs (its driver, web/page/page.js) step the game as a head-less run does, a
 // fixed beat a frame: they run between two of the page's frames, so the clock would give them next
 // to no time, and a level loaded and played in one command would be played before its pieces fell in.
@@ -64,19 +65,26 @@ EM_JS(void, watchBackAndLeaving, (), {
 });
 // clang-format on
 
-// The browser's WebGL, as the desktop's OpenGL, may draw in software (SwiftShader, llvmpipe: a machine
-// without a GPU driver). There, as on the desktop, SDL's own software renderer is the cheaper one: it
-// repaints only what changed, where WebGL redraws the whole canvas every frame. The page says what it
-// found on an earlier visit, or that a first visit draws in software (Module.engineWebGL,
-// web/page/page.js); without its word the question is put here. The page may also ask for one
-// (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; the driver's name for the log.
+// WebGL wherever the page has it, SwiftShader (WebGL drawn in software) included: unlike the desktop's
+// llvmpipe, which draws in the game's own process, the browser draws WebGL in its GPU process, beside
+// the page's thread, and that thread is what a phone is short of. Measured in headless Chromium on this
+// machine (SwiftShader), a power cascade at 390 x 844 at 3x, the page's thread busy a frame drawn
+// (three runs each): WebGL 2.2-3.0 ms, software 6.7-7.1 ms; at 4x CPU throttling 10.4-13.6 ms against
+// 21.9-25.4 ms (37-43 fps against 24-32). Unthrottled, SwiftShader's own drawing holds WebGL to 52-57
+// fps where software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
+// So software draws only where WebGL is missing or refused, and on a first visit until the page has
+// asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then
+// the Renderer moves to WebGL at the next scene change (replaceRenderer()).
+// The page says what it found (Module.engineWebGL); without its word the question is put here. The
+// page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; what was
+// found, for the log.
 // clang-format off
-EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
+EM_JS(int, pageWantsSoftware, (char* name, int size), {
     var found = "";
     var software = 0;
     if (Module.engineWebGL) {
         found = Module.engineWebGL.found + " (asked by the page)";
-        software = Module.engineWebGL.software ? 1 : 0;
+        software = Module.engineWebGL.webgl ? 0 : 1;
     } else {
         try {
             var probe = document.createElement("canvas").getContext("webgl");
@@ -86,12 +94,12 @@ EM_JS(int, webglDrawsInSoftware, (char* name, int size), {
             } else {
                 var info = probe.getExtension("WEBGL_debug_renderer_info");
                 found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
-                software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found) ? 1 : 0;
                 var lose = probe.getExtension("WEBGL_lose_context");
                 if (lose) lose.loseContext();
             }
         } catch (e) {
             found = "WebGL refused: " + e;
+            software = 1;
         }
     }
     if (Module.engineRenderer === "webgl") software = 0;
@@ -149,6 +157,49 @@ EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), 
 });
 // clang-format on
 
+// A first visit draws in software until the page has asked for WebGL (web/page/page.js); then WebGL
+// waits to take over (1), unless it is missing or refused, or the page asked for software (0).
+// clang-format off
+EM_JS(int, pageOffersWebGL, (), {
+    var found = Module.engineWebGL;
+    return found && found.asked && found.webgl && Module.engineRenderer !== "software" ? 1 : 0;
+});
+
+// A canvas that has had a 2D context cannot give a WebGL one: a fresh one takes its place in the page,
+// as it stands (its id, by which SDL finds it, its style and attributes; no context yet), while no SDL
+// window is on it. SDL's window made next binds its events to it, and WebGL's context is made on it.
+EM_JS(void, putFreshCanvas, (), {
+    var old = Module.canvas;
+    var fresh = old.cloneNode(false);
+    var focused = document.activeElement === old;
+    old.parentNode.replaceChild(fresh, old);
+    Module.canvas = fresh;
+    Module.engineUpload = null;
+    if (focused) fresh.focus();
+});
+// clang-format on
+
+// WebGL's drawing buffer is cleared once the page has shown it, unless its context keeps it
+// (preserveDrawingBuffer): then a frame need repaint only what changed, as in software, and where WebGL
+// draws in software (SwiftShader) the GPU process fills a fraction of the canvas's pixels a frame
+// instead of all of them. SDL asks for no such context, so the canvas is told to make its WebGL ones so.
+// clang-format off
+EM_JS(void, keepWebGLDrawingBuffer, (), {
+    var canvas = Module.canvas;
+    if (canvas.engineKeepsDrawing) return;
+    canvas.engineKeepsDrawing = true;
+    var make = canvas.getContext;
+    canvas.getContext = function (type, attributes) {
+        if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+        return make.call(this, type, attributes);
+    };
+});
+EM_JS(int, webglKeepsDrawingBuffer, (), {
+    var attributes = typeof GLctx !== "undefined" && GLctx && GLctx.getContextAttributes();
+    return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+});
+// clang-format on
+
 // The window whose frames are handed to the canvas that way; null while WebGL draws.
 SDL_Window* uploadedWindow = nullptr;
 
@@ -159,24 +210,15 @@ public:
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
-        // The size asked for only holds until the page's style sizes the canvas (at once).
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, config.width,
-                                   config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
         // A canvas that has drawn with one context cannot take another, so the renderers are not timed
-        // on it one after the other as in the desktop's trial: the choice is made on what WebGL draws with.
+        // on it one after the other as in the desktop's trial: the choice is made on what was measured.
         char gl[160] = {};
-        const bool software = webglDrawsInSoftware(gl, sizeof gl) != 0;
-        if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        const bool software = pageWantsSoftware(gl, sizeof gl) != 0;
+        // The size asked for only holds until the page's style sizes the canvas (at once).
+        open(config.width, config.height, !software);
         EM_ASM({ performance.mark("engine:renderer made"); });
-        if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
-        keepsFrame_ = rendererName() == "software";
-        if (keepsFrame_) uploadedWindow = window_;
-        log("renderer: " + rendererName() + " (WebGL: " + gl +
-            (software ? ", which draws in software)" : ")"));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        log("renderer: " + rendererName() + (keepsFrame_ ? ", repainting what changed" : "") +
+            " (WebGL: " + gl + ")");
         last_ = SDL_GetPerformanceCounter();
         scriptStep_ = config.headlessFrameSeconds;
         pageEngine = nullptr;
@@ -190,6 +232,27 @@ public:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool rendererWaiting() const override {
+        return software_ && !replaceTried_ && !pointerDown() && pageOffersWebGL() != 0;
+    }
+    // The page moves to WebGL: the software window and its canvas go, a fresh canvas and a WebGL window
+    // take their place (software again if WebGL fails after all), drawn in full from the next frame.
+    bool replaceRenderer() override {
+        replaceTried_ = true;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        uploadedWindow = nullptr;
+        SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
+        SDL_DestroyWindow(std::exchange(window_, nullptr));
+        putFreshCanvas();
+        open(w, h, pageOffersWebGL() != 0);
+        log("renderer replaced: " + rendererName());
+        uploadedPixels_ = nullptr;
+        canvasCopy_.clear();
+        redraw_ = true;
+        return true;
     }
 
     void pollEvents(Engine& engine) override {
@@ -222,7 +285,7 @@ public:
         }
         showed_ = true;
         if (!shownOnce_) EM_ASM({ performance.mark("engine:first frame drawn"); });
-        if (!keepsFrame_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
+        if (!software_ || !uploadChanges(r)) SDL_RenderPresent(renderer_);
         ++presented_;
         EM_ASM({ Module.engineFramesShown = $0; }, presented_);
         if (!shownOnce_) {
@@ -238,12 +301,15 @@ public:
         }
         lendSpareTime();
     }
-    bool needsRedraw() override { return std::exchange(redraw_, false); }
+    bool needsRedraw() override {
+        const bool asked = std::exchange(redrawAsked, false);
+        return std::exchange(redraw_, false) || asked;
+    }
     bool showedChange() const override { return showed_; }
     // The software renderer's frame, for the renderer's own blends; not while it is of another size than
     // the drawing (a resize on its way).
     SDL_Surface* frameSurface() override {
-        if (!keepsFrame_) return nullptr;
+        if (!software_) return nullptr;
         SDL_Surface* frame = SDL_GetWindowSurface(window_);
         const bool drawable = frame && frame->w == width_ && frame->h == height_ &&
                               frame->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -259,6 +325,33 @@ public:
     }
 
 private:
+    // The window on the page's canvas, `width` x `height` CSS pixels, and its renderer: WebGL when
+    // `webgl` and it can be had, else software.
+    void open(int width, int height, bool webgl) {
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw DisplayError(std::string("cannot use the page's canvas: ") + SDL_GetError());
+        if (webgl) {
+            keepWebGLDrawingBuffer();
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw DisplayError(std::string("cannot draw on the page: ") + SDL_GetError());
+        software_ = rendererName() == "software";
+        keepsFrame_ = software_ || webglKeepsDrawingBuffer() != 0;
+        if (software_) uploadedWindow = window_;
+        EM_ASM({ Module.engineRendererName = UTF8ToString($0); }, rendererName().c_str());
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+    // A finger or a button is down: a canvas taken from under it would lose the rest of its gesture.
+    static bool pointerDown() {
+        if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+            if (SDL_GetNumTouchFingers(SDL_GetTouchDevice(i)) > 0) return true;
+        return false;
+    }
+
     // Hands the canvas what the software renderer changed in the frame (see putFrameRects); false when
     // the frame is not in the byte order that needs (then SDL presents it).
     bool uploadChanges(const Renderer* r) {
@@ -315,6 +408,8 @@ private:
     double scriptStep_ = 1.0 / 60;
     bool redraw_ = true;
     bool shownOnce_ = false;
+    bool software_ = false;      // SDL's software renderer draws, into the window's surface
+    bool replaceTried_ = false;  // once: a WebGL that failed is not asked again at every scene change
     int presented_ = 0;
     std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 
@@ -353,6 +448,9 @@ EMSCRIPTEN_KEEPALIVE void engine_page_hidden() {
 EMSCRIPTEN_KEEPALIVE int engine_canvas_differs() {
     SDL_Surface* frame = engine::uploadedWindow ? SDL_GetWindowSurface(engine::uploadedWindow) : nullptr;
     return frame ? engine::canvasDiffersFromFrame(frame->pixels, frame->w, frame->h) : -1;
+}
+EMSCRIPTEN_KEEPALIVE void engine_redraw() {
+    engine::redrawAsked = true;
 }
 EMSCRIPTEN_KEEPALIVE void engine_scripted_frames(int on) {
     engine::scriptedFrames = on != 0;

@@ -111,13 +111,37 @@ async function mainThreadBusy(page) {
 const pixelsSent = (page) => page.evaluate(`(() => { const g = window.glimmerdrop.game, c = document.getElementById("canvas");
   return { pixels: g.engineUpload?.pixels, frames: g.engineFramesShown, area: c.width * c.height }; })()`);
 
-let page;
+// The renderer the game draws with on `page` ("software", or SDL's WebGL one, "opengles2").
+const rendererOf = (page) => page.evaluate("window.glimmerdrop.game.engineRendererName");
+
+// The page's picture of the menu against the desktop build's, drawn at the canvas's size (`size`) with
+// `flags`; throws past the stated tolerance.
+async function matchesDesktop(page, size, name, flags, renderer) {
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const browserShot = join(process.env.GLIMMER_WEB_SHOTS || work, `browser-${name}.png`);
+  writeFileSync(browserShot, Buffer.from(shot.data, "base64"));
+  const desktopShot = join(process.env.GLIMMER_WEB_SHOTS || work, `desktop-${name}.png`);
+  const run = spawnSync(desktop, ["--headless", "--script", "-", "--data-dir", join(work, `desktop-${name}`), "--size", `${size.w}x${size.h}`, ...flags],
+    { input: `frames 640\nscreenshot ${desktopShot}\n`, encoding: "utf8" });
+  expect(run.status === 0, `the desktop build could not draw the menu: ${run.stderr.slice(-400)}`);
+  const diff = spawnSync(pngDiff, [browserShot, desktopShot, "48"], { encoding: "utf8" });
+  figure(`${name}, ${renderer}, against the desktop build: ${diff.stdout.trim()}`);
+  // Stated tolerance: the two may draw with different renderers (WebGL and SDL's software one), so
+  // edges differ by a pixel's blend; the pictures must agree on all but 5% of the pixels.
+  const over = Number((/(\d+) \([\d.]+%\) by more than/.exec(diff.stdout) || [])[1] ?? NaN);
+  expect(diff.status === 0, diff.stdout + diff.stderr);
+  expect(over <= 0.05 * size.w * size.h, `${over} of ${size.w * size.h} pixels differ by more than 48`);
+}
+
+let page, firstRenderer;
 await check("the page boots to the menu, storage cleared first", async () => {
   page = await openPhonePage();
   await page.send("Storage.clearDataForOrigin",
                   { origin, storageTypes: "indexeddb,service_workers,cache_storage,local_storage,cookies" });
   const firstFrame = await go(page);
-  figure(`first frame ${Math.round(firstFrame)} ms after navigation`);
+  firstRenderer = await rendererOf(page);
+  await page.evaluate("window.firstCanvas = document.getElementById('canvas')");  // for the move, below
+  figure(`first frame ${Math.round(firstFrame)} ms after navigation, drawn with ${firstRenderer}`);
   await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome' && (window.glimmerdrop.dump().menu || {}).shown?.includes('mainMenuScreen')",
                    60000, "the main menu");
 });
@@ -130,38 +154,37 @@ await check("at 390 x 844 at 3x the game fills the viewport, as the desktop buil
   expect(size.cssW === size.vw && size.cssH === size.vh && size.left === 0 && size.top === 0, "the canvas does not cover the viewport");
   expect(size.w === size.vw * size.dpr && size.h === size.vh * size.dpr, "the canvas is not drawn at the device's pixel ratio");
   await sleep(1500);  // the menu's entrance is over
-  const shot = await page.send("Page.captureScreenshot", { format: "png" });
-  const browserShot = join(process.env.GLIMMER_WEB_SHOTS || work, "browser-menu.png");
-  writeFileSync(browserShot, Buffer.from(shot.data, "base64"));
-  const desktopShot = join(process.env.GLIMMER_WEB_SHOTS || work, "desktop-menu.png");
-  const run = spawnSync(desktop, ["--headless", "--script", "-", "--data-dir", join(work, "desktop-data"), "--size", `${size.w}x${size.h}`],
-    { input: `frames 640\nscreenshot ${desktopShot}\n`, encoding: "utf8" });
-  expect(run.status === 0, `the desktop build could not draw the menu: ${run.stderr.slice(-400)}`);
-  const diff = spawnSync(pngDiff, [browserShot, desktopShot, "48"], { encoding: "utf8" });
-  figure(`against the desktop build: ${diff.stdout.trim()}`);
-  // Stated tolerance: the two draw with different renderers (WebGL and SDL's software one), so
-  // edges differ by a pixel's blend; the pictures must agree on all but 5% of the pixels.
-  const over = Number((/(\d+) \([\d.]+%\) by more than/.exec(diff.stdout) || [])[1] ?? NaN);
-  expect(diff.status === 0, diff.stdout + diff.stderr);
-  expect(over <= 0.05 * size.w * size.h, `${over} of ${size.w * size.h} pixels differ by more than 48`);
+  await matchesDesktop(page, size, "menu", [], await rendererOf(page));
 });
 
-await check("a still screen draws nothing", async () => {
-  // The menu twinkles unless the player asked the system for less motion: then nothing on it moves.
-  await page.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
-  await go(page);
-  await page.until("(window.glimmerdrop.dump() || {}).menu?.shown?.includes('mainMenuScreen')", 60000, "the main menu");
-  await sleep(1500);  // its entrance is over
-  await page.send("Emulation.setEmulatedMedia", { features: [] });
-  const before = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
-  await sleep(2000);
-  const after = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
-  figure(`still menu: ${after - before} frames drawn in 2 s`);
-  expect(after === before, `${after - before} frames were drawn while nothing moved`);
-});
-
-await check("a chain dragged with touch events in level 1 scores", async () => {
+await check("a first visit moves to WebGL at its next scene change, its picture and the game kept", async () => {
+  // The first visit drew in software and asked for WebGL once it showed; its next scene change (the
+  // menu's, or the level's load) is the moment it moves: a fresh canvas in the old one's place.
+  const webgl = JSON.parse(await page.until("localStorage.getItem('glimmerdrop-webgl')", 20000, "WebGL asked"));
+  const before = firstRenderer;
   await command(page, "level 1\nframes 3\n" + tutorial);
+  await sleep(500);
+  const after = await rendererOf(page);
+  const moved = await page.evaluate(`(() => { const c = document.getElementById("canvas");
+    return { fresh: c !== window.firstCanvas, inPage: !document.body.contains(window.firstCanvas), w: c.width, h: c.height,
+             cssW: c.getBoundingClientRect().width, id: c.id, cls: c.className }; })()`);
+  figure(`first visit: ${before}, then ${after} in level 1 (WebGL found: ${webgl.found}); ` +
+         `canvas ${moved.w} x ${moved.h}, ${moved.fresh ? "a fresh one" : "the same one"}`);
+  if (!webgl.webgl) {
+    expect(after === "software" && !moved.fresh, "moved away from software without WebGL");
+    return;
+  }
+  expect(before === "software" && after !== "software", `drawn with ${before} and then ${after}`);
+  expect(moved.fresh && moved.inPage && moved.w === phone.width * phone.deviceScaleFactor && moved.cssW === phone.width,
+         `the fresh canvas is not in the old one's place: ${JSON.stringify(moved)}`);
+  const level = await dump(page);
+  expect(level.scene === "Play" && level.global.Score === 0, `the level is not on show as it starts: ${level.scene}`);
+  // Its picture is the level's, not an empty canvas: the screenshot has the level's colours.
+  const shot = await page.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: 390, height: 844, scale: 0.25 } });
+  expect(Buffer.from(shot.data, "base64").length > 4000, "the canvas looks blank after the move");
+});
+
+await check("a chain dragged with touch events in level 1 scores, on the canvas the move put in place", async () => {
   const score = async () => (await dump(page)).global.Score;
   expect((await score()) === 0, "the level did not start at 0");
   for (let attempt = 0; attempt < 2 && (await score()) === 0; ++attempt) {  // the first drag starts the clock
@@ -174,8 +197,11 @@ await check("a chain dragged with touch events in level 1 scores", async () => {
   expect(got > 0, "the chain did not score");
 });
 
-// Figures, not checks: frame rates belong to the machine as much as to the game.
-await check("frame rates in level 1 and in a power cascade, also at 4x CPU throttling", async () => {
+// Frame rates in level 1 and in a power cascade at 1x and 4x CPU throttling, with the renderer they
+// were drawn with and the page thread's cost a frame of the cascade. Figures, not checks: frame rates
+// belong to the machine as much as to the game.
+async function frameRates(page, when) {
+  const renderer = await rendererOf(page);
   for (const rate of [1, 4]) {
     await page.send("Emulation.setCPUThrottlingRate", { rate });
     const level = await framesPerSecond(page, 2000);
@@ -193,21 +219,66 @@ await check("frame rates in level 1 and in a power cascade, also at 4x CPU throt
     const sent1 = await pixelsSent(page);
     const busy = { task: busy1.task - busy0.task, script: busy1.script - busy0.script, wall: busy1.wall - busy0.wall };
     const gained = (await dump(page)).global.Score - before;
-    const share = sent1.pixels === undefined ? "WebGL draws it" :
+    const share = sent1.pixels === undefined ? "WebGL repaints what changed in the drawing buffer it keeps" :
       `${Math.round((100 * (sent1.pixels - sent0.pixels)) / ((sent1.frames - sent0.frames) * sent1.area))}% of its frames' pixels handed to the canvas`;
-    figure(`at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps (it scored ${gained}; ` +
-           `the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, script ${Math.round(100 * busy.script / busy.wall)}%; ${share})`);
+    const frames = Math.max(1, sent1.frames - sent0.frames);
+    figure(`${when}, ${renderer}, at ${rate}x CPU throttling: level ${level.toFixed(1)} fps, power cascade ${during.toFixed(1)} fps ` +
+           `(it scored ${gained}; the page's thread busy ${Math.round(100 * busy.task / busy.wall)}% of the time, ` +
+           `${(1000 * busy.task / frames).toFixed(1)} ms a frame drawn, script ${(1000 * busy.script / frames).toFixed(1)} ms; ${share})`);
     expect(gained > 0, "the cascade did not go off");
   }
   await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+}
+// Level 1 on show and ready for a cascade, its tutorial's pages turned if they come.
+async function openLevel1(page) {
+  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu");
+  await command(page, "level 1\nframes 3\n");
+  if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
+  await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);  // the first drag starts the level's clock
+  await sleep(500);
+}
+
+await check("frame rates in level 1 and in a power cascade, on the first visit after the move", async () => {
+  await frameRates(page, "first visit");
 });
 
-await check("in a cascade, the canvas shows each frame drawn though only its changes are handed over", async () => {
+await check("a still screen draws nothing", async () => {
+  // The menu twinkles unless the player asked the system for less motion: then nothing on it moves.
+  // The first visit asked for WebGL once it showed: from this visit on the page draws with it.
+  const webgl = await page.evaluate("localStorage.getItem('glimmerdrop-webgl')");
+  await page.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+  await go(page);
+  const renderer = await rendererOf(page);
+  figure(`a reload after the first visit: ${renderer} (WebGL found: ${JSON.parse(webgl).found})`);
+  expect(JSON.parse(webgl).webgl === (renderer !== "software"), `drawn with ${renderer} where WebGL was ${webgl}`);
+  await page.until("(window.glimmerdrop.dump() || {}).menu?.shown?.includes('mainMenuScreen')", 60000, "the main menu");
+  await sleep(1500);  // its entrance is over
+  await page.send("Emulation.setEmulatedMedia", { features: [] });
+  const before = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
+  await sleep(2000);
+  const after = await page.evaluate("window.glimmerdrop.game.engineFramesShown");
+  figure(`still menu, ${renderer}: ${after - before} frames drawn in 2 s`);
+  expect(after === before, `${after - before} frames were drawn while nothing moved`);
+});
+
+await check("the still menu that WebGL painted change by change is the desktop build's picture", async () => {
+  // Its drawing buffer is kept from frame to frame, and the menu's entrance was painted where it moved.
+  const size = await page.evaluate(`(() => { const c = document.getElementById("canvas"); return { w: c.width, h: c.height }; })()`);
+  await matchesDesktop(page, size, "still-menu", ["--reduced-motion"], await rendererOf(page));
+});
+
+await check("frame rates in level 1 and in a power cascade, after a reload", async () => {
+  await go(page);
+  await openLevel1(page);
+  await frameRates(page, "after a reload");
+});
+
+await check("with software drawing, the same figures, and the canvas shows each frame drawn though only its changes are handed over", async () => {
+  await go(page, origin + "/?renderer=software");
+  await openLevel1(page);
+  await frameRates(page, "asked for software");
+  expect((await rendererOf(page)) === "software", "?renderer=software did not draw in software");
   const differs = () => page.evaluate("window.glimmerdrop.game._engine_canvas_differs()");
-  if ((await differs()) < 0) {
-    figure("WebGL draws here: its frames are presented whole");
-    return;
-  }
   await command(page, "seconds 2\n");
   await command(page, powerBoard);
   const sent0 = await pixelsSent(page);
@@ -223,6 +294,7 @@ await check("in a cascade, the canvas shows each frame drawn though only its cha
          `${Math.round(100 * share)}% of the frames' pixels handed over`);
   expect(seen.every((n) => n === 0), "the canvas does not show the frame drawn");
   expect(sent1.frames > sent0.frames && share < 1, "the cascade's frames were handed over whole");
+  await go(page);
 });
 
 await check("after touch drags in a cascade, driver chains in the level loaded again score", async () => {

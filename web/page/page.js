@@ -106,37 +106,43 @@
   loadBinaries();
   loadFactory();
 
-  // What draws WebGL here decides the game's renderer (WindowDisplay.web.cpp): where it draws in
-  // software, SDL's own software renderer is the cheaper one. The answer is kept for this browser. The
-  // first visit does not wait for it: a browser's first WebGL context waits for its GPU process, which
-  // a fresh browser is still starting (half a second on a machine like this), and the page would stand
-  // still meanwhile. That visit draws in software, as the desktop's first start does while its trial
-  // runs, and WebGL is asked once the game shows, for the visits after.
+  // Whether this browser gives the page WebGL decides the game's renderer (WindowDisplay.web.cpp):
+  // where it does, even drawing in software (SwiftShader), WebGL costs the page's thread less a frame.
+  // The answer is kept for this browser. The first visit does not wait for it: a browser's first WebGL
+  // context waits for its GPU process, which a fresh browser is still starting (a quarter to half a
+  // second on a machine like this), and the page would stand still meanwhile. That visit draws its first
+  // frames in software, and WebGL is asked once the game shows, when the page is idle.
   var webglKey = "glimmerdrop-webgl";
   var webgl = null;
   try {
     var kept = JSON.parse(localStorage.getItem(webglKey) || "null");
-    if (kept && kept.browser === navigator.userAgent && typeof kept.found === "string") webgl = kept;
+    if (kept && kept.browser === navigator.userAgent && typeof kept.webgl === "boolean") webgl = kept;
   } catch (e) {}
   var askWebGLLater = !webgl;
-  if (askWebGLLater) webgl = { found: "not asked yet: the first visit draws in software", software: 1 };
+  if (askWebGLLater) webgl = { found: "not asked yet: the first visit starts in software", webgl: false };
 
   function askWebGL() {
-    var found = { found: "", software: 0, browser: navigator.userAgent };
+    var found = { found: "", webgl: false, asked: true, browser: navigator.userAgent };
     try {
       var probe = document.createElement("canvas").getContext("webgl");
       if (!probe) {
         found.found = "no WebGL";
-        found.software = 1;
       } else {
         var info = probe.getExtension("WEBGL_debug_renderer_info");
         found.found = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
-        found.software = /SwiftShader|llvmpipe|softpipe|Software/i.test(found.found) ? 1 : 0;
+        found.webgl = true;
         var lose = probe.getExtension("WEBGL_lose_context");
         if (lose) lose.loseContext();
       }
+    } catch (e) {
+      found.found = "WebGL refused: " + e;
+    }
+    try {
       localStorage.setItem(webglKey, JSON.stringify(found));
     } catch (e) {}  // asked again next time
+    webgl.found = found.found;
+    webgl.webgl = found.webgl;
+    webgl.asked = true;
     mark("webgl asked");
   }
   // When the page has a moment to spare, not in the game's first frames.

@@ -306,3 +306,41 @@ TEST_F(LevelMapSceneTest, ALevelNumberThatStaysInViewKeepsItsLabelAsTheMapScroll
         }
     EXPECT_GT(kept, 0);
 }
+
+TEST_F(LevelMapSceneTest, ButtonsFarFromTheCameraAreLeftOutOfTheDrawingAndBackAScreenBeforeTheyScrollIn) {
+    openMenu();
+    openLevelMap();
+    frames(1);
+    auto* scroll = eng().find("MapScroll")->get<engine::ScrollRect>();
+    const float half = engine::Camera::main()->orthographicSize;
+    auto faceOn = [&](int level) {
+        return button(level).children()[0]->get<engine::SpriteRenderer>()->isActiveAndEnabled();
+    };
+    // From the top to the bottom in jumps, and back up: wherever the camera stands, each button within the
+    // view and half a screen's height beyond it draws, and those a screen and a half away and more do not.
+    engine::GameObject& world = *eng().find("MapWorld");
+    // The last place leaves the camera where it was and moves the map itself two screens down.
+    for (float place : {1.0f, 0.7f, 0.3f, 0.0f, 0.55f, 1.0f, -1.0f}) {
+        SCOPED_TRACE(place);
+        if (place >= 0) {
+            scroll->setNormalizedPosition({0, place});
+        } else {
+            const engine::Vec3 at = world.transform().position();
+            world.transform().setPosition({at.x, at.y - 4 * half, at.z});
+        }
+        frames(1);
+        const float cameraY = camera().transform().position().y;
+        int on = 0;
+        for (int level = 1; level <= 300; ++level) {
+            const float away = std::abs(button(level).transform().position().y - cameraY);
+            if (away <= 2 * half) {
+                EXPECT_TRUE(faceOn(level)) << "level " << level;
+            }
+            if (away > 3 * half) {
+                EXPECT_FALSE(faceOn(level)) << "level " << level;
+            }
+            on += faceOn(level);
+        }
+        EXPECT_LT(on, 150);
+    }
+}

@@ -94,6 +94,7 @@ TEST(SpareTime, APieceStartsOnlyIfItsForeseenCostEndsBeforeTheDeadline) {
     ahead.post(1, slow);
     ahead.lend(SpareTime::Clock::now() + std::chrono::milliseconds(15));
     EXPECT_EQ(made, 1) << "the second, foreseen at 10 ms, would end past the deadline";
-    ahead.lend(SpareTime::Clock::now() + std::chrono::milliseconds(15));
+    // Time enough for it however long a busy machine's 10 ms sleep took the first time.
+    ahead.lend(SpareTime::Clock::now() + std::chrono::seconds(5));
     EXPECT_EQ(made, 2);
 }

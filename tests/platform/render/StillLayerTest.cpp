@@ -135,7 +135,9 @@ TEST(StillLayerChoice, AResizeAThemeChangeOrADroppedPictureMakesTheLayerAgain) {
         SCOPED_TRACE(c.what);
         StillLayer layer;
         ASSERT_EQ(framesUntilLayered(layer, before), 2);
-        EXPECT_FALSE(layer.select(c.next.recorded(), c.next.still, c.screen));  // not yet: it may still move
+        // Not yet while it may still move: the layer there gives way to what holds for a while.
+        for (int i = 1; i < StillLayer::kReplaceAfterFrames; ++i)
+            EXPECT_FALSE(layer.select(c.next.recorded(), c.next.still, c.screen)) << "frame " << i;
         ASSERT_TRUE(layer.select(c.next.recorded(), c.next.still, c.screen));
         EXPECT_TRUE(layer.needsComposing());
     }
@@ -151,6 +153,22 @@ TEST(StillLayerChoice, AResizeAThemeChangeOrADroppedPictureMakesTheLayerAgain) {
     EXPECT_TRUE(layer.needsComposing());
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(pixels);
+}
+
+TEST(StillLayerChoice, AnArrangementThatHoldsOnlyBrieflyLeavesTheLayerAsItWas) {
+    // A shake's last frames: the plate a pixel off for a frame or two, then back where the layer has it.
+    StillLayer layer;
+    const Frame rest = levelFrame();
+    Frame shaken = levelFrame();
+    shaken.ops[3].rect.x -= 1;
+    ASSERT_EQ(framesUntilLayered(layer, rest), 2);
+    for (int shake = 0; shake < 3; ++shake) {
+        for (int i = 1; i < StillLayer::kReplaceAfterFrames; ++i)
+            EXPECT_FALSE(layer.select(shaken.recorded(), shaken.still, kScreen));
+        ASSERT_TRUE(layer.select(rest.recorded(), rest.still, kScreen));
+        EXPECT_FALSE(layer.needsComposing());  // the layer made before the shake serves again
+    }
+    EXPECT_EQ(layer.compositions(), 1u);
 }
 
 TEST(StillLayerChoice, AMovingThingUnderAMarkedOneDisplacesItsRectangleOnly) {
