@@ -44,9 +44,10 @@ private:
 class SpareTime {
 public:
     using Clock = std::chrono::steady_clock;
-    /// How far into a frame made ahead work may run: a 60 Hz frame's 16.7 ms, less what the browser
-    /// needs to show it.
-    static constexpr std::chrono::microseconds kFrameBudget{12000};
+    /// How far into a frame made ahead work may run: half of a 60 Hz frame. The other half is the
+    /// browser's, whose own work on the page's thread (input, the canvas's commands, its collector)
+    /// grows with a slower CPU as the game's does.
+    static constexpr std::chrono::microseconds kFrameBudget{8000};
 
     /// A queue for one kind of work, named for the log and tests; lent to by lendAll() while it lives.
     explicit SpareTime(std::string kind);

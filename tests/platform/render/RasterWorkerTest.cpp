@@ -129,7 +129,7 @@ TEST(RasterWorker, WithoutAThreadAJobForeseenNotToFitWaitsAndASmallerOneBehindIt
     auto first = job(1, 20, 10000);
     worker.post(first);
     const auto now = std::chrono::steady_clock::now;
-    EXPECT_FALSE(worker.useSpareTime(now() + std::chrono::milliseconds(5)))
+    EXPECT_FALSE(worker.useSpareTime(now() + std::chrono::milliseconds(3)))
         << "a first job of unknown cost starts only with half a frame left";
     EXPECT_TRUE(worker.useSpareTime(now() + std::chrono::seconds(5)));
     auto big = job(2, 20, 10000), small = job(3, 0, 10);  // foreseen from the first: 20 ms and 0.02 ms
