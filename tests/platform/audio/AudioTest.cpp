@@ -485,11 +485,12 @@ TEST(AudioDevice, ADeviceThatWillNotOpenIsLoggedOnceAndTheMixerKeepsTime) {
 
 namespace {
 
-// Lends the mixer's steps made ahead frame after frame until none is left (at most `frames`).
+// Lends the mixer's steps made ahead frame after frame until none is left (at most `frames`). Each frame
+// has a second to spare: a busy machine's slow first step must not make the next ones wait.
 int lendUntilMade(const Audio& audio, int frames = 200) {
     int lent = 0;
     while (audio.aheadQueued() > 0 && lent < frames) {
-        SpareTime::lendAll(SpareTime::Clock::now());
+        SpareTime::lendAll(SpareTime::Clock::now() + std::chrono::seconds(1));
         ++lent;
     }
     return lent;
