@@ -73,8 +73,8 @@ EM_JS(void, watchBackAndLeaving, (), {
 // 21.9-25.4 ms (37-43 fps against 24-32). Unthrottled, SwiftShader's own drawing holds WebGL to 52-57
 // fps where software makes 58-60, but that is the GPU process's time, which a phone's GPU takes over.
 // So software draws only where WebGL is missing or refused, and on a first visit until the page has
-// asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then
-// the Renderer moves to WebGL at the next scene change (replaceRenderer()).
+// asked for WebGL (a fresh browser's first context waits for its GPU process, web/page/page.js): then,
+// where WebGL draws on a GPU, the Renderer moves to WebGL at the next scene change (replaceRenderer()).
 // The page says what it found (Module.engineWebGL); without its word the question is put here. The
 // page may also ask for one (?renderer=webgl or ?renderer=software). 1 software, 0 WebGL; what was
 // found, for the log.
@@ -158,11 +158,12 @@ EM_JS(int, canvasDiffersFromFrame, (const void* pixels, int width, int height), 
 // clang-format on
 
 // A first visit draws in software until the page has asked for WebGL (web/page/page.js); then WebGL
-// waits to take over (1), unless it is missing or refused, or the page asked for software (0).
+// waits to take over (1) where the page found it drawing on a GPU, unless the page asked for software
+// (0); where it draws in software the move waits for the next visit (see page.js).
 // clang-format off
 EM_JS(int, pageOffersWebGL, (), {
     var found = Module.engineWebGL;
-    return found && found.asked && found.webgl && Module.engineRenderer !== "software" ? 1 : 0;
+    return found && found.asked && found.webgl && found.movesNow && Module.engineRenderer !== "software" ? 1 : 0;
 });
 
 // A canvas that has had a 2D context cannot give a WebGL one: a fresh one takes its place in the page,

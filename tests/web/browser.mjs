@@ -136,6 +136,8 @@ async function matchesDesktop(page, size, name, flags, renderer) {
 let page, firstRenderer;
 await check("the page boots to the menu, storage cleared first", async () => {
   page = await openPhonePage();
+  // Where WebGL draws in software (here) a first visit stays in software; these checks try the move.
+  await page.send("Page.addScriptToEvaluateOnNewDocument", { source: "window.glimmerdropMoveToWebGL = true;" });
   await page.send("Storage.clearDataForOrigin",
                   { origin, storageTypes: "indexeddb,service_workers,cache_storage,local_storage,cookies" });
   const firstFrame = await go(page);

@@ -142,6 +142,13 @@
     } catch (e) {}  // asked again next time
     webgl.found = found.found;
     webgl.webgl = found.webgl;
+    // This visit moves to WebGL only where WebGL draws on a GPU. Where it draws in software
+    // (SwiftShader), a GPU process's first WebGL frames came 0.4-1.4 s apart for some 5 s after the
+    // move on this kind of machine, the page's thread idle meanwhile: the player would see the game
+    // stall. There the first visit plays on in software, and the next starts in WebGL. The browser
+    // checks set window.glimmerdropMoveToWebGL to try the move where it would not be made.
+    webgl.movesNow = found.webgl &&
+        (!/SwiftShader|llvmpipe|softpipe|Software/i.test(found.found) || window.glimmerdropMoveToWebGL === true);
     webgl.asked = true;
     mark("webgl asked");
   }
