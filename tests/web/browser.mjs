@@ -206,6 +206,10 @@ async function frameRates(page, when) {
   const renderer = await rendererOf(page);
   for (const rate of [1, 4]) {
     await page.send("Emulation.setCPUThrottlingRate", { rate });
+    // Each rate's cascade in a level of its own: a second cascade in one level wins it, and the win
+    // screen's entrance would be measured instead of the cascade.
+    await openLevel1(page);
+    await sleep(1000);
     const level = await framesPerSecond(page, 2000);
     await command(page, "seconds 2\n");  // the pieces cleared before are back
     await command(page, powerBoard);
@@ -233,7 +237,7 @@ async function frameRates(page, when) {
 }
 // Level 1 on show and ready for a cascade, its tutorial's pages turned if they come.
 async function openLevel1(page) {
-  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu");
+  await page.until("['welcome', 'Play'].includes((window.glimmerdrop.dump() || {}).scene)", 30000, "the menu or a level");
   await command(page, "level 1\nframes 3\n");
   if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
   await touchDrag(page, [[0, 0], [1, 0], [2, 0]]);  // the first drag starts the level's clock
@@ -312,7 +316,7 @@ await check("a level won is still won after a reload", async () => {
   // The page's own frames run between the driver's, so its chains are scored over real time: more of
   // them than a head-less run needs.
   await go(page);  // a fresh game: nothing left over from the touches above
-  await page.until("(window.glimmerdrop.dump() || {}).scene === 'welcome'", 30000, "the menu");
+  await page.until("['welcome', 'Play'].includes((window.glimmerdrop.dump() || {}).scene)", 30000, "the menu or a level");
   await command(page, "level 1\nframes 3\n");
   // The tutorial's pages again if the tutorial's end was not saved yet (it is kept at the next save).
   if ((await dump(page)).controller?.tutorial) await command(page, tutorial);
