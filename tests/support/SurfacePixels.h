@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace testsupport {
 
@@ -30,6 +31,13 @@ inline bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
                         static_cast<std::size_t>(a->w) * 4) != 0)
             return false;
     return true;
+}
+
+/// What `renderer` shows, `w` x `h` ARGB8888 pixels read back row after row.
+inline std::vector<Uint32> shownPixels(SDL_Renderer* renderer, int w, int h) {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    return pixels;
 }
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@ import { gzipSync } from "node:zlib";
 import { serve } from "../../web/serve.mjs";
 import { launchChromium } from "./cdp.mjs";
 import { longChains } from "./scripts.mjs";
+import { touchDrag as dragOnBoard } from "./touch.mjs";
 
 const [buildDir, desktop, pngDiff] = process.argv.slice(2);
 if (!buildDir || !desktop || !pngDiff) {
@@ -66,27 +67,7 @@ async function command(page, lines) {
   if (out.startsWith("failed")) throw new Error(`${lines.slice(0, 60)}…: ${out}`);
   return out;
 }
-// A finger along the pieces at `places` ([column, row]), a few moves between each, at the screen's pace.
-async function touchDrag(page, places) {
-  const points = [];
-  for (const [c, r] of places) {
-    const p = await page.evaluate(`window.glimmerdrop.piecePoint(${c}, ${r})`);
-    expect(p, `no piece at ${c},${r}`);
-    points.push({ x: p.x / phone.deviceScaleFactor, y: p.y / phone.deviceScaleFactor });
-  }
-  const touch = (type, p) => page.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
-  await touch("touchStart", points[0]);
-  await sleep(50);
-  for (let i = 1; i < points.length; ++i) {
-    for (let k = 1; k <= 4; ++k) {
-      const a = points[i - 1], b = points[i];
-      await touch("touchMove", { x: a.x + ((b.x - a.x) * k) / 4, y: a.y + ((b.y - a.y) * k) / 4 });
-      await sleep(20);
-    }
-  }
-  await sleep(50);
-  await touch("touchEnd");
-}
+const touchDrag = (page, places) => dragOnBoard(page, places, phone.deviceScaleFactor);
 const tutorial = "click TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialNext\nframes 1\nclick TutorialPlay\nframes 2\n";
 const row = (type) => [0, 1, 2].map((c) => `set-piece ${c} 0 ${type} 0\n`).join("") + "frames 2\n";
 // A board of power pieces, three crosses of one colour along the bottom row to set them off.

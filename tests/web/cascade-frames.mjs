@@ -9,6 +9,7 @@
 import { pathToFileURL } from "node:url";
 import { serve } from "../../web/serve.mjs";
 import { launchChromium } from "./cdp.mjs";
+import { touchDrag } from "./touch.mjs";
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -61,23 +62,7 @@ export async function setPowers(page, rate) {
 
 // The chain along the bottom row's three crosses, dragged with touch events at the screen's pace.
 export async function dragCrosses(page) {
-  const points = [];
-  for (const c of [0, 1, 2]) {
-    const p = await page.evaluate(`window.glimmerdrop.piecePoint(${c}, 0)`);
-    points.push({ x: p.x / phone.deviceScaleFactor, y: p.y / phone.deviceScaleFactor });
-  }
-  const touch = (type, p) => page.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
-  await touch("touchStart", points[0]);
-  await sleep(50);
-  for (let i = 1; i < points.length; ++i) {
-    for (let k = 1; k <= 4; ++k) {
-      const a = points[i - 1], b = points[i];
-      await touch("touchMove", { x: a.x + ((b.x - a.x) * k) / 4, y: a.y + ((b.y - a.y) * k) / 4 });
-      await sleep(20);
-    }
-  }
-  await sleep(50);
-  await touch("touchEnd");
+  await touchDrag(page, [[0, 0], [1, 0], [2, 0]], phone.deviceScaleFactor);
 }
 
 async function threadBusy(page) {

@@ -14,6 +14,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/RenderSupport.h"
+#include "support/SurfacePixels.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -114,10 +115,7 @@ TEST(FrameMove, ATurnedCopyCountsAsMovedOnlyWhereItsWholeTurningCircleStaysInThe
 class ScrolledUnderABar : public DrawingTest {
 protected:
     std::vector<Uint32> screen() {
-        std::vector<Uint32> pixels(540 * 960);
-        SDL_RenderReadPixels(Display::of(eng())->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             540 * 4);
-        return pixels;
+        return testsupport::shownPixels(Display::of(eng())->renderer(), 540, 960);
     }
 };
 
